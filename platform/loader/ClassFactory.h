@@ -1,0 +1,45 @@
+#pragma once
+// Classes created by name (a ProgID such as "Velmora.IUserCtrl"), the way the
+// main program creates the library's objects. Names are case-insensitive.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace platform {
+
+class LoadError : public std::runtime_error {
+public:
+    explicit LoadError(const QString& description);
+    QString description() const { return m_description; }
+
+private:
+    QString m_description;
+};
+
+// The registry inside a library: register every creatable class once.
+class ClassRegistry {
+public:
+    using Factory = std::function<QObject*()>;
+    static ClassRegistry& instance();
+    void add(const QString& progId, Factory factory);
+    bool contains(const QString& progId) const;
+    // nullptr when the ProgID is unknown.
+    QObject* create(const QString& progId) const;
+    QStringList progIds() const;
+
+private:
+    QHash<QString, Factory> m_factories;
+};
+
+// Loads a shared library (once per path) and creates an object through its
+// exported creation function. Throws LoadError when the library is missing,
+// has no creation function, or does not know the ProgID. The caller owns the
+// returned object.
+QObject* createObject(const QString& libraryPath, const QString& progId);
+
+} // namespace platform
+
+// The one function a library exports; returns nullptr for an unknown ProgID.
+#define CORV_CREATE_OBJECT_SYMBOL "CorvCreateObject"
+extern "C" typedef QObject* (*CorvCreateObjectFn)(const char* progIdUtf8);

@@ -1,0 +1,76 @@
+#pragma once
+// Everything a window asks of the desktop that a test cannot click through:
+// message boxes, file dialogs, opening documents and help files, printers,
+// starting programs, reading system settings and ending the program.
+//
+// One instance serves the whole process (the main program and the library
+// it loads share it), reached through services().
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+namespace ui {
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+
+// Button sets and answers numbered as the original message box numbered them.
+enum class Buttons : int { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class Answer : int { None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MessageBoxRequest {
+    QString text;
+    QString title;
+    Buttons buttons = Buttons::OK;
+    Icon icon = Icon::None;
+    int defaultButton = 0; // index into the button set; 0 is the first
+};
+
+struct FileDialogRequest {
+    QString title;
+    QString directory;   // initial folder
+    QString fileName;    // proposed name (save dialogs)
+    QString filter;      // Qt filter text, e.g. "数据文件 (*.mdb)"
+};
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    virtual Answer messageBox(const MessageBoxRequest& request, QWidget* parent = nullptr) = 0;
+    // Return the chosen path, or an empty text when cancelled.
+    virtual QString openFileName(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
+    virtual QString saveFileName(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
+    virtual QString existingDirectory(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
+    // Opens a file with the desktop's handler; false when it could not be handed over.
+    virtual bool openDocument(const QString& path) = 0;
+    virtual bool showHelp(const QString& path) = 0;
+    virtual QStringList printers() = 0;
+    // Starts a program directly (no shell); false when it could not start.
+    virtual bool startProgram(const QString& program, const QStringList& arguments = {}) = 0;
+    // Reads a system setting (what the original read from the registry);
+    // a null QVariant when absent. Read-only.
+    virtual QVariant systemSetting(const QString& key) = 0;
+    // Ends the program now with the given exit code.
+    virtual void endProgram(int exitCode = 0) = 0;
+};
+
+// The process-wide services. The first call installs the real Qt services,
+// or the scripted ones when QUENBY_UI_SCRIPT or QUENBY_UI_LOG is set.
+UiServices& services();
+// Replaces the process-wide services (tests); the caller keeps ownership and
+// must reset to nullptr before destroying the object.
+void setServices(UiServices* services);
+
+// The title a message box shows when its caller gives none: the name of the
+// component that shows it. Defined by each binary ("Quenby", "Velmora").
+QString componentTitle();
+
+// Convenience: a message box with text, buttons, icon and title. An empty
+// title stands for componentTitle().
+Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+              const QString& title = QString(), QWidget* parent = nullptr, int defaultButton = 0);
+
+} // namespace ui

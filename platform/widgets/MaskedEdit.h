@@ -1,0 +1,38 @@
+#pragma once
+// A masked edit box: "#" takes a digit, every other mask character is a
+// literal; unfilled positions show the prompt character. Text() includes the
+// prompt characters and literals, as the original control's did.
+#include <QLineEdit>
+
+namespace platform {
+
+class MaskedEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskedEdit(QWidget* parent = nullptr);
+
+    void setMask(const QString& mask); // "####年##月", "####年##月##日", "####", or "" (no mask)
+    QString Mask() const { return m_mask; }
+    void setPromptChar(QChar c);
+    QChar PromptChar() const { return m_prompt; }
+
+    // The whole text with literals and prompt characters.
+    QString Text() const;
+    // Sets the text; with a mask, digits fill the "#" positions in order.
+    void setText(const QString& text);
+    // The mask with every "#" replaced by the prompt character.
+    QString emptyMaskText() const;
+    // Empty text, or the empty mask text.
+    bool isEmptyValue() const;
+    // Every "#" position holds a digit.
+    bool isComplete() const;
+
+private:
+    QString m_mask;
+    QChar m_prompt = QLatin1Char('_');
+};
+
+// True when a masked text counts as empty for the given mask.
+bool maskedTextIsEmpty(const QString& text, const QString& mask, QChar prompt = QLatin1Char('_'));
+
+} // namespace platform

@@ -1,0 +1,17 @@
+// Entry point of one edition of the main program; the edition flag is fixed
+// here, at build time (1 bureau-level edition, 2 individuals' edition).
+#include "shell/MainModule.h"
+
+#include <QApplication>
+
+#ifndef QUENBY_EDITION
+#error "QUENBY_EDITION must be 1 or 2"
+#endif
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    constexpr short kEditionFlag = QUENBY_EDITION;
+    static_assert(kEditionFlag == 1 || kEditionFlag == 2);
+    return shell::Main(kEditionFlag);
+}
