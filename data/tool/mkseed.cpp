@@ -1,8 +1,12 @@
 // Builds the seed database from the sources in data/: runs every schema file
 // (schema/*.sql, in name order), then loads every table file (tables/*.tsv:
 // the first line names the columns, "\N" stands for null, "\t" "\n" "\\" are
-// escapes) into the table of the file's name, all in one transaction.
+// escapes) into the table of the file's name, all in one transaction. The
+// information sets, their catalogue rows and the field dictionary come from
+// infosets.json and layouts.json right after the schema files (InfoSets.cpp).
 // Usage: mkseed <data folder> <output file>
+#include "InfoSets.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -141,6 +145,8 @@ int main(int argc, char** argv)
     for (const auto& f : sortedFiles(dataDir / "schema", ".sql"))
         if (sqlite3_exec(db, readFile(f).c_str(), nullptr, nullptr, &err) != SQLITE_OK)
             fail(db, f.string());
+    if (std::string error; !seed::buildInfoSets(db, dataDir, error))
+        fail(nullptr, error);
     for (const auto& f : sortedFiles(dataDir / "tables", ".tsv"))
         loadTable(db, f);
     for (const auto& f : sortedFiles(dataDir / "schema" / "after", ".sql"))

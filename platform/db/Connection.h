@@ -2,6 +2,9 @@
 // Connection to the working database: a thin, typed layer over SQLite that
 // behaves like the client-side provider the windows were written against.
 
+#include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -37,7 +40,8 @@ enum class DataType : int {
     Boolean = 11,     // yes/no
     Numeric = 131,    // decimal
     VarWChar = 202,   // text with a size
-    LongVarWChar = 203 // memo
+    LongVarWChar = 203, // memo
+    LongVarBinary = 205 // blob
 };
 
 enum class ObjectState : int { Closed = 0, Open = 1 };
@@ -49,19 +53,35 @@ struct ColumnInfo {
     DataType type = DataType::VarWChar;
     int definedSize = 0;
     bool notNull = false;
+    int primaryKey = 0; // 1-based position in the table's primary key; 0 when not part of it
+    int scale = -1;     // digits after the point of DECIMAL(p,s); -1 when not given
 };
 
 // Maps a declared SQL type ("VARCHAR(50)", "DATETIME", "BIT", ...) to the
 // provider's kind and size.
-DataType dataTypeFromDecl(const QString& declaredType, int* size = nullptr);
+DataType dataTypeFromDecl(const QString& declaredType, int* size = nullptr, int* scale = nullptr);
 
 // Converts a value for storage in a column of the given kind, as the
 // original provider converted it ("1990-03" into a date is 1990-03-01).
 // Throws DbError naming the column when the value cannot be converted.
 QVariant toStorage(const QVariant& value, DataType type, const QString& column);
+// The same, also enforcing the column's text size and decimal scale.
+QVariant toStorage(const QVariant& value, const ColumnInfo& column);
 
 // Converts a stored SQLite value to the typed value the windows expect.
 QVariant fromStorage(const QVariant& raw, DataType type);
+
+// Reads a date as the provider accepted it: "1990-03" (first of the month),
+// "1990-3-5", "1990/03/05", "1990.03.05", "1990年3月5日", optionally followed
+// by a time "10:20" or "10:20:30". False when the text is not a valid date.
+bool parseDateText(const QString& text, QDateTime* result, bool* hasTime = nullptr);
+
+// Writes a date with a display pattern of the field dictionary ("yyyy-mm-dd",
+// "yyyy年mm月", "yyyy.mm", "yyyymmdd"; letters case-insensitive; "mm" is the
+// month, and the minutes only right after an hour). A value that is not a
+// date comes back as its text; null gives an empty text. The SQL function
+// FORMAT_DATE(value, pattern) of every connection does the same.
+QString formatDate(const QVariant& value, const QString& pattern);
 
 class Connection {
 public:
@@ -83,15 +103,24 @@ public:
     int CursorLocation = 3;
 
     // Runs one statement with positional parameters ("?"); returns the
-    // number of rows changed. Throws DbError.
+    // number of rows changed. Parameters are bound as given (use toStorage
+    // for user text meant for a date or number column). Throws DbError.
     int Execute(const QString& sql, const QVariantList& params = {});
-    // Runs a query and returns the first column of the first row (null when none).
+    // Runs a query and returns the first column of the first row (null when
+    // none), as SQLite stores it: qlonglong, double, QString or QByteArray
+    // (fromStorage types it for a column kind).
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs several statements without parameters (schema and seed scripts).
+    void executeScript(const QString& sql);
+    qint64 lastInsertRowId() const;
 
+    // Transactions nest: an inner BeginTrans sets a savepoint, and its
+    // CommitTrans/RollbackTrans release or undo only that inner part.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
     bool inTransaction() const;
+    int transactionDepth() const;
 
     // Schema facts, cached per table; the cache is dropped after DDL.
     bool tableExists(const QString& table) const;
@@ -105,19 +134,28 @@ public:
     QString checkedTable(const QString& table) const;
     QString checkedColumn(const QString& table, const QString& column) const;
     static bool isIdentifier(const QString& name);
+    // "name" with embedded quotes doubled, for names already checked.
+    static QString quoteIdentifier(const QString& name);
 
     sqlite3* handle() const { return m_db; }
 
 private:
+    struct SchemaCache;
+    void requireOpen() const;
+    void syncTransactionDepth();
+    SchemaCache& schema() const;
+
     sqlite3* m_db = nullptr;
     QString m_path;
-    mutable QHash<QString, QList<ColumnInfo>>* m_schema = nullptr;
+    int m_transDepth = 0;
+    mutable std::unique_ptr<SchemaCache> m_schema;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
 // Rolls back unless committed: every multi-statement change to the working
-// database runs inside one of these.
+// database runs inside one of these. Inside an open transaction it sets a
+// savepoint, so a failed inner part undoes only itself.
 class TransactionGuard {
 public:
     explicit TransactionGuard(Connection& conn);
@@ -130,6 +168,7 @@ private:
     Connection& m_conn;
     bool m_done = false;
     bool m_owner = false;
+    int m_depth = 0;
 };
 
 } // namespace db

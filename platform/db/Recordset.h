@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -22,7 +23,16 @@ enum class LockType : int {
 };
 
 // Why the cursor moves, passed to the move notifications.
-enum class MoveReason : int { MoveFirst = 12, MoveNext = 13, MovePrevious = 14, MoveLast = 15, Move = 10, Requery = 7 };
+enum class MoveReason : int {
+    AddNew = 1,
+    UndoAddNew = 5,
+    Requery = 7,
+    Move = 10,
+    MoveFirst = 12,
+    MoveNext = 13,
+    MovePrevious = 14,
+    MoveLast = 15
+};
 
 class Recordset;
 
@@ -32,9 +42,16 @@ public:
     QString Name() const { return m_info.name; }
     DataType Type() const { return m_info.type; }
     int DefinedSize() const { return m_info.definedSize; }
+    const ColumnInfo& info() const { return m_info; }
+    // Source table and its column name, empty for an expression column.
+    QString sourceTable() const { return m_table; }
+    QString sourceColumn() const { return m_tableColumn; }
     // The typed value of the current row (null QVariant for NULL).
+    // Throws DbError when there is no current row.
     QVariant Value() const;
-    // Sets the value of the current row; only on updatable recordsets.
+    // Sets the value of the current row; only on updatable recordsets. The
+    // value is converted for the column at once (DbError naming the column
+    // when it cannot be); the row is written by Update.
     void setValue(const QVariant& value);
     // The value as read from the database, before any edit of this row.
     QVariant OriginalValue() const;
@@ -55,7 +72,9 @@ public:
     explicit Recordset(QObject* parent = nullptr);
     ~Recordset() override;
 
-    // Runs the query and takes a snapshot of its rows. Throws DbError.
+    // Runs the query and takes a snapshot of its rows, standing on the first
+    // row (no move notification). Throws DbError. Open, Requery and Close
+    // replace the Field objects: references taken earlier are no longer valid.
     void Open(const QString& sql, Connection& conn, LockType lock = LockType::ReadOnly,
               const QVariantList& params = {});
     void Close();
@@ -68,28 +87,42 @@ public:
     int RecordCount() const;
     // 1-based position of the current row; 0 when before the first or after the last.
     int AbsolutePosition() const;
-    void setAbsolutePosition(int position);
+    // Moves to a 1-based position (notified as MoveReason::Move); DbError when out of range.
+    bool setAbsolutePosition(int position);
 
-    // Each move asks WillMove first; a refused move leaves the position.
-    void MoveFirst();
-    void MoveNext();
-    void MovePrevious();
-    void MoveLast();
+    // Each move asks willMove first; a refused move leaves the position and
+    // returns false (no exception). A move with pending edits writes them
+    // first (Update). MoveNext after the last row, MovePrevious before the
+    // first, are errors (DbError) as with the original provider; MoveFirst
+    // and MoveLast on an empty recordset do nothing and return false.
+    bool MoveFirst();
+    bool MoveNext();
+    bool MovePrevious();
+    bool MoveLast();
 
     int fieldCount() const;
     Field& Fields(int index);
     Field& Fields(const QString& name); // case-insensitive; throws DbError when absent
+    const Field& Fields(int index) const;
+    const Field& Fields(const QString& name) const;
     bool hasField(const QString& name) const;
+    int fieldIndex(const QString& name) const; // -1 when absent
     // Shorthand for Fields(name).Value().
     QVariant value(const QString& name) const;
+    QVariant value(int index) const;
 
-    // Sorts the snapshot by "col [ASC|DESC], ..."; an empty text restores query order.
+    // Sorts the snapshot by "col [ASC|DESC], ..."; an empty text restores
+    // query order. Stable; nulls first in ascending order; texts compared
+    // without regard to case. Stands on the first row afterwards.
     void setSort(const QString& sortSpec);
     QString Sort() const;
 
-    // Editing (updatable lock types only). AddNew appends a blank row and
-    // makes it current; Update writes the current row; Delete removes it.
-    void AddNew();
+    // Editing (updatable lock types only; DbError otherwise). AddNew appends
+    // a blank row and makes it current (false when a willMove handler
+    // refuses); Update writes the current row; CancelUpdate drops the edits
+    // (and a new row); Delete removes the current row from the table and the
+    // snapshot; the position stays on the deleted row until the next move.
+    bool AddNew();
     void Update();
     void CancelUpdate();
     void Delete();
@@ -106,7 +139,12 @@ public:
 
 private:
     friend class Field;
+    bool moveTo(int target, MoveReason reason);
+    void finishPendingEdit();
+    void requireOpen() const;
+    void requireUpdatable() const;
     std::unique_ptr<Impl> d;
+    std::vector<Field> m_fields;
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;

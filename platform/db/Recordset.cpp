@@ -1,0 +1,910 @@
+#include "db/Recordset.h"
+#include "db/SqliteSupport.h"
+
+#include <QHash>
+#include <algorithm>
+#include <numeric>
+
+namespace db {
+
+namespace {
+
+const char* const kNoCurrentRow = "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除，所要求的操作需要一个当前的记录。";
+const char* const kCannotLocate = "无法为更新定位行。一些值可能已在最后一次读取后已更改。";
+const char* const kClosed = "对象关闭时，不允许操作。";
+const char* const kReadOnly = "当前记录集不支持更新。这可能是提供程序的限制，也可能是选定锁定类型的限制。";
+
+QString q(const QString& name) { return Connection::quoteIdentifier(name); }
+
+bool isDateVariant(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+}
+
+bool isNumberVariant(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Bool:
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QDateTime asDateTime(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+}
+
+// Order of the snapshot's Sort: nulls first, numbers by value, dates by
+// time, texts without regard to case.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool an = !a.isValid() || a.isNull();
+    const bool bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (isNumberVariant(a) && isNumberVariant(b)) {
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double
+            && a.typeId() != QMetaType::Float && b.typeId() != QMetaType::Float) {
+            const qlonglong x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (isDateVariant(a) && isDateVariant(b)) {
+        const QDateTime x = asDateTime(a), y = asDateTime(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+char16_t foldChar(char16_t c)
+{
+    if (c < 128)
+        return c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
+    return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+// Hash of a name as if case-folded, without building the folded copy.
+size_t foldedHash(QStringView name)
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : name)
+        h = (h ^ foldChar(c.unicode())) * 1099511628211ull;
+    return h;
+}
+
+bool equalsFolded(QStringView name, QStringView folded)
+{
+    if (name.size() != folded.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (foldChar(name[i].unicode()) != folded[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+// Field names, found without regard to case: open addressing over the
+// case-folded names, built once at Open. Lookups allocate nothing.
+class NameIndex {
+public:
+    void clear()
+    {
+        m_entries.clear();
+        m_slots.clear();
+    }
+
+    // The first field to claim a name keeps it.
+    void add(const QString& name, int field)
+    {
+        if (find(name) >= 0)
+            return;
+        m_entries.push_back({name.toCaseFolded(), foldedHash(name), field});
+        rebuild();
+    }
+
+    int find(QStringView name) const
+    {
+        if (m_slots.empty())
+            return -1;
+        const size_t h = foldedHash(name);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const int e = m_slots[i];
+            if (e < 0)
+                return -1;
+            const Entry& entry = m_entries[size_t(e)];
+            if (entry.hash == h && equalsFolded(name, entry.folded))
+                return entry.field;
+        }
+    }
+
+private:
+    struct Entry {
+        QString folded;
+        size_t hash;
+        int field;
+    };
+
+    void rebuild()
+    {
+        size_t n = 8;
+        while (n < m_entries.size() * 2)
+            n *= 2;
+        m_slots.assign(n, -1);
+        for (size_t e = 0; e < m_entries.size(); ++e) {
+            size_t i = m_entries[e].hash & (n - 1);
+            while (m_slots[i] >= 0)
+                i = (i + 1) & (n - 1);
+            m_slots[i] = int(e);
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::vector<int> m_slots;
+};
+
+// The snapshot's cells, row after row, in blocks of rows that never move
+// once written (a growing single array would move every value again and again).
+class CellStore {
+public:
+    void reset(int ncols)
+    {
+        m_ncols = ncols;
+        m_blocks.clear();
+    }
+
+    void append(QVariant&& v)
+    {
+        const size_t blockCells = size_t(kBlockRows) * size_t(m_ncols);
+        if (m_blocks.empty() || m_blocks.back().size() == blockCells) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(blockCells);
+        }
+        m_blocks.back().push_back(std::move(v));
+    }
+
+    void appendBlankRow()
+    {
+        for (int c = 0; c < m_ncols; ++c)
+            append(QVariant());
+    }
+
+    const QVariant& at(int row, int col) const
+    {
+        return m_blocks[size_t(row) >> kShift][(size_t(row) & (kBlockRows - 1)) * size_t(m_ncols) + size_t(col)];
+    }
+    QVariant& at(int row, int col)
+    {
+        return m_blocks[size_t(row) >> kShift][(size_t(row) & (kBlockRows - 1)) * size_t(m_ncols) + size_t(col)];
+    }
+
+private:
+    static constexpr int kShift = 8;
+    static constexpr int kBlockRows = 1 << kShift;
+    int m_ncols = 0;
+    std::vector<std::vector<QVariant>> m_blocks;
+};
+
+} // namespace
+
+struct Recordset::Impl {
+    enum class Edit { None, Edit, Add };
+
+    struct SortKey {
+        int field;
+        bool descending;
+    };
+
+    // A table that columns of the snapshot come from, for writing back.
+    struct Table {
+        QString name;
+        std::vector<int> fields;   // snapshot columns taken from this table
+        std::vector<int> keyFields; // snapshot columns forming its primary key, when all are present
+    };
+
+    Connection* conn = nullptr;
+    QString sql;
+    QVariantList params;
+    LockType lock = LockType::ReadOnly;
+    bool open = false;
+    int ncols = 0;
+    int nrows = 0;                 // rows in storage, including removed ones
+    CellStore values;              // typed values
+    CellStore raw;                 // values as stored, kept for updatable recordsets
+    std::vector<int> order;        // the visible rows, in the current order
+    int pos = 0;                   // index into order; -1 before the first, size() after the last
+    bool currentDeleted = false;   // the current row was deleted and no move has happened since
+    NameIndex names;
+    std::vector<int> fieldTable;   // index into tables, -1 for expression columns
+    std::vector<Table> tables;
+
+    Edit edit = Edit::None;
+    std::vector<QVariant> editTyped;
+    std::vector<QVariant> editRaw;
+    std::vector<char> changed;
+    int posBeforeAdd = -1;
+
+    QString sortSpec;
+
+    bool updatable() const { return lock != LockType::ReadOnly; }
+    int size() const { return int(order.size()); }
+    bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < size(); }
+    int currentRow() const { return order[size_t(pos)]; }
+    const QVariant& cell(int row, int col) const { return values.at(row, col); }
+    QVariant& cell(int row, int col) { return values.at(row, col); }
+    QVariant& rawCell(int row, int col) { return raw.at(row, col); }
+
+    bool anyChanged() const { return std::any_of(changed.begin(), changed.end(), [](char c) { return c != 0; }); }
+
+    void clearEdit()
+    {
+        edit = Edit::None;
+        editTyped.clear();
+        editRaw.clear();
+        changed.clear();
+    }
+
+    void beginEdit(Edit kind)
+    {
+        edit = kind;
+        editTyped.assign(size_t(ncols), QVariant());
+        editRaw.assign(size_t(ncols), QVariant());
+        changed.assign(size_t(ncols), 0);
+    }
+
+    // Drops the current row from the visible order; it stays current until the next move.
+    void removeCurrent()
+    {
+        order.erase(order.begin() + pos);
+        currentDeleted = true;
+    }
+};
+
+// ---------------------------------------------------------------- Field
+
+QVariant Field::Value() const
+{
+    // The hot path of every walk: one check, then the stored cell.
+    const Recordset::Impl& d = *m_rs->d;
+    if (!d.hasCurrent()) {
+        m_rs->requireOpen();
+        throw DbError(QString::fromUtf8(kNoCurrentRow));
+    }
+    if (d.edit != Recordset::Impl::Edit::None && d.changed[size_t(m_index)])
+        return d.editTyped[size_t(m_index)];
+    return d.cell(d.currentRow(), m_index);
+}
+
+void Field::setValue(const QVariant& value)
+{
+    Recordset::Impl& d = *m_rs->d;
+    m_rs->requireOpen();
+    m_rs->requireUpdatable();
+    if (!d.hasCurrent())
+        throw DbError(QString::fromUtf8(kNoCurrentRow));
+    if (m_table.isEmpty())
+        throw DbError(QStringLiteral("字段 %1 不能更新：它不是表中的字段。").arg(m_info.name));
+    const QVariant stored = toStorage(value, m_info);
+    if (d.edit == Recordset::Impl::Edit::None)
+        d.beginEdit(Recordset::Impl::Edit::Edit);
+    d.editRaw[size_t(m_index)] = stored;
+    d.editTyped[size_t(m_index)] = fromStorage(stored, m_info.type);
+    d.changed[size_t(m_index)] = 1;
+}
+
+QVariant Field::OriginalValue() const
+{
+    const Recordset::Impl& d = *m_rs->d;
+    m_rs->requireOpen();
+    if (!d.hasCurrent())
+        throw DbError(QString::fromUtf8(kNoCurrentRow));
+    return d.cell(d.currentRow(), m_index);
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
+
+Recordset::~Recordset() = default;
+
+void Recordset::requireOpen() const
+{
+    if (!d->open)
+        throw DbError(QString::fromUtf8(kClosed));
+}
+
+void Recordset::requireUpdatable() const
+{
+    if (!d->updatable())
+        throw DbError(QString::fromUtf8(kReadOnly));
+}
+
+void Recordset::Open(const QString& sql, Connection& conn, LockType lock, const QVariantList& params)
+{
+    Close();
+    if (!conn.isOpen())
+        throw DbError(QString::fromUtf8(kClosed));
+    sqlite3* db = conn.handle();
+    detail::Statement st(db, sql);
+    st.bind(params);
+    sqlite3_stmt* stmt = st.get();
+
+    auto impl = std::make_unique<Impl>();
+    impl->conn = &conn;
+    impl->sql = sql;
+    impl->params = params;
+    impl->lock = lock;
+    const int ncols = st.columnCount();
+    impl->ncols = ncols;
+    const bool updatable = impl->updatable();
+
+    // Columns: declared type and source of each.
+    std::vector<Field> fields;
+    fields.reserve(size_t(ncols));
+    std::vector<DataType> types(static_cast<size_t>(ncols));
+    QHash<QString, int> nameCount;
+    for (int i = 0; i < ncols; ++i) {
+        ColumnInfo info;
+        info.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        info.declaredType = decl ? QString::fromUtf8(decl) : QString();
+        info.type = dataTypeFromDecl(info.declaredType, &info.definedSize, &info.scale);
+        types[size_t(i)] = info.type;
+        Field f(this, i, info);
+        const char* table = sqlite3_column_table_name(stmt, i);
+        const char* origin = sqlite3_column_origin_name(stmt, i);
+        if (table && origin) {
+            f.m_table = QString::fromUtf8(table);
+            f.m_tableColumn = QString::fromUtf8(origin);
+        }
+        nameCount[info.name.toCaseFolded()] += 1;
+        fields.push_back(std::move(f));
+    }
+
+    // Rows: typed once, here.
+    CellStore& values = impl->values;
+    values.reset(ncols);
+    impl->raw.reset(ncols);
+    int nrows = 0;
+    while (st.step()) {
+        for (int i = 0; i < ncols; ++i)
+            values.append(detail::typedColumn(stmt, i, types[size_t(i)]));
+        if (updatable) {
+            for (int i = 0; i < ncols; ++i)
+                impl->raw.append(st.raw(i));
+        }
+        ++nrows;
+    }
+    impl->nrows = nrows;
+    impl->order.resize(size_t(nrows));
+    std::iota(impl->order.begin(), impl->order.end(), 0);
+
+    // An expression column takes its kind from what it holds.
+    for (int i = 0; i < ncols; ++i) {
+        if (types[size_t(i)] != DataType::Empty)
+            continue;
+        DataType t = DataType::VarWChar;
+        for (int r = 0; r < nrows; ++r) {
+            const QVariant& v = impl->cell(r, i);
+            if (v.isValid()) {
+                switch (v.typeId()) {
+                case QMetaType::Int: case QMetaType::LongLong: t = DataType::Integer; break;
+                case QMetaType::Double: t = DataType::Double; break;
+                case QMetaType::QByteArray: t = DataType::LongVarBinary; break;
+                default: t = DataType::VarWChar; break;
+                }
+                break;
+            }
+        }
+        fields[size_t(i)].m_info.type = t;
+    }
+
+    // Names: a name that several source tables share is qualified by its
+    // table ("A01.A00"); the bare name finds the first.
+    for (int i = 0; i < ncols; ++i) {
+        Field& f = fields[size_t(i)];
+        const QString bare = f.m_info.name;
+        if (nameCount.value(bare.toCaseFolded()) > 1 && !f.m_table.isEmpty())
+            f.m_info.name = f.m_table + QLatin1Char('.') + bare;
+        impl->names.add(f.m_info.name, i);
+        impl->names.add(bare, i);
+    }
+
+    // Writing back: the source tables, their keys and the columns' schema facts.
+    impl->fieldTable.assign(size_t(ncols), -1);
+    if (updatable) {
+        for (int i = 0; i < ncols; ++i) {
+            Field& f = fields[size_t(i)];
+            if (f.m_table.isEmpty())
+                continue;
+            auto it = std::find_if(impl->tables.begin(), impl->tables.end(), [&](const Impl::Table& t) {
+                return t.name.compare(f.m_table, Qt::CaseInsensitive) == 0;
+            });
+            if (it == impl->tables.end()) {
+                impl->tables.push_back(Impl::Table{f.m_table, {}, {}});
+                it = impl->tables.end() - 1;
+            }
+            it->fields.push_back(i);
+            impl->fieldTable[size_t(i)] = int(it - impl->tables.begin());
+        }
+        for (Impl::Table& t : impl->tables) {
+            const QList<ColumnInfo> schemaColumns = conn.columns(t.name);
+            std::vector<std::pair<int, int>> keyParts; // key position, snapshot column
+            int keySize = 0;
+            for (const ColumnInfo& c : schemaColumns) {
+                for (int i : t.fields) {
+                    Field& f = fields[size_t(i)];
+                    if (f.m_tableColumn.compare(c.name, Qt::CaseInsensitive) != 0)
+                        continue;
+                    f.m_info.notNull = c.notNull;
+                    f.m_info.primaryKey = c.primaryKey;
+                    if (c.primaryKey > 0 && std::none_of(keyParts.begin(), keyParts.end(),
+                                                         [&](const auto& p) { return p.first == c.primaryKey; }))
+                        keyParts.emplace_back(c.primaryKey, i);
+                }
+                if (c.primaryKey > 0)
+                    ++keySize;
+            }
+            if (keySize > 0 && int(keyParts.size()) == keySize) {
+                std::sort(keyParts.begin(), keyParts.end());
+                for (const auto& p : keyParts)
+                    t.keyFields.push_back(p.second);
+            }
+        }
+    }
+
+    impl->pos = 0;
+    impl->open = true;
+    d = std::move(impl);
+    m_fields = std::move(fields);
+}
+
+void Recordset::Close()
+{
+    d = std::make_unique<Impl>();
+    m_fields.clear();
+}
+
+ObjectState Recordset::State() const
+{
+    return d->open ? ObjectState::Open : ObjectState::Closed;
+}
+
+void Recordset::Requery()
+{
+    requireOpen();
+    bool cancel = false;
+    emit willMove(MoveReason::Requery, &cancel);
+    if (cancel)
+        return;
+    const int pos = d->pos;
+    Connection* conn = d->conn;
+    const QString sql = d->sql;
+    const QVariantList params = d->params;
+    const LockType lock = d->lock;
+    const QString sort = d->sortSpec;
+    Open(sql, *conn, lock, params);
+    if (!sort.isEmpty())
+        setSort(sort);
+    d->pos = std::clamp(pos, 0, d->size());
+    emit moveComplete(MoveReason::Requery);
+}
+
+bool Recordset::Eof() const
+{
+    requireOpen();
+    return d->order.empty() || (!d->currentDeleted && d->pos >= d->size());
+}
+
+bool Recordset::Bof() const
+{
+    requireOpen();
+    return d->order.empty() || (!d->currentDeleted && d->pos < 0);
+}
+
+int Recordset::RecordCount() const
+{
+    requireOpen();
+    return d->size();
+}
+
+int Recordset::AbsolutePosition() const
+{
+    requireOpen();
+    return d->hasCurrent() ? d->pos + 1 : 0;
+}
+
+bool Recordset::setAbsolutePosition(int position)
+{
+    requireOpen();
+    if (position < 1 || position > d->size())
+        throw DbError(QStringLiteral("记录位置 %1 超出范围（共 %2 条记录）。").arg(position).arg(d->size()));
+    return moveTo(position - 1, MoveReason::Move);
+}
+
+// Before the cursor leaves a row: its edits are written; a new row that
+// nobody filled in is dropped (the row stays current until the move).
+void Recordset::finishPendingEdit()
+{
+    if (d->edit == Impl::Edit::Add && !d->anyChanged()) {
+        d->clearEdit();
+        d->removeCurrent();
+    } else if (d->edit != Impl::Edit::None) {
+        Update();
+    }
+}
+
+// Asks the handlers, writes pending edits, moves and reports. The target is
+// given for a cursor without a removed current row; a removed row has
+// already let the following rows move up by one.
+bool Recordset::moveTo(int target, MoveReason reason)
+{
+    bool cancel = false;
+    emit willMove(reason, &cancel);
+    if (cancel)
+        return false;
+    const bool wasDeleted = d->currentDeleted;
+    finishPendingEdit();
+    if (d->currentDeleted && !wasDeleted) {
+        // The row just dropped sat at pos: rows after it moved up by one.
+        if (reason == MoveReason::MoveNext)
+            target -= 1;
+        else if (reason == MoveReason::MoveLast || (reason == MoveReason::Move && target > d->pos))
+            target -= 1;
+    }
+    d->pos = std::clamp(target, -1, d->size());
+    d->currentDeleted = false;
+    emit moveComplete(reason);
+    return true;
+}
+
+bool Recordset::MoveFirst()
+{
+    requireOpen();
+    if (d->order.empty())
+        return false;
+    return moveTo(0, MoveReason::MoveFirst);
+}
+
+bool Recordset::MoveLast()
+{
+    requireOpen();
+    if (d->order.empty())
+        return false;
+    return moveTo(d->size() - 1, MoveReason::MoveLast);
+}
+
+bool Recordset::MoveNext()
+{
+    if (Eof())
+        throw DbError(QString::fromUtf8(kNoCurrentRow));
+    return moveTo(d->currentDeleted ? d->pos : d->pos + 1, MoveReason::MoveNext);
+}
+
+bool Recordset::MovePrevious()
+{
+    if (Bof())
+        throw DbError(QString::fromUtf8(kNoCurrentRow));
+    return moveTo(d->pos - 1, MoveReason::MovePrevious);
+}
+
+int Recordset::fieldCount() const
+{
+    return int(m_fields.size());
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    return d->names.find(name);
+}
+
+bool Recordset::hasField(const QString& name) const
+{
+    return fieldIndex(name) >= 0;
+}
+
+Field& Recordset::Fields(int index)
+{
+    return const_cast<Field&>(std::as_const(*this).Fields(index));
+}
+
+Field& Recordset::Fields(const QString& name)
+{
+    return const_cast<Field&>(std::as_const(*this).Fields(name));
+}
+
+const Field& Recordset::Fields(int index) const
+{
+    requireOpen();
+    if (index < 0 || index >= int(m_fields.size()))
+        throw DbError(QStringLiteral("记录集中没有第 %1 个字段。").arg(index));
+    return m_fields[size_t(index)];
+}
+
+const Field& Recordset::Fields(const QString& name) const
+{
+    requireOpen();
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DbError(QStringLiteral("记录集中没有字段“%1”。").arg(name));
+    return m_fields[size_t(index)];
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    return Fields(name).Value();
+}
+
+QVariant Recordset::value(int index) const
+{
+    requireOpen();
+    if (index < 0 || index >= d->ncols)
+        throw DbError(QStringLiteral("记录集中没有第 %1 个字段。").arg(index));
+    if (!d->hasCurrent())
+        throw DbError(QString::fromUtf8(kNoCurrentRow));
+    if (d->edit != Impl::Edit::None && d->changed[size_t(index)])
+        return d->editTyped[size_t(index)];
+    return d->cell(d->currentRow(), index);
+}
+
+void Recordset::setSort(const QString& sortSpec)
+{
+    requireOpen();
+    std::vector<Impl::SortKey> keys;
+    for (const QString& part : sortSpec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QString item = part.simplified();
+        if (item.isEmpty())
+            continue;
+        bool descending = false;
+        if (item.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+            descending = true;
+            item.chop(5);
+        } else if (item.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+            item.chop(4);
+        }
+        item = item.trimmed();
+        if (item.size() >= 2 && ((item.startsWith(QLatin1Char('[')) && item.endsWith(QLatin1Char(']')))
+                                 || (item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"')))))
+            item = item.mid(1, item.size() - 2);
+        const int index = fieldIndex(item);
+        if (index < 0)
+            throw DbError(QStringLiteral("排序字段“%1”不在记录集中。").arg(item));
+        keys.push_back({index, descending});
+    }
+    finishPendingEdit();
+    std::sort(d->order.begin(), d->order.end());
+    if (!keys.empty()) {
+        const Impl& impl = *d;
+        std::stable_sort(d->order.begin(), d->order.end(), [&](int a, int b) {
+            for (const Impl::SortKey& k : keys) {
+                const int c = compareValues(impl.cell(a, k.field), impl.cell(b, k.field));
+                if (c != 0)
+                    return k.descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    d->sortSpec = keys.empty() ? QString() : sortSpec;
+    d->pos = 0;
+    d->currentDeleted = false;
+}
+
+QString Recordset::Sort() const
+{
+    return d->sortSpec;
+}
+
+bool Recordset::editing() const
+{
+    return d->edit != Impl::Edit::None;
+}
+
+bool Recordset::AddNew()
+{
+    requireOpen();
+    requireUpdatable();
+    bool cancel = false;
+    emit willMove(MoveReason::AddNew, &cancel);
+    if (cancel)
+        return false;
+    finishPendingEdit();
+    d->posBeforeAdd = d->hasCurrent() ? d->pos : -1;
+    const int row = d->nrows++;
+    d->values.appendBlankRow();
+    d->raw.appendBlankRow();
+    d->order.push_back(row);
+    d->pos = d->size() - 1;
+    d->currentDeleted = false;
+    d->beginEdit(Impl::Edit::Add);
+    emit moveComplete(MoveReason::AddNew);
+    return true;
+}
+
+namespace {
+
+// The WHERE clause that finds the snapshot row in its table: by primary key
+// when the snapshot holds it, else by the rowid of the first row whose
+// columns all hold the values read.
+QString locator(const Recordset::Impl& d, const Recordset::Impl::Table& t, const std::vector<Field>& fields,
+                const std::vector<QVariant>& rawRow, QVariantList& params)
+{
+    QStringList parts;
+    if (!t.keyFields.empty()) {
+        for (int i : t.keyFields) {
+            parts << q(fields[size_t(i)].sourceColumn()) + QStringLiteral(" IS ?");
+            params << rawRow[size_t(i)];
+        }
+        return parts.join(QStringLiteral(" AND "));
+    }
+    for (int i : t.fields) {
+        const QVariant& v = rawRow[size_t(i)];
+        QString cond = q(fields[size_t(i)].sourceColumn()) + QStringLiteral(" IS ?");
+        if (v.typeId() == QMetaType::QString)
+            cond += QStringLiteral(" COLLATE BINARY");
+        parts << cond;
+        params << v;
+    }
+    Q_UNUSED(d);
+    return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(q(t.name), parts.join(QStringLiteral(" AND ")));
+}
+
+std::vector<QVariant> rawRowOf(Recordset::Impl& d, int row)
+{
+    std::vector<QVariant> r(size_t(d.ncols));
+    for (int i = 0; i < d.ncols; ++i)
+        r[size_t(i)] = d.rawCell(row, i);
+    return r;
+}
+
+} // namespace
+
+void Recordset::Update()
+{
+    requireOpen();
+    requireUpdatable();
+    if (d->edit == Impl::Edit::None)
+        return;
+    Impl& impl = *d;
+    Connection& conn = *impl.conn;
+    if (!conn.isOpen())
+        throw DbError(QString::fromUtf8(kClosed));
+    const int row = impl.currentRow();
+
+    // Changed columns, grouped by their table.
+    std::vector<std::vector<int>> byTable(impl.tables.size());
+    for (int i = 0; i < impl.ncols; ++i) {
+        if (impl.changed[size_t(i)] && impl.fieldTable[size_t(i)] >= 0)
+            byTable[size_t(impl.fieldTable[size_t(i)])].push_back(i);
+    }
+    if (impl.tables.empty())
+        throw DbError(QStringLiteral("记录集没有可以写入的表。"));
+
+    std::vector<std::pair<int, qint64>> inserted; // table, rowid
+    {
+        TransactionGuard guard(conn);
+        if (impl.edit == Impl::Edit::Add) {
+            // Each table that got values receives a row; with no values at
+            // all, the first table gets a row of its defaults.
+            std::vector<size_t> targets;
+            for (size_t t = 0; t < impl.tables.size(); ++t) {
+                if (!byTable[t].empty())
+                    targets.push_back(t);
+            }
+            if (targets.empty())
+                targets.push_back(0);
+            for (size_t t : targets) {
+                const QString table = q(impl.tables[t].name);
+                QStringList cols, marks;
+                QVariantList params;
+                for (int i : byTable[t]) {
+                    cols << q(m_fields[size_t(i)].sourceColumn());
+                    marks << QStringLiteral("?");
+                    params << impl.editRaw[size_t(i)];
+                }
+                const QString sql = cols.isEmpty()
+                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                conn.Execute(sql, params);
+                inserted.emplace_back(int(t), conn.lastInsertRowId());
+            }
+        } else {
+            const std::vector<QVariant> rawRow = rawRowOf(impl, row);
+            for (size_t t = 0; t < impl.tables.size(); ++t) {
+                if (byTable[t].empty())
+                    continue;
+                QStringList sets;
+                QVariantList params;
+                for (int i : byTable[t]) {
+                    sets << q(m_fields[size_t(i)].sourceColumn()) + QStringLiteral("=?");
+                    params << impl.editRaw[size_t(i)];
+                }
+                const QString where = locator(impl, impl.tables[t], m_fields, rawRow, params);
+                const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(q(impl.tables[t].name), sets.join(QLatin1Char(',')), where);
+                if (conn.Execute(sql, params) == 0)
+                    throw DbError(QString::fromUtf8(kCannotLocate));
+            }
+        }
+        guard.commit();
+    }
+
+    for (int i = 0; i < impl.ncols; ++i) {
+        if (impl.changed[size_t(i)]) {
+            impl.cell(row, i) = impl.editTyped[size_t(i)];
+            impl.rawCell(row, i) = impl.editRaw[size_t(i)];
+        }
+    }
+    // A new row is read back: defaults and counters come from the table.
+    for (const auto& [t, rowid] : inserted) {
+        const Impl::Table& table = impl.tables[size_t(t)];
+        QStringList cols;
+        for (int i : table.fields)
+            cols << q(m_fields[size_t(i)].sourceColumn());
+        try {
+            detail::Statement st(conn.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1Char(',')), q(table.name)));
+            st.bind({rowid});
+            if (st.step()) {
+                for (size_t k = 0; k < table.fields.size(); ++k) {
+                    const int i = table.fields[k];
+                    impl.cell(row, i) = detail::typedColumn(st.get(), int(k), m_fields[size_t(i)].Type());
+                    impl.rawCell(row, i) = st.raw(int(k));
+                }
+            }
+        } catch (const DbError&) {
+            // A table without rowid keeps the values as written.
+        }
+    }
+    impl.clearEdit();
+}
+
+void Recordset::CancelUpdate()
+{
+    requireOpen();
+    requireUpdatable();
+    if (d->edit == Impl::Edit::None)
+        return;
+    const bool wasAdd = d->edit == Impl::Edit::Add;
+    d->clearEdit();
+    if (wasAdd) {
+        d->order.erase(d->order.begin() + d->pos);
+        d->pos = d->posBeforeAdd >= 0 ? std::min(d->posBeforeAdd, d->size()) : d->size();
+        d->currentDeleted = false;
+        emit moveComplete(MoveReason::UndoAddNew);
+    }
+}
+
+void Recordset::Delete()
+{
+    requireOpen();
+    requireUpdatable();
+    if (!d->hasCurrent())
+        throw DbError(QString::fromUtf8(kNoCurrentRow));
+    Impl& impl = *d;
+    if (impl.edit == Impl::Edit::Add) {
+        impl.clearEdit();
+        impl.removeCurrent();
+        return;
+    }
+    impl.clearEdit();
+    if (impl.tables.empty())
+        throw DbError(QStringLiteral("记录集没有可以写入的表。"));
+    if (impl.tables.size() > 1)
+        throw DbError(QStringLiteral("由多个表组成的记录集不能删除行。"));
+    Connection& conn = *impl.conn;
+    if (!conn.isOpen())
+        throw DbError(QString::fromUtf8(kClosed));
+    const std::vector<QVariant> rawRow = rawRowOf(impl, impl.currentRow());
+    QVariantList params;
+    const QString where = locator(impl, impl.tables[0], m_fields, rawRow, params);
+    if (conn.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(q(impl.tables[0].name), where), params) == 0)
+        throw DbError(QString::fromUtf8(kCannotLocate));
+    impl.removeCurrent();
+}
+
+} // namespace db

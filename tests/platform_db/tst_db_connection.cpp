@@ -1,0 +1,298 @@
+// Connection: parameters, transactions, schema checks and SQL helpers.
+
+#include "DbFixture.h"
+
+#include <QtTest>
+
+using dbtest::Db;
+
+namespace {
+
+// Every row of a table as text, in rowid order, to compare a table with itself later.
+QStringList tableText(db::Connection& conn, const QString& table)
+{
+    const QString sql = QStringLiteral("SELECT group_concat(quote(name) || '|' || quote(born) || '|' || quote(n), ';') "
+                                       "FROM (SELECT * FROM %1 ORDER BY rowid)").arg(table);
+    return conn.scalar(sql).toString().split(QLatin1Char(';'));
+}
+
+} // namespace
+
+class TstDbConnection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parametersRoundTrip_data();
+    void parametersRoundTrip();
+    void executeCountsChangedRows();
+    void rollbackLeavesTableAsItWas_data();
+    void rollbackLeavesTableAsItWas();
+    void checkedTable_data();
+    void checkedTable();
+    void checkedColumn_data();
+    void checkedColumn();
+    void schemaCacheFollowsDdl();
+    void formatDateFunction_data();
+    void formatDateFunction();
+    void textComparisonIgnoresCase();
+    void oneStatementPerExecute();
+    void failuresCarryTheEnginesMessage();
+    void openRefusesMissingOrForeignFiles();
+    void connectionSettings();
+};
+
+void TstDbConnection::parametersRoundTrip_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("apostrophe") << QVariant(QStringLiteral("O'Brien"));
+    QTest::newRow("chinese") << QVariant(QStringLiteral("张三丰"));
+    QTest::newRow("mixed quotes") << QVariant(QStringLiteral("它's \"中文\" '; DROP TABLE NoKey; --"));
+    QTest::newRow("empty text") << QVariant(QStringLiteral(""));
+    QTest::newRow("null") << QVariant();
+}
+
+void TstDbConnection::parametersRoundTrip()
+{
+    QFETCH(QVariant, value);
+    Db d;
+    QCOMPARE(d.conn.Execute(QStringLiteral("INSERT INTO NoKey (name, n) VALUES (?, ?)"), {value, 99}), 1);
+    const QVariant back = d.conn.scalar(QStringLiteral("SELECT name FROM NoKey WHERE n = ?"), {99});
+    QCOMPARE(back.isNull(), value.isNull());
+    QCOMPARE(back.toString(), value.toString());
+    if (!value.isNull()) {
+        QCOMPARE(d.conn.scalar(QStringLiteral("SELECT count(*) FROM NoKey WHERE name = ?"), {value}).toInt(), 1);
+    }
+    QVERIFY(d.conn.tableExists(QStringLiteral("NoKey")));
+}
+
+void TstDbConnection::executeCountsChangedRows()
+{
+    Db d;
+    QCOMPARE(d.conn.Execute(QStringLiteral("UPDATE NoKey SET n = n + 1 WHERE name = ?"), {QStringLiteral("SAME")}), 2);
+    QCOMPARE(d.conn.Execute(QStringLiteral("SELECT * FROM NoKey")), 0);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, d.conn.Execute(QStringLiteral("UPDATE NoKey SET n = ?"), {}));
+}
+
+void TstDbConnection::rollbackLeavesTableAsItWas_data()
+{
+    QTest::addColumn<int>("scenario");
+    QTest::newRow("RollbackTrans") << 0;
+    QTest::newRow("guard not committed") << 1;
+    QTest::newRow("inner guard failed, outer committed") << 2;
+    QTest::newRow("inner guard committed, outer rolled back") << 3;
+    QTest::newRow("nested BeginTrans rolled back") << 4;
+}
+
+void TstDbConnection::rollbackLeavesTableAsItWas()
+{
+    QFETCH(int, scenario);
+    Db d;
+    db::Connection& c = d.conn;
+    const QStringList before = tableText(c, QStringLiteral("NoKey"));
+    const QString insert = QStringLiteral("INSERT INTO NoKey VALUES ('new', '2000-01-01', 5)");
+    const QString change = QStringLiteral("UPDATE NoKey SET n = 42");
+    const QString remove = QStringLiteral("DELETE FROM NoKey WHERE name = 'other'");
+    switch (scenario) {
+    case 0:
+        c.BeginTrans();
+        c.Execute(insert);
+        c.Execute(change);
+        c.RollbackTrans();
+        break;
+    case 1: {
+        db::TransactionGuard guard(c);
+        c.Execute(insert);
+        c.Execute(remove);
+        break;
+    }
+    case 2: {
+        db::TransactionGuard outer(c);
+        try {
+            db::TransactionGuard inner(c);
+            c.Execute(change);
+            c.Execute(QStringLiteral("INSERT INTO Missing VALUES (1)")); // fails: the inner part is undone
+            inner.commit();
+        } catch (const db::DbError&) {
+        }
+        QCOMPARE(c.transactionDepth(), 1);
+        outer.commit();
+        break;
+    }
+    case 3: {
+        db::TransactionGuard outer(c);
+        {
+            db::TransactionGuard inner(c);
+            c.Execute(insert);
+            inner.commit();
+        }
+        c.Execute(remove);
+        break;
+    }
+    case 4:
+        c.BeginTrans();
+        c.Execute(insert);
+        c.BeginTrans();
+        c.Execute(change);
+        c.RollbackTrans();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM NoKey WHERE name = 'new'")).toInt(), 1);
+        c.RollbackTrans();
+        break;
+    }
+    QVERIFY(!c.inTransaction());
+    QCOMPARE(c.transactionDepth(), 0);
+    QCOMPARE(tableText(c, QStringLiteral("NoKey")), before);
+}
+
+void TstDbConnection::checkedTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("spelling"); // empty: refused
+    QTest::newRow("exact") << "P02" << "P02";
+    QTest::newRow("other case") << "people" << "People";
+    QTest::newRow("statement appended") << "P02; DROP TABLE P02" << "";
+    QTest::newRow("comment") << "P02--" << "";
+    QTest::newRow("quoted") << "\"P02\"" << "";
+    QTest::newRow("blank inside") << "P02 x" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("absent") << "Missing" << "";
+    QTest::newRow("engine's own") << "sqlite_master" << "";
+}
+
+void TstDbConnection::checkedTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, spelling);
+    Db d;
+    if (spelling.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(db::DbError, d.conn.checkedTable(name));
+    } else {
+        QCOMPARE(d.conn.checkedTable(name), spelling);
+    }
+}
+
+void TstDbConnection::checkedColumn_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("spelling"); // empty: refused
+    QTest::newRow("exact") << "P02" << "P0203" << "P0203";
+    QTest::newRow("other case") << "p02" << "a00" << "A00";
+    QTest::newRow("condition appended") << "P02" << "A00 OR 1=1" << "";
+    QTest::newRow("subquery") << "P02" << "(SELECT 1)" << "";
+    QTest::newRow("absent column") << "P02" << "P0299x" << "";
+    QTest::newRow("absent table") << "Missing" << "A00" << "";
+    QTest::newRow("column of another table") << "P02" << "A0101" << "";
+}
+
+void TstDbConnection::checkedColumn()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, spelling);
+    Db d;
+    if (spelling.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(db::DbError, d.conn.checkedColumn(table, column));
+    } else {
+        QCOMPARE(d.conn.checkedColumn(table, column), spelling);
+    }
+}
+
+void TstDbConnection::schemaCacheFollowsDdl()
+{
+    Db d;
+    QVERIFY(!d.conn.columnExists(QStringLiteral("NoKey"), QStringLiteral("extra")));
+    QVERIFY(!d.conn.tableExists(QStringLiteral("Later")));
+    d.conn.Execute(QStringLiteral("ALTER TABLE NoKey ADD COLUMN extra VARCHAR(5)"));
+    d.conn.Execute(QStringLiteral("  create table Later (x INTEGER)"));
+    QVERIFY(d.conn.columnExists(QStringLiteral("nokey"), QStringLiteral("EXTRA")));
+    QVERIFY(d.conn.tableExists(QStringLiteral("later")));
+    const QList<db::ColumnInfo> cols = d.conn.columns(QStringLiteral("NoKey"));
+    QCOMPARE(cols.size(), 4);
+    QCOMPARE(cols.last().type, db::DataType::VarWChar);
+    QCOMPARE(cols.last().definedSize, 5);
+    d.conn.Execute(QStringLiteral("DROP TABLE Later"));
+    QVERIFY(!d.conn.tableExists(QStringLiteral("Later")));
+}
+
+void TstDbConnection::formatDateFunction_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QVariant>("text");
+    QTest::newRow("yyyy-mm") << "yyyy-mm" << QVariant(QStringLiteral("2002-02"));
+    QTest::newRow("yyyy年mm月") << "yyyy年mm月" << QVariant(QStringLiteral("2002年02月"));
+    QTest::newRow("yyyy.mm.dd") << "yyyy.mm.dd" << QVariant(QStringLiteral("2002.02.01"));
+    QTest::newRow("yyyymmdd") << "yyyymmdd" << QVariant(QStringLiteral("20020201"));
+}
+
+void TstDbConnection::formatDateFunction()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QVariant, text);
+    Db d;
+    const QString sql = QStringLiteral("SELECT FORMAT_DATE(P0201, ?) FROM P02 WHERE A00 = ? AND P0299 = ?");
+    QCOMPARE(d.conn.scalar(sql, {pattern, QStringLiteral("k1"), 2}), text);
+    d.conn.Execute(QStringLiteral("UPDATE P02 SET P0201 = NULL"));
+    QVERIFY(d.conn.scalar(sql, {pattern, QStringLiteral("k1"), 2}).isNull());
+    QCOMPARE(d.conn.scalar(QStringLiteral("SELECT NOW_DATE()")).toString(),
+             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void TstDbConnection::textComparisonIgnoresCase()
+{
+    Db d;
+    QCOMPARE(d.conn.scalar(QStringLiteral("SELECT count(*) FROM People WHERE A0101 = ?"), {QStringLiteral("ALPHA")}).toInt(), 2);
+    QCOMPARE(d.conn.scalar(QStringLiteral("SELECT count(*) FROM People WHERE A0101 LIKE ?"), {QStringLiteral("BE%")}).toInt(), 2);
+}
+
+void TstDbConnection::oneStatementPerExecute()
+{
+    Db d;
+    QVERIFY_THROWS_EXCEPTION(db::DbError, d.conn.Execute(QStringLiteral("DELETE FROM NoKey; DROP TABLE People")));
+    QVERIFY(d.conn.tableExists(QStringLiteral("People")));
+    QCOMPARE(d.conn.scalar(QStringLiteral("SELECT count(*) FROM NoKey")).toInt(), 3);
+    // Trailing semicolons and comments are no second statement.
+    QCOMPARE(d.conn.Execute(QStringLiteral("DELETE FROM NoKey WHERE n = 2; -- the other one\n")), 1);
+}
+
+void TstDbConnection::failuresCarryTheEnginesMessage()
+{
+    Db d;
+    try {
+        d.conn.Execute(QStringLiteral("SELECT nope FROM People"));
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(QLatin1String("no such column: nope")), qPrintable(e.description()));
+    }
+    try {
+        d.conn.Execute(QStringLiteral("INSERT INTO People (A00) VALUES (?)"), {QStringLiteral("a")});
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(QLatin1String("People.A00")), qPrintable(e.description()));
+    }
+}
+
+void TstDbConnection::openRefusesMissingOrForeignFiles()
+{
+    QTemporaryDir dir;
+    db::Connection c;
+    QVERIFY_THROWS_EXCEPTION(db::DbError, c.Open(dir.filePath(QStringLiteral("absent.mdb"))));
+    QCOMPARE(c.State(), db::ObjectState::Closed);
+    QFile junk(dir.filePath(QStringLiteral("junk.mdb")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    QVERIFY_THROWS_EXCEPTION(db::DbError, c.Open(junk.fileName()));
+    QCOMPARE(c.State(), db::ObjectState::Closed);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, c.Execute(QStringLiteral("SELECT 1")));
+}
+
+void TstDbConnection::connectionSettings()
+{
+    Db d;
+    QCOMPARE(d.conn.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    QCOMPARE(d.conn.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
+    QVERIFY(d.conn.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt() > 0);
+}
+
+QTEST_APPLESS_MAIN(TstDbConnection)
+#include "tst_db_connection.moc"
