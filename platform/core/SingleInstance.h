@@ -16,8 +16,11 @@ public:
     // process of the same program folder holds it.
     bool tryAcquire();
     void release();
+    // The lock file this instance takes.
+    QString lockFilePath() const { return m_path; }
 
 private:
+    QString m_path;
     std::unique_ptr<QLockFile> m_lock;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // Classes created by name (a ProgID such as "Velmora.IUserCtrl"), the way the
 // main program creates the library's objects. Names are case-insensitive.
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 
@@ -29,7 +31,8 @@ public:
     QStringList progIds() const;
 
 private:
-    QHash<QString, Factory> m_factories;
+    QHash<QString, Factory> m_factories; // keyed by the lower-case ProgID
+    QHash<QString, QString> m_names;      // lower-case ProgID -> as registered
 };
 
 // Loads a shared library (once per path) and creates an object through its

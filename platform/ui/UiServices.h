@@ -51,17 +51,24 @@ public:
     // Starts a program directly (no shell); false when it could not start.
     virtual bool startProgram(const QString& program, const QStringList& arguments = {}) = 0;
     // Reads a system setting (what the original read from the registry);
-    // a null QVariant when absent. Read-only.
+    // a null QVariant when absent. Read-only. The key is a path separated by
+    // backslashes, root first ("HKEY_LOCAL_MACHINE\SOFTWARE\...\PATH");
+    // the desktop services read it from the machine-wide settings file
+    // (QSettings, INI format, system scope, "Corvessa/registry.ini").
     virtual QVariant systemSetting(const QString& key) = 0;
     // Ends the program now with the given exit code.
     virtual void endProgram(int exitCode = 0) = 0;
 };
 
 // The process-wide services. The first call installs the real Qt services,
-// or the scripted ones when QUENBY_UI_SCRIPT or QUENBY_UI_LOG is set.
+// or the scripted ones when QUENBY_UI_SCRIPT or QUENBY_UI_LOG is set to a
+// non-empty value (script loaded, log file set, endProgram really ends).
+// The main program and the library see the same services: the pointer is
+// kept on the application object. Use them from the GUI thread only.
 UiServices& services();
 // Replaces the process-wide services (tests); the caller keeps ownership and
-// must reset to nullptr before destroying the object.
+// must reset to nullptr before destroying the object. nullptr goes back to
+// the default of services().
 void setServices(UiServices* services);
 
 // The title a message box shows when its caller gives none: the name of the
@@ -70,7 +77,20 @@ QString componentTitle();
 
 // Convenience: a message box with text, buttons, icon and title. An empty
 // title stands for componentTitle().
-Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
-              const QString& title = QString(), QWidget* parent = nullptr, int defaultButton = 0);
+//
+// Inline on purpose: componentTitle() lives in each binary's own code, which
+// the linker reads before this platform code; the reference has to arise in
+// the caller, not here.
+inline Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+                     const QString& title = QString(), QWidget* parent = nullptr, int defaultButton = 0)
+{
+    MessageBoxRequest request;
+    request.text = text;
+    request.title = title.isEmpty() ? componentTitle() : title;
+    request.buttons = buttons;
+    request.icon = icon;
+    request.defaultButton = defaultButton;
+    return services().messageBox(request, parent);
+}
 
 } // namespace ui

@@ -4,6 +4,8 @@
 // prompt characters and literals, as the original control's did.
 #include <QLineEdit>
 
+class QValidator;
+
 namespace platform {
 
 class MaskedEdit : public QLineEdit {
@@ -28,8 +30,11 @@ public:
     bool isComplete() const;
 
 private:
+    void applyMask(const QString& text);
+
     QString m_mask;
     QChar m_prompt = QLatin1Char('_');
+    QValidator* m_validator = nullptr;
 };
 
 // True when a masked text counts as empty for the given mask.

@@ -1,0 +1,156 @@
+#include "ui/QtUiServices.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHash>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QUrl>
+
+namespace ui {
+
+namespace {
+
+QMessageBox::StandardButton standardButton(Answer answer)
+{
+    switch (answer) {
+    case Answer::OK: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+// The captions the users know from their desktop's own message boxes.
+QString buttonCaption(Answer answer)
+{
+    switch (answer) {
+    case Answer::OK: return QStringLiteral("确定");
+    case Answer::Cancel: return QStringLiteral("取消");
+    case Answer::Abort: return QStringLiteral("中止(&A)");
+    case Answer::Retry: return QStringLiteral("重试(&R)");
+    case Answer::Ignore: return QStringLiteral("忽略(&I)");
+    case Answer::Yes: return QStringLiteral("是(&Y)");
+    case Answer::No: return QStringLiteral("否(&N)");
+    case Answer::None: break;
+    }
+    return QString();
+}
+
+QMessageBox::Icon messageIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString initialPath(const FileDialogRequest& request)
+{
+    if (request.fileName.isEmpty())
+        return request.directory;
+    if (request.directory.isEmpty())
+        return request.fileName;
+    return QDir(request.directory).filePath(request.fileName);
+}
+
+} // namespace
+
+Answer QtUiServices::messageBox(const MessageBoxRequest& request, QWidget* parent)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(request.title);
+    box.setTextFormat(Qt::PlainText);
+    QString text = request.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(text);
+    box.setIcon(messageIcon(request.icon));
+
+    const QList<Answer> answers = answersOf(request.buttons);
+    QHash<QAbstractButton*, Answer> answerOf;
+    QAbstractButton* cancel = nullptr;
+    for (Answer answer : answers) {
+        QPushButton* button = box.addButton(standardButton(answer));
+        button->setText(buttonCaption(answer));
+        answerOf.insert(button, answer);
+        if (answer == Answer::Cancel)
+            cancel = button;
+    }
+    const Answer preset = defaultAnswer(request.buttons, request.defaultButton);
+    box.setDefaultButton(standardButton(preset));
+    if (cancel)
+        box.setEscapeButton(cancel);
+    else if (answers.size() == 1)
+        box.setEscapeButton(box.button(standardButton(answers.first())));
+
+    box.exec();
+    const auto chosen = answerOf.constFind(box.clickedButton());
+    if (chosen != answerOf.cend())
+        return chosen.value();
+    return cancel ? Answer::Cancel : preset;
+}
+
+QString QtUiServices::openFileName(const FileDialogRequest& request, QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(parent, request.title, initialPath(request), request.filter);
+}
+
+QString QtUiServices::saveFileName(const FileDialogRequest& request, QWidget* parent)
+{
+    return QFileDialog::getSaveFileName(parent, request.title, initialPath(request), request.filter);
+}
+
+QString QtUiServices::existingDirectory(const FileDialogRequest& request, QWidget* parent)
+{
+    return QFileDialog::getExistingDirectory(parent, request.title, request.directory);
+}
+
+bool QtUiServices::openDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool QtUiServices::showHelp(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QStringList QtUiServices::printers()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+bool QtUiServices::startProgram(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+QVariant QtUiServices::systemSetting(const QString& key)
+{
+    // The machine-wide settings file; keys are paths separated by "\" or "/".
+    QSettings system(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Corvessa"),
+                     QStringLiteral("registry"));
+    QString path = key;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return system.value(path);
+}
+
+void QtUiServices::endProgram(int exitCode)
+{
+    endProcess(exitCode);
+}
+
+} // namespace ui

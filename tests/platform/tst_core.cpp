@@ -1,0 +1,208 @@
+// User settings, twips, folders, the single-instance lock and skins.
+#include "PlatformTestMain.h"
+
+#include "core/Environment.h"
+#include "core/Settings.h"
+#include "core/SingleInstance.h"
+#include "core/Skin.h"
+#include "core/Twips.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+
+QString ui::componentTitle() { return QStringLiteral("PlatformTest"); }
+
+using namespace platform;
+
+namespace {
+
+// A helper process that takes the lock of a folder.
+class LockHolder {
+public:
+    LockHolder(const QString& folder, const char* how)
+    {
+        process.start(QStringLiteral(PLATFORM_HELPER), {QStringLiteral("lock"), folder, QLatin1String(how)});
+    }
+    ~LockHolder()
+    {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(10000))
+            process.kill();
+    }
+    QByteArray answer()
+    {
+        if (!process.canReadLine())
+            process.waitForReadyRead(10000);
+        return process.readLine().trimmed();
+    }
+    QProcess process;
+};
+
+} // namespace
+
+class TestCore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void settingsRoundTrip()
+    {
+        const QString app = applicationTitle();
+        QCOMPARE(app, QStringLiteral("Corvessa申报系统V2.0 "));
+        QCOMPARE(GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1000")),
+                 QStringLiteral("1000"));
+        SaveSetting(app, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("2235"));
+        SaveSetting(app, QStringLiteral("Settings"), QStringLiteral("MainTop"), QString());
+        QCOMPARE(GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1000")),
+                 QStringLiteral("2235"));
+        // A stored empty text is a value, not an absent one.
+        QCOMPARE(GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("1000")),
+                 QString());
+        // Sections and application names are kept apart; the trailing blank counts.
+        QCOMPARE(GetSetting(app, QStringLiteral("Other"), QStringLiteral("MainLeft"), QStringLiteral("d")),
+                 QStringLiteral("d"));
+        QCOMPARE(GetSetting(app.trimmed(), QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("d")),
+                 QStringLiteral("d"));
+
+        // An INI file in the (test's) configuration folder.
+        const QString ini = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(app + QLatin1Char('/') + app + ".ini");
+        QFile file(ini);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(ini));
+        const QString content = QString::fromUtf8(file.readAll());
+        QVERIFY(content.contains(QStringLiteral("[Settings]")));
+        QVERIFY(content.contains(QStringLiteral("MainLeft=2235")));
+    }
+
+    void twips_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("zero") << 0 << 0;
+        QTest::newRow("one pixel") << 15 << 1;
+        QTest::newRow("just under half") << 7 << 0;
+        QTest::newRow("half rounds up") << 8 << 1;
+        QTest::newRow("default width") << 6500 << 433;
+        QTest::newRow("default edge") << 1000 << 67;
+        QTest::newRow("negative edge") << -1000 << -67;
+        QTest::newRow("negative small") << -7 << 0;
+    }
+
+    void twips()
+    {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(twipsToPixels(twips), pixels);
+        QCOMPARE(twipsToPixels(pixelsToTwips(pixels)), pixels);
+        QCOMPARE(pixelsToTwips(pixels), pixels * 15);
+    }
+
+    void joinPath_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("plain") << "/opt/Ostrel" << "ExpertKemb.mdb" << "/opt/Ostrel/ExpertKemb.mdb";
+        QTest::newRow("trailing separator") << "/opt/Ostrel/" << "皮肤" << "/opt/Ostrel/皮肤";
+        QTest::newRow("root") << "/" << "x" << "/x";
+        QTest::newRow("no folder") << "" << "x.jpg" << "x.jpg";
+    }
+
+    void joinPath()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, joined);
+        QCOMPARE(platform::joinPath(folder, name), joined);
+    }
+
+    void documentsFolderIsCreated()
+    {
+        const QString expected = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("Documents"));
+        QVERIFY(!QFileInfo::exists(expected));
+        const QString folder = documentsFolder();
+        QCOMPARE(folder, expected);
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    void singleInstanceInOneProcess()
+    {
+        QTemporaryDir programs;
+        QDir(programs.path()).mkpath(QStringLiteral("Ostrel"));
+        QDir(programs.path()).mkpath(QStringLiteral("Pimsey"));
+        const QString ostrel = programs.filePath(QStringLiteral("Ostrel"));
+
+        SingleInstance first(ostrel);
+        QVERIFY(first.tryAcquire());
+        QVERIFY(first.tryAcquire()); // held already
+        SingleInstance second(ostrel);
+        QVERIFY(!second.tryAcquire());
+        SingleInstance sameFolderOtherSpelling(programs.filePath(QStringLiteral("Pimsey/../Ostrel/")));
+        QVERIFY(!sameFolderOtherSpelling.tryAcquire());
+        SingleInstance other(programs.filePath(QStringLiteral("Pimsey")));
+        QVERIFY(other.tryAcquire());
+
+        first.release();
+        QVERIFY(second.tryAcquire());
+        second.release();
+        other.release();
+        QVERIFY(!QFileInfo::exists(first.lockFilePath()));
+        QVERIFY(first.lockFilePath().startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+    }
+
+    void singleInstanceAcrossProcesses()
+    {
+        QTemporaryDir program;
+        {
+            LockHolder running(program.path(), "hold");
+            QCOMPARE(running.answer(), QByteArray("locked"));
+            SingleInstance here(program.path());
+            QVERIFY(!here.tryAcquire());
+        }
+        SingleInstance here(program.path());
+        QVERIFY(here.tryAcquire());
+        LockHolder second(program.path(), "hold");
+        QCOMPARE(second.answer(), QByteArray("refused"));
+    }
+
+    void staleLockOfDeadProcessIsTakenOver()
+    {
+        QTemporaryDir program;
+        {
+            LockHolder crashed(program.path(), "die");
+            QCOMPARE(crashed.answer(), QByteArray("locked"));
+            QVERIFY(crashed.process.waitForFinished(10000));
+        }
+        SingleInstance here(program.path());
+        QVERIFY(QFileInfo::exists(here.lockFilePath()));
+        QVERIFY(here.tryAcquire());
+    }
+
+    void skinMissingFileKeepsTheLook()
+    {
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("QWidget { color: red; }"));
+        Skin skin;
+        QVERIFY(!skin.load(QStringLiteral("/nonexistent/皮肤/WindowsVista1.skn")));
+        skin.apply(&window);
+        QCOMPARE(window.styleSheet(), QStringLiteral("QWidget { color: red; }"));
+    }
+
+    void skinIsApplied()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("WindowsVista1.skn"));
+        const QByteArray sheet = "QDialog { background-color: #eef3fa; } /* 皮肤 */\n";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(sheet);
+        file.close();
+        QWidget window;
+        Skin skin;
+        QVERIFY(skin.load(path));
+        skin.apply(&window);
+        QCOMPARE(window.styleSheet(), QString::fromUtf8(sheet));
+    }
+};
+
+CORV_PLATFORM_TEST_MAIN(TestCore)
+#include "tst_core.moc"

@@ -1,0 +1,400 @@
+// The UI services: the scripted services answer in order and record every
+// call; the log and script files; the process-wide accessor; the desktop's
+// message box.
+#include "PlatformTestMain.h"
+
+#include "ui/QtUiServices.h"
+#include "ui/ScriptedUiServices.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
+
+#include <functional>
+
+QString ui::componentTitle() { return QStringLiteral("PlatformTest"); }
+
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+
+namespace {
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+ui::MessageBoxRequest request(Buttons buttons, int defaultButton)
+{
+    ui::MessageBoxRequest r;
+    r.text = QStringLiteral("问题");
+    r.title = QStringLiteral("标题");
+    r.buttons = buttons;
+    r.defaultButton = defaultButton;
+    return r;
+}
+
+} // namespace
+
+class TestUiServices : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answersInOrderAndRecordsExactTexts()
+    {
+        ui::ScopedScriptedUi scripted;
+        scripted.services.enqueue(Answer::Yes);
+        scripted.services.enqueuePath(QStringLiteral("/data/备份/ExpertKemb.mdb"));
+        scripted.services.enqueue(Answer::Cancel);
+
+        QCOMPARE(ui::msgBox(QStringLiteral("确实要删除吗？"), Buttons::YesNo, Icon::Question, QStringLiteral("信息维护")),
+                 Answer::Yes);
+        ui::FileDialogRequest open;
+        open.title = QStringLiteral("选择数据库");
+        QCOMPARE(ui::services().openFileName(open), QStringLiteral("/data/备份/ExpertKemb.mdb"));
+        // No title given: the component's own name.
+        QCOMPARE(ui::msgBox(QStringLiteral("继续？"), Buttons::OKCancel), Answer::Cancel);
+        QCOMPARE(scripted.services.pending(), 0);
+
+        const QList<ui::LoggedCall> boxes = scripted.services.messageBoxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].title, QStringLiteral("信息维护"));
+        QCOMPARE(boxes[0].text, QStringLiteral("确实要删除吗？"));
+        QCOMPARE(boxes[0].buttons, Buttons::YesNo);
+        QCOMPARE(boxes[0].icon, Icon::Question);
+        QCOMPARE(boxes[1].title, QStringLiteral("PlatformTest"));
+        QVERIFY(!boxes[0].defaulted && !boxes[1].defaulted);
+        QCOMPARE(scripted.services.calls().size(), 3);
+        QCOMPARE(scripted.services.calls()[1].kind, QStringLiteral("open"));
+        QCOMPARE(scripted.services.calls()[1].title, QStringLiteral("选择数据库"));
+        QCOMPARE(scripted.services.lastMessageBox()->text, QStringLiteral("继续？"));
+    }
+
+    void emptyQueueTakesTheDefaultButton_data()
+    {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<Answer>("expected");
+        QTest::newRow("OK") << Buttons::OK << 0 << Answer::OK;
+        QTest::newRow("OKCancel second") << Buttons::OKCancel << 1 << Answer::Cancel;
+        QTest::newRow("AbortRetryIgnore second") << Buttons::AbortRetryIgnore << 1 << Answer::Retry;
+        QTest::newRow("YesNoCancel third") << Buttons::YesNoCancel << 2 << Answer::Cancel;
+        QTest::newRow("YesNo first") << Buttons::YesNo << 0 << Answer::Yes;
+        QTest::newRow("YesNo second") << Buttons::YesNo << 1 << Answer::No;
+        QTest::newRow("RetryCancel first") << Buttons::RetryCancel << 0 << Answer::Retry;
+        QTest::newRow("index outside the set") << Buttons::YesNo << 5 << Answer::Yes;
+    }
+
+    void emptyQueueTakesTheDefaultButton()
+    {
+        QFETCH(Buttons, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(Answer, expected);
+        ui::ScriptedUiServices scripted;
+        QCOMPARE(scripted.messageBox(request(buttons, defaultButton)), expected);
+        QVERIFY(scripted.lastMessageBox()->defaulted);
+        QCOMPARE(scripted.lastMessageBox()->answer, ui::ScriptedUiServices::answerName(expected));
+    }
+
+    void emptyQueueCancelsFileDialogs()
+    {
+        ui::ScriptedUiServices scripted;
+        QVERIFY(scripted.openFileName({}).isEmpty());
+        QVERIFY(scripted.saveFileName({}).isEmpty());
+        QVERIFY(scripted.existingDirectory({}).isEmpty());
+        QCOMPARE(scripted.calls().size(), 3);
+        for (const ui::LoggedCall& call : scripted.calls())
+            QVERIFY(call.defaulted);
+    }
+
+    void answersThatDoNotFitAreMismatches()
+    {
+        ui::ScriptedUiServices scripted;
+        scripted.enqueuePath(QStringLiteral("/tmp/x.arj")); // a path for a message box
+        scripted.enqueue(Answer::Yes);                     // a button for a file dialog
+        scripted.enqueue(Answer::Yes);                     // a button the box does not offer
+        scripted.enqueue(Answer::Cancel);                  // cancels a dialog: no mismatch
+        scripted.enqueuePath(QString());                   // so does an empty path
+
+        QCOMPARE(scripted.messageBox(request(Buttons::OKCancel, 1)), Answer::Cancel);
+        QVERIFY(scripted.openFileName({}).isEmpty());
+        QCOMPARE(scripted.messageBox(request(Buttons::OK, 0)), Answer::OK);
+        QVERIFY(scripted.saveFileName({}).isEmpty());
+        QVERIFY(scripted.existingDirectory({}).isEmpty());
+
+        const QList<ui::LoggedCall>& calls = scripted.calls();
+        QCOMPARE(calls[0].mismatch, QStringLiteral("path:/tmp/x.arj"));
+        QCOMPARE(calls[1].mismatch, QStringLiteral("Yes"));
+        QCOMPARE(calls[2].mismatch, QStringLiteral("Yes"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(calls[i].defaulted);
+        for (int i = 3; i < 5; ++i)
+            QVERIFY(!calls[i].defaulted && calls[i].mismatch.isEmpty());
+    }
+
+    void scriptAndLogFiles()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("answers.txt"));
+        const QString log = dir.filePath(QStringLiteral("ui.log"));
+        writeFile(script, "# answers for one run\n"
+                          "yes\n"
+                          "\n"
+                          "  No  \r\n"
+                          "PATH:/home/user/文档/package.arj\n"
+                          "cancel\n"
+                          "path:\n"
+                          "printer:Office Laser\n"
+                          "printer:PDF\n");
+        ui::ScriptedUiServices scripted;
+        QVERIFY(scripted.loadScript(script));
+        scripted.setLogFile(log);
+        QCOMPARE(scripted.pending(), 5);
+        scripted.setSystemSetting(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tools\\PATH"),
+                                  QStringLiteral("/usr/bin/sysinfo"));
+        scripted.setStartProgramResult(false);
+
+        ui::MessageBoxRequest box;
+        box.title = QStringLiteral("建立数据库连接");
+        box.text = QStringLiteral("第一行\r\n第二行\tC:\\Data");
+        box.buttons = Buttons::YesNo;
+        box.icon = Icon::Information;
+        QCOMPARE(scripted.messageBox(box), Answer::Yes);
+        box.text = QStringLiteral("再问");
+        QCOMPARE(scripted.messageBox(box), Answer::No);
+        ui::FileDialogRequest dialog;
+        dialog.title = QStringLiteral("接收数据");
+        dialog.directory = QStringLiteral("/home/user");
+        dialog.filter = QStringLiteral("数据包 (*.arj)");
+        QCOMPARE(scripted.openFileName(dialog), QStringLiteral("/home/user/文档/package.arj"));
+        dialog.fileName = QStringLiteral("out.arj");
+        QVERIFY(scripted.saveFileName(dialog).isEmpty());
+        dialog.fileName.clear();
+        QVERIFY(scripted.existingDirectory(dialog).isEmpty());
+        QVERIFY(scripted.existingDirectory(dialog).isEmpty()); // queue empty now
+        QVERIFY(scripted.openDocument(QStringLiteral("/home/user/Documents/表.docx")));
+        QVERIFY(scripted.showHelp(QStringLiteral("/opt/Ostrel帮助.chm")));
+        QCOMPARE(scripted.printers(), QStringList({QStringLiteral("Office Laser"), QStringLiteral("PDF")}));
+        QVERIFY(!scripted.startProgram(QStringLiteral("/usr/bin/sysinfo"),
+                                       {QStringLiteral("-a"), QStringLiteral("two words")}));
+        QCOMPARE(scripted.systemSetting(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tools\\PATH")).toString(),
+                 QStringLiteral("/usr/bin/sysinfo"));
+        QVERIFY(!scripted.systemSetting(QStringLiteral("HKEY_LOCAL_MACHINE\\Missing")).isValid());
+        scripted.endProgram(3);
+        QVERIFY(scripted.ended());
+        QCOMPARE(scripted.exitCode(), 3);
+
+        const QStringList expected = {
+            QStringLiteral("msgbox\ttitle=建立数据库连接\ttext=第一行\\r\\n第二行\\tC:\\\\Data\tbuttons=YesNo\t"
+                           "icon=Information\tanswer=Yes"),
+            QStringLiteral("msgbox\ttitle=建立数据库连接\ttext=再问\tbuttons=YesNo\ticon=Information\tanswer=No"),
+            QStringLiteral("open\ttitle=接收数据\tpath=/home/user\tfilter=数据包 (*.arj)\t"
+                           "answer=/home/user/文档/package.arj"),
+            QStringLiteral("save\ttitle=接收数据\tpath=/home/user/out.arj\tfilter=数据包 (*.arj)\tanswer="),
+            QStringLiteral("folder\ttitle=接收数据\tpath=/home/user\tfilter=数据包 (*.arj)\tanswer="),
+            QStringLiteral("folder\ttitle=接收数据\tpath=/home/user\tfilter=数据包 (*.arj)\tanswer=\tdefault=1"),
+            QStringLiteral("document\tpath=/home/user/Documents/表.docx\tanswer=ok"),
+            QStringLiteral("help\tpath=/opt/Ostrel帮助.chm\tanswer=ok"),
+            QStringLiteral("printers\tanswer=Office Laser|PDF"),
+            QStringLiteral("start\tprogram=/usr/bin/sysinfo\targ=-a\targ=two words\tanswer=failed"),
+            QStringLiteral("setting\tkey=HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Tools\\\\PATH\tanswer=/usr/bin/sysinfo"),
+            QStringLiteral("setting\tkey=HKEY_LOCAL_MACHINE\\\\Missing\tanswer=\tdefault=1"),
+            QStringLiteral("end\tcode=3"),
+        };
+        QCOMPARE(readLines(log), expected);
+    }
+
+    void logIsAppendedAcrossServices()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("ui.log"));
+        writeFile(log, "msgbox\tearlier\n");
+        ui::ScriptedUiServices scripted;
+        scripted.setLogFile(log);
+        ui::MessageBoxRequest box = request(Buttons::YesNo, 1);
+        box.icon = Icon::Exclamation;
+        scripted.messageBox(box);
+        QCOMPARE(readLines(log),
+                 QStringList({QStringLiteral("msgbox\tearlier"),
+                              QStringLiteral("msgbox\ttitle=标题\ttext=问题\tbuttons=YesNo\ticon=Exclamation\t"
+                                             "answer=No\tdefault=1")}));
+    }
+
+    void scriptWithUnknownLinesKeepsTheOthers()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("answers.txt"));
+        writeFile(script, "Retry\nMaybe\nIgnore\n");
+        ui::ScriptedUiServices scripted;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not an answer: Maybe$")));
+        QVERIFY(!scripted.loadScript(script));
+        QCOMPARE(scripted.pending(), 2);
+        QCOMPARE(scripted.messageBox(request(Buttons::AbortRetryIgnore, 0)), Answer::Retry);
+        QCOMPARE(scripted.messageBox(request(Buttons::AbortRetryIgnore, 0)), Answer::Ignore);
+        QVERIFY(!scripted.loadScript(dir.filePath(QStringLiteral("missing.txt"))));
+    }
+
+    void accessorFallsBackToDesktopServices()
+    {
+        // The test runs with both variables empty: an empty value does not
+        // ask for the scripted services.
+        ui::setServices(nullptr);
+        QVERIFY(dynamic_cast<ui::QtUiServices*>(&ui::services()));
+        {
+            ui::ScopedScriptedUi scripted;
+            QCOMPARE(&ui::services(), static_cast<ui::UiServices*>(&scripted.services));
+        }
+        QVERIFY(dynamic_cast<ui::QtUiServices*>(&ui::services()));
+    }
+
+    void realProgramWritesTheLog_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QByteArray>("script"); // empty: no QUENBY_UI_SCRIPT
+        QTest::addColumn<bool>("withLog");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("logLines");
+
+        const QString box = QStringLiteral("msgbox\ttitle=PlatformHelper\ttext=数据库文件不存在！\\r\\n是否继续？\t"
+                                           "buttons=YesNo\ticon=Question\t");
+        QTest::newRow("log only: default No") << "msgbox" << QByteArray() << true << 7
+                                              << QStringList({box + "answer=No\tdefault=1", "end\tcode=7"});
+        QTest::newRow("scripted Yes") << "msgbox" << QByteArray("Yes\n") << true << 6
+                                      << QStringList({box + "answer=Yes", "end\tcode=6"});
+        QTest::newRow("script only, no log") << "msgbox" << QByteArray("yes\n") << false << 6 << QStringList();
+        QTest::newRow("inside the message loop") << "msgbox-in-loop" << QByteArray("Yes\n") << true << 6
+                                                 << QStringList({box + "answer=Yes", "end\tcode=6"});
+    }
+
+    void realProgramWritesTheLog()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QByteArray, script);
+        QFETCH(bool, withLog);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, logLines);
+
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("ui.log"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUENBY_UI_LOG"), withLog ? log : QString());
+        env.insert(QStringLiteral("QUENBY_UI_SCRIPT"), QString());
+        if (!script.isEmpty()) {
+            const QString scriptPath = dir.filePath(QStringLiteral("answers.txt"));
+            writeFile(scriptPath, script);
+            env.insert(QStringLiteral("QUENBY_UI_SCRIPT"), scriptPath);
+        }
+        QProcess helper;
+        helper.setProcessEnvironment(env);
+        helper.start(QStringLiteral(PLATFORM_HELPER), {mode});
+        QVERIFY(helper.waitForFinished(30000));
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), exitCode);
+        // Ending the program means nothing after the call runs.
+        QVERIFY(!helper.readAllStandardOutput().contains("after end"));
+        QCOMPARE(readLines(log), logLines);
+    }
+
+    void desktopSystemSettingsAndPrograms()
+    {
+        QTemporaryDir machine;
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, machine.path());
+        {
+            QSettings registry(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Corvessa"),
+                               QStringLiteral("registry"));
+            registry.setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Shared Tools/Info/PATH"),
+                              QStringLiteral("/usr/bin/sysinfo"));
+        }
+        ui::QtUiServices desktop;
+        QCOMPARE(desktop.systemSetting(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Shared Tools\\Info\\PATH")),
+                 QVariant(QStringLiteral("/usr/bin/sysinfo")));
+        QVERIFY(!desktop.systemSetting(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Missing\\PATH")).isValid());
+
+        QVERIFY(desktop.startProgram(QStringLiteral("/bin/true"), {QStringLiteral("a b")}));
+        QVERIFY(!desktop.startProgram(QStringLiteral("/nonexistent/program")));
+    }
+
+    void desktopMessageBox_data()
+    {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<Answer>("expected");
+        QTest::newRow("Enter takes the default No") << Buttons::YesNo << 1 << int(Qt::Key_Return)
+                                                    << QStringList({"是(&Y)", "否(&N)"}) << Answer::No;
+        QTest::newRow("Enter takes the first") << Buttons::YesNoCancel << 0 << int(Qt::Key_Return)
+                                               << QStringList({"是(&Y)", "否(&N)", "取消"}) << Answer::Yes;
+        QTest::newRow("Escape cancels") << Buttons::OKCancel << 0 << int(Qt::Key_Escape)
+                                        << QStringList({"确定", "取消"}) << Answer::Cancel;
+        QTest::newRow("Escape on a lone OK") << Buttons::OK << 0 << int(Qt::Key_Escape) << QStringList({"确定"})
+                                             << Answer::OK;
+        QTest::newRow("Enter on Retry") << Buttons::AbortRetryIgnore << 1 << int(Qt::Key_Return)
+                                        << QStringList({"中止(&A)", "重试(&R)", "忽略(&I)"}) << Answer::Retry;
+    }
+
+    void desktopMessageBox()
+    {
+        QFETCH(Buttons, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(int, key);
+        QFETCH(QStringList, captions);
+        QFETCH(Answer, expected);
+
+        QString seenTitle, seenText;
+        QStringList seenCaptions;
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            seenIcon = box->icon();
+            for (QAbstractButton* button : box->buttons())
+                seenCaptions.append(button->text());
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        poll.start();
+
+        ui::MessageBoxRequest r;
+        r.title = QStringLiteral("信息保存");
+        r.text = QStringLiteral("第一行\r\n第二行");
+        r.buttons = buttons;
+        r.icon = Icon::Exclamation;
+        r.defaultButton = defaultButton;
+        ui::QtUiServices desktop;
+        QCOMPARE(desktop.messageBox(r), expected);
+        QCOMPARE(seenTitle, QStringLiteral("信息保存"));
+        QCOMPARE(seenText, QStringLiteral("第一行\n第二行"));
+        QCOMPARE(seenIcon, QMessageBox::Warning);
+        seenCaptions.sort();
+        captions.sort();
+        QCOMPARE(seenCaptions, captions);
+    }
+};
+
+CORV_PLATFORM_TEST_MAIN(TestUiServices)
+#include "tst_ui_services.moc"
