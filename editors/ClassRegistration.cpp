@@ -1,0 +1,20 @@
+#include "ClassRegistration.h"
+
+#include "IUserCtrl.h"
+#include "loader/ClassFactory.h"
+
+#include <mutex>
+
+namespace velmora {
+
+void registerClasses()
+{
+    static std::once_flag done;
+    std::call_once(done, [] {
+        platform::ClassRegistry& registry = platform::ClassRegistry::instance();
+        registry.add(QStringLiteral("Velmora.IUserCtrl"), [] { return new IUserCtrl; });
+        // The editor controls "Velmora.A1ctrlUser<code>" are added here.
+    });
+}
+
+} // namespace velmora

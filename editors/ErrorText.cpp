@@ -1,0 +1,17 @@
+#include "ErrorText.h"
+
+#include "db/Connection.h"
+#include "loader/ClassFactory.h"
+
+namespace velmora {
+
+QString ErrorText(const std::exception& error)
+{
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&error))
+        return dbError->description();
+    if (const auto* loadError = dynamic_cast<const platform::LoadError*>(&error))
+        return loadError->description();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace velmora

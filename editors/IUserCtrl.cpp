@@ -1,0 +1,41 @@
+#include "IUserCtrl.h"
+
+#include "DataEntryWindow.h"
+#include "ErrorText.h"
+#include "LibraryState.h"
+
+namespace velmora {
+
+IUserCtrl::IUserCtrl(QObject* parent) : QObject(parent) {}
+
+db::ConnectionPtr IUserCtrl::Connection()
+{
+    if (!m_connection)
+        m_connection = std::make_shared<db::Connection>();
+    return m_connection;
+}
+
+bool IUserCtrl::ShowPersonWh()
+{
+    m_errorDescription.clear();
+    try {
+        SetLibraryConnection(Connection());
+        DataEntryValues values;
+        values.personID = m_personID;
+        values.m_PersonType = m_personType;
+        values.mDealType = m_operationType;
+        values.m_PhotoPath = m_photoPath;
+        values.m_ZZtype = m_zzType;
+        values.m_UnitCode = m_unitCode;
+        values.m_SkinPath = m_skinPath;
+        return ShowDataEntryWindow(values);
+    } catch (const std::exception& error) {
+        m_errorDescription = ErrorText(error);
+    } catch (...) {
+    }
+    if (m_errorDescription.isEmpty())
+        m_errorDescription = QStringLiteral("未知错误");
+    return false;
+}
+
+} // namespace velmora
