@@ -1,16 +1,144 @@
 #include "shell/MainModule.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include "core/SingleInstance.h"
+#include "shell/FileHelpers.h"
+#include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
+#include "shell/frmWelCome.h"
+#include "ui/UiServices.h"
 
-namespace shell {
+#include <QApplication>
+#include <memory>
+
+namespace quenby {
+
+namespace {
+
+const QString kDatabaseFile = QStringLiteral("ExpertKemb.mdb");
+const QString kConnectionTitle = QStringLiteral("建立数据库连接");
+
+std::unique_ptr<platform::SingleInstance>& instanceLock()
+{
+    static std::unique_ptr<platform::SingleInstance> lock;
+    return lock;
+}
+
+} // namespace
+
+void releaseInstanceLock()
+{
+    instanceLock().reset();
+}
+
+bool OpenDbConnection()
+{
+    const QString path = programFile(kDatabaseFile);
+    if (!FileExists(path)) {
+        ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile + QStringLiteral(" 不存在或不在应用程序目录下！"),
+                   ui::Buttons::OK, ui::Icon::Information, kConnectionTitle);
+        return false;
+    }
+    auto connection = std::make_shared<db::Connection>();
+    connection->IsolationLevel = 1048576;
+    connection->CursorLocation = 3;
+    try {
+        connection->Open(path, true);
+        // A damaged file opens without complaint; reading its schema tells.
+        connection->scalar(QStringLiteral("select count(*) from sqlite_master"));
+    } catch (const std::exception&) {
+        ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile + QStringLiteral(" 已损坏或无法打开！"),
+                   ui::Buttons::OK, ui::Icon::Critical, kConnectionTitle);
+        return false;
+    }
+    gConn = std::move(connection);
+    return true;
+}
+
+void LoadZZStyle()
+{
+    gZZType = 1;
+    try {
+        db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from ZZStyle"), 0);
+        if (!rs->Eof()) {
+            const QVariant value = rs->value(QStringLiteral("ZZType"));
+            if (!value.isNull()) {
+                const QString text = value.toString();
+                for (int category = 1; category <= 7; ++category) {
+                    if (text == QString::number(category)) {
+                        gZZType = category;
+                        break;
+                    }
+                }
+            }
+        }
+        ReleaseRecordset(rs);
+    } catch (...) {
+        gZZType = 1;
+    }
+}
+
+bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& zzYear)
+{
+    try {
+        db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from ZZStyle"), 0);
+        const int rows = rs->RecordCount();
+        ReleaseRecordset(rs);
+        const QVariantList values = {zzType, typeName, zzYear};
+        if (rows == 0)
+            gConn->Execute(QStringLiteral("insert into ZZStyle (ZZType, TypeName, ZZYear) values (?, ?, ?)"), values);
+        else
+            gConn->Execute(QStringLiteral("update ZZStyle set ZZType = ?, TypeName = ?, ZZYear = ?"), values);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+ZZStyleRow ReadZZStyle()
+{
+    db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from ZZStyle"), 0);
+    ZZStyleRow row;
+    if (!rs->Eof()) {
+        row.exists = true;
+        row.zzType = rs->value(QStringLiteral("ZZType")).toString();
+        row.typeName = rs->value(QStringLiteral("TypeName")).toString();
+        row.zzYear = rs->value(QStringLiteral("ZZYear")).toString();
+    }
+    return row;
+}
+
+bool StartUp(short editionFlag)
+{
+    releaseInstanceLock();
+    auto lock = std::make_unique<platform::SingleInstance>(programFolder());
+    if (!lock->tryAcquire()) {
+        ui::msgBox(QStringLiteral("程序已经在本机运行！"), ui::Buttons::OK, ui::Icon::Information,
+                   QStringLiteral("重要提示"));
+        return false;
+    }
+    if (!OpenDbConnection())
+        return false;
+    instanceLock() = std::move(lock);
+
+    gSkinPath = programFile(QStringLiteral("皮肤/WindowsVista1.skn"));
+    gSkinPathNoFrame = programFile(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));
+    gEditionType = editionFlag;
+    LoadZZStyle();
+
+    auto* welcome = new frmWelCome;
+    welcome->setUp();
+    welcome->show();
+    return true;
+}
 
 int Main(short editionFlag)
 {
-    QMainWindow window;
-    window.setWindowTitle(editionFlag == 1 ? QStringLiteral("Ostrel V2.0") : QStringLiteral("Pimsey V2.0"));
-    window.show();
+    // The program ends when its main window closes (or the welcome window
+    // before entering), not when no window happens to be visible.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!StartUp(editionFlag))
+        return 1;
     return QApplication::exec();
 }
 
-} // namespace shell
+} // namespace quenby

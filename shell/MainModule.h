@@ -1,6 +1,39 @@
 #pragma once
-// Start-up of the main program.
-namespace shell {
-// Runs the start-up routine and the message loop; returns the exit code.
+// Start-up of the main program, the shared connection and the current
+// funding category kept in the one-row table ZZStyle.
+#include <QString>
+
+namespace quenby {
+
+// The start-up routine and the message loop; returns the exit code.
 int Main(short editionFlag);
-} // namespace shell
+
+// The start-up steps before the message loop: refuses a second instance,
+// opens the shared connection, sets the skin paths, the edition flag and the
+// funding category, and shows the welcome window. False when the program
+// ends instead (after its message).
+bool StartUp(short editionFlag);
+// Lets another start-up take the program folder (tests).
+void releaseInstanceLock();
+
+// Opens gConn on the program folder's database; false (after its message)
+// when the file is missing or cannot be opened.
+bool OpenDbConnection();
+// Sets gZZType from ZZStyle: "1" to "7" give 1 to 7; anything else, no row,
+// or any failure gives 1.
+void LoadZZStyle();
+// Stores the category number, name and application year as the one row of
+// ZZStyle (inserted when the table is empty, else every row updated); false
+// on any failure, without a message.
+bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& zzYear);
+
+// The stored row of ZZStyle (the first one counts); throws when it cannot be read.
+struct ZZStyleRow {
+    bool exists = false;
+    QString zzType;
+    QString typeName;
+    QString zzYear;
+};
+ZZStyleRow ReadZZStyle();
+
+} // namespace quenby

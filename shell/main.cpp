@@ -13,5 +13,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     constexpr short kEditionFlag = QUENBY_EDITION;
     static_assert(kEditionFlag == 1 || kEditionFlag == 2);
-    return shell::Main(kEditionFlag);
+    return quenby::Main(kEditionFlag);
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The funding category window: the category and application year that the
+// next new record receives, stored as the one row of ZZStyle.
+#include "shell/Form.h"
+
+class QButtonGroup;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+
+namespace quenby {
+
+class frmZZStyle : public Form {
+    Q_OBJECT
+public:
+    explicit frmZZStyle(QWidget* parent = nullptr);
+    void setUp() override;
+
+    void cmdOK_Click();
+    void cmdExit_Click();
+
+    // True only after the user left the window with "退出".
+    bool IsUnload = false;
+
+    QComboBox* cboYear = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdExit = nullptr;
+    // The option of a category number "1" to "7".
+    QRadioButton* option(const QString& zzType) const;
+
+private:
+    QButtonGroup* m_options = nullptr;
+};
+
+} // namespace quenby

@@ -1,0 +1,187 @@
+#include "shell/CommandTable.h"
+
+#include "exchange/FrmDataBackUp.h"
+#include "exchange/frmDataEmport.h"
+#include "exchange/frmDataImport.h"
+#include "exchange/frmDataSend.h"
+#include "output/frmDevApplyOut.h"
+#include "output/frmListApplyOut.h"
+#include "output/frmPersonApplyOut.h"
+#include "output/frmPlanApplyOut.h"
+#include "records/frmPSTypeSet.h"
+#include "records/frmPersonOrder.h"
+#include "records/frmPersonWh.h"
+#include "records/frmUserUnitSet.h"
+#include "review/frmAwoke.h"
+#include "review/frmGenZongTongji.h"
+#include "review/frmPSfilter.h"
+#include "review/frmPSfilterResult.h"
+#include "review/frmPersonTongji.h"
+#include "shell/frmAbout.h"
+
+#include <QHash>
+#include <stdexcept>
+
+namespace quenby {
+
+namespace {
+
+CommandRow window(const QString& item, const QString& windowClass, ClosingStep closing, InstanceRule instance,
+                  bool readsFlag, ShownAs shownAs, const QString& errorTitle)
+{
+    CommandRow row;
+    row.item = item;
+    row.window = windowClass;
+    row.closing = closing;
+    row.instance = instance;
+    row.readsFlag = readsFlag;
+    row.shownAs = shownAs;
+    row.errorTitle = errorTitle;
+    return row;
+}
+
+QList<CommandRow> buildTable()
+{
+    using C = ClosingStep;
+    using I = InstanceRule;
+    using S = ShownAs;
+    QList<CommandRow> rows;
+
+    rows << window("MnuDataSend", "frmDataSend", C::No, I::Single, false, S::Modal, {});
+
+    CommandRow backup = window("MnuDataBackup", "FrmDataBackUp", C::No, I::Single, false, S::Modal, {});
+    backup.disabledButtons = {"cmdResume", "cmdRShowOpen"};
+    rows << backup;
+    CommandRow restore = window("MnuResume", "FrmDataBackUp", C::No, I::Single, false, S::Modal, {});
+    restore.disabledButtons = {"cmdBackUp", "cmdShowOpen"};
+    rows << restore;
+
+    CommandRow exit;
+    exit.item = "MnuSystemExit";
+    exit.kind = CommandKind::Exit;
+    rows << exit;
+
+    CommandRow list = window("MnuDataEdit", "frmPersonWh", C::No, I::New, true, S::Child, {});
+    list.kind = CommandKind::RecordList;
+    list.disableAfter = {"MnuDataEdit", "MnuBrowseOption"};
+    list.showsCountPanel = true;
+    rows << list;
+
+    CommandRow order = window("MnuPersonOrder", "frmPersonOrder", C::Yes, I::New, true, S::Child, {});
+    order.disableAfter = {"MnuPersonOrder"};
+    rows << order;
+    rows << window("menuPSType", "frmPSTypeSet", C::YesThenYield, I::New, true, S::Separate, "修改资助状态");
+    rows << window("mnuDeptInfo", "frmUserUnitSet", C::Yes, I::New, true, S::Modal, "数据上报、导出");
+    CommandRow emport = window("MnuDataEmport", "frmDataEmport", C::Yes, I::New, true, S::Child, {});
+    emport.disableAfter = {"MnuDataEmport"};
+    rows << emport;
+    CommandRow import = window("MnuDataImport", "frmDataImport", C::Yes, I::New, true, S::Child, {});
+    import.disableAfter = {"MnuDataImport"};
+    rows << import;
+
+    rows << window("mnuAwoke", "frmAwoke", C::YesThenYield, I::New, false, S::Separate, "提醒管理");
+    rows << window("mnuSelect", "frmPSfilter", C::YesThenYield, I::New, false, S::Separate, "初评筛选");
+    rows << window("mnuPSManage", "frmPSfilterResult", C::YesThenYield, I::New, false, S::Separate, "初评管理");
+    rows << window("MnuStatX", "frmPersonTongji", C::Yes, I::New, true, S::Separate, "数据统计");
+    rows << window("MnuStatY", "frmGenZongTongji", C::Yes, I::New, true, S::Separate, "数据统计");
+
+    CommandRow reportSB =
+        window("mnuReportSB", "frmPersonApplyOut", C::YesThenYield, I::New, true, S::Child, "申报表输出");
+    reportSB.applyType = "ShB";
+    reportSB.disableAfter = {"mnuReportSB"};
+    rows << reportSB;
+    CommandRow reportJH =
+        window("mnuReportJH", "frmPlanApplyOut", C::YesThenYield, I::New, true, S::Separate, "计划表输出");
+    reportJH.applyType = "Plan";
+    rows << reportJH;
+    CommandRow reportJZ =
+        window("mnuReportJZ", "frmDevApplyOut", C::YesThenYield, I::New, true, S::Separate, "进展表输出");
+    reportJZ.applyType = "Dev";
+    rows << reportJZ;
+    CommandRow reportJT =
+        window("mnuReportJT", "frmPersonApplyOut", C::YesThenYield, I::New, true, S::Child, "结题表输出");
+    reportJT.applyType = "JT";
+    reportJT.caption = "结题表输出";
+    rows << reportJT;
+    rows << window("mnuOutPutList", "frmListApplyOut", C::YesThenYield, I::New, false, S::Separate, "一览表输出");
+
+    CommandRow help;
+    help.item = "MnuHelp";
+    help.kind = CommandKind::Help;
+    help.errorTitle = "联机帮助";
+    help.errorIcon = ui::Icon::Information;
+    rows << help;
+
+    rows << window("MnuAbout", "frmAbout", C::No, I::Single, false, S::Separate, {});
+    return rows;
+}
+
+template <typename T>
+WindowFactory make()
+{
+    return [] { return static_cast<Form*>(new T); };
+}
+
+QHash<QString, WindowFactory>& factories()
+{
+    static QHash<QString, WindowFactory> table = {
+        {"frmPersonWh", make<frmPersonWh>()},
+        {"frmPersonOrder", make<frmPersonOrder>()},
+        {"frmPSTypeSet", make<frmPSTypeSet>()},
+        {"frmUserUnitSet", make<frmUserUnitSet>()},
+        {"frmDataSend", make<frmDataSend>()},
+        {"FrmDataBackUp", make<FrmDataBackUp>()},
+        {"frmDataEmport", make<frmDataEmport>()},
+        {"frmDataImport", make<frmDataImport>()},
+        {"frmAwoke", make<frmAwoke>()},
+        {"frmPSfilter", make<frmPSfilter>()},
+        {"frmPSfilterResult", make<frmPSfilterResult>()},
+        {"frmPersonTongji", make<frmPersonTongji>()},
+        {"frmGenZongTongji", make<frmGenZongTongji>()},
+        {"frmPersonApplyOut", make<frmPersonApplyOut>()},
+        {"frmPlanApplyOut", make<frmPlanApplyOut>()},
+        {"frmDevApplyOut", make<frmDevApplyOut>()},
+        {"frmListApplyOut", make<frmListApplyOut>()},
+        {"frmAbout", make<frmAbout>()},
+    };
+    return table;
+}
+
+} // namespace
+
+const QList<CommandRow>& commandTable()
+{
+    static const QList<CommandRow> table = buildTable();
+    return table;
+}
+
+const CommandRow* commandRow(const QString& item)
+{
+    for (const CommandRow& row : commandTable()) {
+        if (row.item == item)
+            return &row;
+    }
+    return nullptr;
+}
+
+Form* createWindow(const QString& windowClass)
+{
+    const WindowFactory factory = factories().value(windowClass);
+    if (!factory)
+        throw std::invalid_argument("unknown window: " + windowClass.toStdString());
+    return factory();
+}
+
+WindowFactory windowFactory(const QString& windowClass)
+{
+    return factories().value(windowClass);
+}
+
+WindowFactory setWindowFactory(const QString& windowClass, WindowFactory factory)
+{
+    WindowFactory previous = factories().value(windowClass);
+    factories().insert(windowClass, std::move(factory));
+    return previous;
+}
+
+} // namespace quenby

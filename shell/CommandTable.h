@@ -1,0 +1,59 @@
+#pragma once
+// The main window's commands, as data: for each menu item, the window it
+// opens and how (closing the other windows first, new or single instance,
+// values handed over, whether the failure flag is read, how it is shown,
+// which items it disables, the title of its error box).
+#include "ui/UiServices.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace quenby {
+
+class Form;
+
+enum class CommandKind {
+    OpenWindow, // the common steps of opening a working window
+    RecordList, // PersonDataEdit
+    Exit,       // the exit question
+    Help        // the edition's help file
+};
+enum class ClosingStep { No, Yes, YesThenYield };
+enum class InstanceRule { None, New, Single };
+enum class ShownAs { None, Child, Separate, Modal };
+
+struct CommandRow {
+    QString item;                 // menu item
+    CommandKind kind = CommandKind::OpenWindow;
+    QString window;               // window class
+    ClosingStep closing = ClosingStep::No;
+    InstanceRule instance = InstanceRule::None;
+    QString applyType;            // strApplyType, set before the set-up
+    QString caption;              // caption, set after the set-up
+    QStringList disabledButtons;  // buttons disabled after the set-up
+    bool readsFlag = false;       // Occurerror read before showing
+    ShownAs shownAs = ShownAs::None;
+    QStringList disableAfter;     // menu items disabled after showing
+    bool showsCountPanel = false; // panel 2 made visible
+    QString errorTitle;           // empty: no error box of its own
+    ui::Icon errorIcon = ui::Icon::Critical;
+};
+
+// Every command of the menu bar, in menu order.
+const QList<CommandRow>& commandTable();
+// The row of a menu item; nullptr when the item runs nothing.
+const CommandRow* commandRow(const QString& item);
+
+// Creates a window by its class name; throws std::invalid_argument for an
+// unknown name.
+using WindowFactory = std::function<Form*()>;
+Form* createWindow(const QString& windowClass);
+// How a window class is created now.
+WindowFactory windowFactory(const QString& windowClass);
+// Replaces how a window class is created and returns the previous way
+// (tests put in windows whose set-up fails).
+WindowFactory setWindowFactory(const QString& windowClass, WindowFactory factory);
+
+} // namespace quenby

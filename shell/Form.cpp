@@ -1,0 +1,83 @@
+#include "shell/Form.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMdiSubWindow>
+
+namespace quenby {
+
+namespace {
+QList<QPointer<Form>>& registry()
+{
+    static QList<QPointer<Form>> forms;
+    return forms;
+}
+} // namespace
+
+Form::Form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    registry().append(QPointer<Form>(this));
+}
+
+Form::~Form()
+{
+    registry().removeAll(QPointer<Form>(this));
+    registry().removeAll(QPointer<Form>());
+}
+
+QList<Form*> Form::openForms()
+{
+    QList<Form*> forms;
+    for (const QPointer<Form>& form : registry()) {
+        if (form && !form->m_closed)
+            forms.append(form.data());
+    }
+    return forms;
+}
+
+QMdiSubWindow* Form::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+bool Form::closeWindow()
+{
+    if (QMdiSubWindow* frame = subWindow())
+        return frame->close();
+    return close();
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        closingActions();
+        m_closed = true;
+        emit closed();
+    }
+    event->accept();
+}
+
+bool Form::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_closing && isWindow())
+        activated();
+    return QWidget::event(event);
+}
+
+void Form::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QPointer<Form> self(this);
+    QEventLoop loop;
+    connect(this, &Form::closed, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    raise();
+    activateWindow();
+    if (self && !self->m_closed && isVisible())
+        loop.exec(QEventLoop::DialogExec);
+}
+
+} // namespace quenby

@@ -1,0 +1,57 @@
+#pragma once
+// Base of the main program's windows: the set-up that runs before a window
+// is first shown, the failure flag its openers read, the closing actions
+// that run once however the window is closed, and the list of open windows
+// that the main window's closing step walks.
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QMdiSubWindow;
+
+namespace quenby {
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+    ~Form() override;
+
+    // Set by a window whose set-up failed, after it showed its own message.
+    bool Occurerror = false;
+
+    // Loading of the window's controls and data.
+    virtual void setUp() {}
+    // Runs each time the window becomes the active window.
+    virtual void activated() {}
+
+    // Closes the window wherever it is shown (inside the main window or on
+    // its own); false when the close was refused.
+    bool closeWindow();
+    bool isClosing() const { return m_closing; }
+    bool isClosed() const { return m_closed; }
+    // The frame that holds the window inside the main window, if any.
+    QMdiSubWindow* subWindow() const;
+
+    // Shows the window modally and returns once it has closed (or the program ends).
+    void showModal();
+
+    // The program's windows not yet closed, in the order they were created.
+    static QList<Form*> openForms();
+
+signals:
+    void closed();
+
+protected:
+    // What the window does when it is closed, by its own button, by another
+    // command's closing step or by the main window.
+    virtual void closingActions() {}
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    bool m_closing = false;
+    bool m_closed = false;
+};
+
+} // namespace quenby

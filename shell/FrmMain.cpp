@@ -1,0 +1,507 @@
+#include "shell/FrmMain.h"
+
+#include "core/Environment.h"
+#include "core/Settings.h"
+#include "core/Twips.h"
+#include "records/DeptInfoStore.h"
+#include "shell/EditionHelp.h"
+#include "shell/FileHelpers.h"
+#include "shell/Form.h"
+#include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <stdexcept>
+
+namespace quenby {
+
+namespace {
+
+// The menu bar, in order. A parent of nullptr makes a menu of the bar; a
+// caption of nullptr makes a separator line.
+struct MenuEntry {
+    const char* name;
+    const char* caption;
+    const char* parent;
+    bool designVisible;
+};
+
+const MenuEntry kMenuBar[] = {
+    {"MnuSystem", "系统管理(&S)", nullptr, true},
+    {"MnuUserUnitSet", "本级单位设置(&U)", "MnuSystem", true},
+    {"MnuBrowseOption", "人员查询模式设置(&Q)", "MnuSystem", true},
+    {"MnuUserUnitSet1", "下级单位设置(&D)", "MnuSystem", false},
+    {"Line1", nullptr, "MnuSystem", true},
+    {"MnuDataSend", "数据下发(&S)", "MnuSystem", true},
+    {"a", nullptr, "MnuSystem", true},
+    {"MnuDataBackup", "数据备份(&B)", "MnuSystem", true},
+    {"MnuResume", "数据恢复(&C)", "MnuSystem", true},
+    {"b", nullptr, "MnuSystem", true},
+    {"MnuSystemExit", "退出(&X)", "MnuSystem", true},
+    {"MnuInfoManage", "信息管理(&M)", nullptr, true},
+    {"MnuDataEdit", "信息维护(&N)", "MnuInfoManage", true},
+    {"MnuPersonOrder", "人员排序(&O)", "MnuInfoManage", true},
+    {"line2", nullptr, "MnuInfoManage", true},
+    {"menuPSType", "资助状态管理", "MnuInfoManage", true},
+    {"mnuDeptInfo", "局级单位信息", "MnuInfoManage", true},
+    {"line21", nullptr, "MnuInfoManage", true},
+    {"MnuDataEmport", "数据上报(&E)", "MnuInfoManage", true},
+    {"MnuDataImport", "数据接收(&I)", "MnuInfoManage", true},
+    {"mnuZZ", "资助管理(&Z)", nullptr, true},
+    {"mnuAwoke", "提醒管理(&A)", "mnuZZ", true},
+    {"mnuSelect", "申报资格审查(&S)", "mnuZZ", true},
+    {"mnuPSManage", "申报审查管理(&M)", "mnuZZ", true},
+    {"MnuStat", "信息统计(&T)", nullptr, true},
+    {"MnuStatX", "局级单位申请人员统计表(&X)", "MnuStat", true},
+    {"MnuStatY", "局级单位调查跟踪统计表(&Y)", "MnuStat", true},
+    {"MnuPrintOunt", "打印输出(&R)", nullptr, true},
+    {"mnuReportSB", "申报表输出(&A)", "MnuPrintOunt", true},
+    {"mnuReportJH", "计划表输出(&P)", "MnuPrintOunt", true},
+    {"mnuReportJZ", "进展表输出(&D)", "MnuPrintOunt", true},
+    {"mnuReportJT", "结题表输出(&J)", "MnuPrintOunt", true},
+    {"mnuOutPutList", "一览表输出(&L)", "MnuPrintOunt", true},
+    {"MnuExit", "退出(&X)", nullptr, false},
+    {"MnuHelpAbout", "帮助(&O)", nullptr, true},
+    {"MnuHelp", "帮助主题(&H)", "MnuHelpAbout", true},
+    {"MnuAbout", "关于...(&A)", "MnuHelpAbout", true},
+};
+
+const QString kSettingsSection = QStringLiteral("Settings");
+
+int settingTwips(const QString& key, int defaultTwips)
+{
+    const QString stored =
+        platform::GetSetting(platform::applicationTitle(), kSettingsSection, key, QString::number(defaultTwips));
+    bool isNumber = false;
+    const double value = stored.trimmed().toDouble(&isNumber);
+    // A stored value that is not a number counts as not stored.
+    return isNumber ? int(value) : defaultTwips;
+}
+
+} // namespace
+
+FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_mdi = new QMdiArea(this);
+    QLinearGradient background(0, 0, 0, 800);
+    background.setColorAt(0, QColor(214, 228, 245));
+    background.setColorAt(1, QColor(160, 190, 225));
+    m_mdi->setBackground(background);
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* frame) {
+        if (frame) {
+            if (auto* form = qobject_cast<Form*>(frame->widget()); form && !form->isClosing())
+                form->activated();
+        }
+    });
+    buildMenus();
+    buildStatusBar();
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::buildMenus()
+{
+    for (const MenuEntry& entry : kMenuBar) {
+        const QString name = QString::fromUtf8(entry.name);
+        QAction* action = nullptr;
+        if (!entry.parent) {
+            QMenu* menu = menuBar()->addMenu(QString::fromUtf8(entry.caption));
+            // The system menu begins with a separator line: keep it.
+            menu->setSeparatorsCollapsible(false);
+            menu->setObjectName(name);
+            m_menus.insert(name, menu);
+            action = menu->menuAction();
+        } else {
+            QMenu* parentMenu = m_menus.value(QString::fromUtf8(entry.parent));
+            action = entry.caption ? parentMenu->addAction(QString::fromUtf8(entry.caption))
+                                   : parentMenu->addSeparator();
+            if (entry.caption) {
+                connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+            }
+        }
+        action->setObjectName(name);
+        action->setVisible(entry.designVisible);
+        m_items.insert(name, action);
+    }
+}
+
+void FrmMain::buildStatusBar()
+{
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("sbStatusBarPanel%1").arg(i + 1));
+        statusBar()->addWidget(m_panels[i], i == 0 ? 1 : 0);
+    }
+    statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
+    refreshClock();
+    // The date and time panels keep themselves current.
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &FrmMain::refreshClock);
+    clock->start(1000);
+}
+
+void FrmMain::refreshClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_panels[2]->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    m_panels[3]->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QAction* FrmMain::menuItem(const QString& name) const
+{
+    return m_items.value(name);
+}
+
+QMenu* FrmMain::menu(const QString& name) const
+{
+    return m_menus.value(name);
+}
+
+void FrmMain::setItemEnabled(const QString& name, bool enabled)
+{
+    if (QAction* action = menuItem(name))
+        action->setEnabled(enabled);
+}
+
+void FrmMain::setPanelText(int panel, const QString& text)
+{
+    m_panels[panel - 1]->setText(text);
+}
+
+QString FrmMain::panelText(int panel) const
+{
+    return m_panels[panel - 1]->text();
+}
+
+void FrmMain::setPanelVisible(int panel, bool visible)
+{
+    m_panels[panel - 1]->setVisible(visible);
+}
+
+bool FrmMain::panelVisible(int panel) const
+{
+    return !m_panels[panel - 1]->isHidden();
+}
+
+void FrmMain::restorePosition()
+{
+    const int left = settingTwips(QStringLiteral("MainLeft"), 1000);
+    const int top = settingTwips(QStringLiteral("MainTop"), 1000);
+    const int width = settingTwips(QStringLiteral("MainWidth"), 6500);
+    const int height = settingTwips(QStringLiteral("MainHeight"), 6500);
+    move(platform::twipsToPixels(left), platform::twipsToPixels(top));
+    resize(platform::twipsToPixels(width), platform::twipsToPixels(height));
+}
+
+void FrmMain::savePosition()
+{
+    const QString title = platform::applicationTitle();
+    const auto save = [&](const char* key, int pixels) {
+        platform::SaveSetting(title, kSettingsSection, QString::fromLatin1(key),
+                              QString::number(platform::pixelsToTwips(pixels)));
+    };
+    save("MainLeft", pos().x());
+    save("MainTop", pos().y());
+    save("MainWidth", width());
+    save("MainHeight", height());
+}
+
+void FrmMain::load()
+{
+    restorePosition();
+    setWindowTitle(platform::applicationTitle()
+                   + (gEditionType == 1 ? QStringLiteral("（Ostrel）")
+                                        : gEditionType == 2 ? QStringLiteral("（Pimsey）") : QString()));
+    gPhotoPath = programFile(QStringLiteral("ExpertPhotos"));
+    setPanelVisible(2, false);
+    if (gEditionType == 1) {
+        LoadOwnUnitInfo();
+    } else {
+        gUnitCode.clear();
+        gUnitName.clear();
+        runCommand(QStringLiteral("MnuDataEdit"));
+    }
+    if (programEnding())
+        return;
+    for (const char* name : {"MnuUserUnitSet", "MnuBrowseOption", "a"})
+        menuItem(QString::fromLatin1(name))->setVisible(false);
+    if (gEditionType != 1) {
+        for (const char* name : {"mnuOutPutList", "mnuDeptInfo", "mnuZZ", "MnuStat"})
+            menuItem(QString::fromLatin1(name))->setVisible(false);
+    }
+    Skin1.load(gSkinPath);
+    Skin1.apply(this);
+}
+
+void FrmMain::LoadOwnUnitInfo()
+{
+    try {
+        if (!gConn)
+            throw db::DbError(QStringLiteral("数据库连接未打开。"));
+        const std::optional<DeptInfo> unit = DeptInfoStore(*gConn).ownUnit();
+        gUnitCode = unit ? unit->deptName : QString();
+        gUnitName = unit ? unit->deptNameCaption : QString();
+        if (!gUnitName.isEmpty()) {
+            setPanelText(1, QStringLiteral("单位:") + gUnitName + QStringLiteral("  地址:") + unit->deptAddr
+                                + QStringLiteral("  邮编:") + unit->postNo);
+            runCommand(QStringLiteral("MnuDataEdit"));
+        } else {
+            runCommand(QStringLiteral("mnuDeptInfo"));
+            if (!programEnding())
+                runCommand(QStringLiteral("MnuDataEdit"));
+        }
+    } catch (const std::exception& error) {
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("读本单位信息"));
+    }
+}
+
+void FrmMain::showChild(Form* window, bool maximised)
+{
+    QMdiSubWindow* frame = m_mdi->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    if (maximised)
+        frame->showMaximized();
+    else
+        frame->show();
+    m_mdi->setActiveSubWindow(frame);
+}
+
+Form* FrmMain::singleInstance(const QString& windowClass) const
+{
+    Form* form = m_single.value(windowClass);
+    return form && !form->isClosed() ? form : nullptr;
+}
+
+void FrmMain::CloseOtherWindows(bool extraYield)
+{
+    // Closing a working window may open a fresh record list (its closing
+    // actions return to the list); the pass goes on until no other window
+    // is left, so that list is closed as well.
+    QList<QPointer<Form>> attempted;
+    for (;;) {
+        Form* next = nullptr;
+        for (Form* form : Form::openForms()) {
+            if (form->isClosing() || attempted.contains(QPointer<Form>(form)))
+                continue;
+            next = form;
+            break;
+        }
+        if (!next)
+            break;
+        attempted.append(QPointer<Form>(next));
+        next->closeWindow();
+        platform::doEvents();
+        if (programEnding())
+            return;
+    }
+    if (extraYield)
+        platform::doEvents();
+}
+
+void FrmMain::PersonDataEdit()
+{
+    Form* window = createWindow(QStringLiteral("frmPersonWh"));
+    QPointer<Form> guard(window);
+    try {
+        window->setUp();
+    } catch (...) {
+        delete guard.data();
+        throw;
+    }
+    if (!guard)
+        return;
+    if (window->Occurerror) {
+        delete window;
+        return;
+    }
+    showChild(window, true);
+    setPanelVisible(2, true);
+    setItemEnabled(QStringLiteral("MnuDataEdit"), false);
+    setItemEnabled(QStringLiteral("MnuBrowseOption"), false);
+}
+
+void FrmMain::ReturnToPersonWh()
+{
+    // While the main window closes no new list is wanted: the program ends.
+    if (m_closing || programEnding())
+        return;
+    QPointer<Form> guard;
+    try {
+        CloseOtherWindows(true);
+        if (m_closing || programEnding())
+            return;
+        guard = createWindow(QStringLiteral("frmPersonWh"));
+        guard->setUp();
+        if (!guard)
+            return;
+        if (guard->Occurerror) {
+            delete guard.data();
+            return;
+        }
+        setPanelVisible(2, true);
+        showChild(guard.data(), true);
+    } catch (const std::exception& error) {
+        if (guard && !guard->isVisible())
+            delete guard.data();
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("信息维护"));
+    }
+}
+
+void FrmMain::runCommand(const QString& item)
+{
+    const CommandRow* row = commandRow(item);
+    if (!row || programEnding())
+        return;
+    try {
+        switch (row->kind) {
+        case CommandKind::Exit:
+            askExit();
+            break;
+        case CommandKind::Help:
+            showHelpFile();
+            break;
+        case CommandKind::RecordList:
+            PersonDataEdit();
+            break;
+        case CommandKind::OpenWindow:
+            openWindow(*row);
+            break;
+        }
+    } catch (const std::exception& error) {
+        // Commands without an error box of their own report under the program's name.
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, row->errorTitle.isEmpty() ? ui::Icon::Critical : row->errorIcon,
+                   row->errorTitle);
+    }
+}
+
+void FrmMain::openWindow(const CommandRow& row)
+{
+    if (row.closing != ClosingStep::No)
+        CloseOtherWindows(row.closing == ClosingStep::YesThenYield);
+    if (programEnding())
+        return;
+
+    QPointer<Form> window;
+    bool fresh = true;
+    if (row.instance == InstanceRule::Single) {
+        window = singleInstance(row.window);
+        fresh = window.isNull();
+    }
+    if (fresh) {
+        window = createWindow(row.window);
+        if (row.instance == InstanceRule::Single)
+            m_single.insert(row.window, window);
+    }
+    try {
+        if (!row.applyType.isEmpty()) {
+            if (window->metaObject()->indexOfProperty("strApplyType") < 0)
+                throw std::invalid_argument("window takes no strApplyType: " + row.window.toStdString());
+            window->setProperty("strApplyType", row.applyType);
+        }
+        if (fresh)
+            window->setUp();
+        if (!window)
+            return;
+        if (!row.caption.isEmpty())
+            window->setWindowTitle(row.caption);
+        for (const QString& name : row.disabledButtons) {
+            QWidget* button = window->findChild<QWidget*>(name);
+            if (!button)
+                throw std::invalid_argument("window has no button " + name.toStdString());
+            button->setEnabled(false);
+        }
+        if (row.readsFlag && window->Occurerror) {
+            if (fresh)
+                delete window.data();
+            return;
+        }
+    } catch (...) {
+        if (fresh && window && !window->isVisible())
+            delete window.data();
+        throw;
+    }
+
+    switch (row.shownAs) {
+    case ShownAs::Child:
+        if (window->subWindow())
+            m_mdi->setActiveSubWindow(window->subWindow());
+        else
+            showChild(window.data(), false);
+        break;
+    case ShownAs::Separate:
+        window->show();
+        window->raise();
+        window->activateWindow();
+        break;
+    case ShownAs::Modal:
+        if (window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        } else {
+            window->showModal();
+        }
+        break;
+    case ShownAs::None:
+        break;
+    }
+    if (programEnding())
+        return;
+    for (const QString& name : row.disableAfter)
+        setItemEnabled(name, false);
+}
+
+void FrmMain::showHelpFile()
+{
+    ShowEditionHelp();
+}
+
+void FrmMain::askExit()
+{
+    if (ui::msgBox(QStringLiteral("要退出系统吗？"), ui::Buttons::YesNo, ui::Icon::Question,
+                   QStringLiteral("请确认"), this) != ui::Answer::No)
+        close();
+}
+
+void FrmMain::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    // Child windows first, each with its own closing actions.
+    const QList<QMdiSubWindow*> children = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* child : children) {
+        QPointer<QMdiSubWindow> frame(child);
+        if (frame)
+            frame->close();
+    }
+    if (!isMinimized())
+        savePosition();
+    event->accept();
+    EndProgram(0);
+}
+
+void ReturnToPersonWh()
+{
+    if (gMainForm)
+        gMainForm->ReturnToPersonWh();
+}
+
+void enableMainMenuItem(const QString& name)
+{
+    if (gMainForm)
+        gMainForm->setItemEnabled(name, true);
+}
+
+} // namespace quenby

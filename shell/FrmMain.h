@@ -1,0 +1,88 @@
+#pragma once
+// The main window: a frame that holds the record list and the other child
+// windows, carries the menu bar from which every working window is opened,
+// and shows the status bar. Closing it ends the program.
+#include "core/Skin.h"
+#include "shell/CommandTable.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+
+namespace quenby {
+
+class Form;
+
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmMain(QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // The start: position from the user settings, caption, own unit (bureau
+    // edition) or record list, menus by edition, skin. Runs before showing.
+    void load();
+
+    // Opens a new record list window without closing others.
+    void PersonDataEdit();
+    // The window-switch rule: close the other windows, open a fresh record list.
+    void ReturnToPersonWh();
+    // Closes every window but this one, each with its closing actions,
+    // yielding to the message loop after each (and once more when asked).
+    void CloseOtherWindows(bool extraYield = false);
+
+    // Runs the command of a menu item, as choosing it does.
+    void runCommand(const QString& item);
+
+    // A menu item (or a menu's own item) by its name; nullptr when unknown.
+    QAction* menuItem(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+    void setItemEnabled(const QString& name, bool enabled);
+
+    // Status bar panels, numbered 1 to 4.
+    void setPanelText(int panel, const QString& text);
+    QString panelText(int panel) const;
+    void setPanelVisible(int panel, bool visible);
+    bool panelVisible(int panel) const;
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+    // Shows a window as a child window inside this one.
+    void showChild(Form* window, bool maximised);
+    // The kept instance of a window opened by a command marked single.
+    Form* singleInstance(const QString& windowClass) const;
+    bool isClosing() const { return m_closing; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void restorePosition();
+    void savePosition();
+    void LoadOwnUnitInfo();
+    void openWindow(const CommandRow& row);
+    void showHelpFile();
+    void askExit();
+    void refreshClock();
+
+    QMdiArea* m_mdi = nullptr;
+    QHash<QString, QAction*> m_items;
+    QHash<QString, QMenu*> m_menus;
+    QLabel* m_panels[4] = {};
+    platform::Skin Skin1;
+    QHash<QString, QPointer<Form>> m_single;
+    bool m_closing = false;
+};
+
+// What the working windows do to the main window when they close; nothing
+// when there is no main window.
+void ReturnToPersonWh();
+void enableMainMenuItem(const QString& name);
+
+} // namespace quenby

@@ -1,0 +1,64 @@
+#include "shell/Globals.h"
+
+#include "core/Environment.h"
+#include "shell/FrmMain.h"
+#include "ui/UiServices.h"
+
+namespace quenby {
+
+std::shared_ptr<db::Connection> gConn;
+short gEditionType = 0;
+int gZZType = 0;
+QString gSkinPath;
+QString gSkinPathNoFrame;
+QString gPhotoPath;
+QString gUnitCode;
+QString gUnitName;
+QPointer<FrmMain> gMainForm;
+
+namespace {
+QString g_programFolder;
+bool g_ending = false;
+} // namespace
+
+QString programFolder()
+{
+    return g_programFolder.isEmpty() ? platform::programFolder() : g_programFolder;
+}
+
+void setProgramFolder(const QString& folder)
+{
+    g_programFolder = folder;
+}
+
+QString programFile(const QString& name)
+{
+    return platform::joinPath(programFolder(), name);
+}
+
+void EndProgram(int exitCode)
+{
+    g_ending = true;
+    ui::services().endProgram(exitCode);
+}
+
+bool programEnding()
+{
+    return g_ending;
+}
+
+void resetGlobals()
+{
+    gConn.reset();
+    gEditionType = 0;
+    gZZType = 0;
+    gSkinPath.clear();
+    gSkinPathNoFrame.clear();
+    gPhotoPath.clear();
+    gUnitCode.clear();
+    gUnitName.clear();
+    gMainForm = nullptr;
+    g_ending = false;
+}
+
+} // namespace quenby

@@ -1,0 +1,75 @@
+#pragma once
+// Small shared helpers every window of the main program uses: value to
+// display text, recordsets on the shared connection, switching controls on
+// and off, placing windows. None of them catches a failure: it goes to the
+// caller, whose command reports it.
+#include "db/Recordset.h"
+
+#include <QPoint>
+#include <QString>
+#include <QVariant>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+class QObject;
+class QWidget;
+
+namespace quenby {
+
+// Removes leading and trailing blanks (only the blank, not tabs or line breaks).
+QString trimBlanks(const QString& text);
+
+// A database value as display text. Kinds: 0 trimmed text (one blank when
+// empty), 1 text unchanged ("0" when empty), 2 date "yyyy-MM-dd" ("" when
+// empty), any other text unchanged ("" when empty). Empty means never
+// assigned, null, or only blanks.
+QString FieldToText(const QVariant& value, int kind);
+
+// Opens a static client-side recordset on the shared connection, positioned
+// on its first row. Lock kinds: 1 pessimistic, 2 optimistic, 3 batch
+// optimistic, anything else read-only. Values from users go in as params.
+db::RecordsetPtr OpenRecordset(const QString& sql, int lockKind = 0, const QVariantList& params = {});
+// The lock type a lock kind stands for.
+db::LockType lockTypeOf(int lockKind);
+
+// Drops a reference; the recordset closes with its last reference.
+void ReleaseRecordset(db::RecordsetPtr& recordset);
+template <typename T>
+void ReleaseObject(std::shared_ptr<T>& object)
+{
+    object.reset();
+}
+template <typename T>
+void ReleaseObject(std::unique_ptr<T>& object)
+{
+    object.reset();
+}
+
+// Sets the enabled state of one object that has one (widget, action);
+// throws std::invalid_argument for an object without it. A number counts as
+// true when it is not zero.
+void setObjectEnabled(QObject* object, const QVariant& value);
+
+// Switches controls on and off in one call: pairs of (object, value),
+// applied in order: SetControlsEnabled(cmdA, true, cmdB, false).
+inline void SetControlsEnabled() {}
+template <typename V, typename... Rest>
+void SetControlsEnabled(QObject* object, V value, Rest&&... rest)
+{
+    static_assert(sizeof...(Rest) % 2 == 0, "SetControlsEnabled takes whole pairs");
+    setObjectEnabled(object, QVariant::fromValue(value));
+    SetControlsEnabled(std::forward<Rest>(rest)...);
+}
+
+// Where CenterForm puts a window, all in twips: horizontally centred; with
+// the flag, vertically centred in the height less 1200, else at the top.
+QPoint centeredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight,
+                        bool nearCentre);
+// Moves a window there on its screen.
+void CenterForm(QWidget* window, bool nearCentre);
+
+// The description of a failure as a window shows it.
+QString errorDescription(const std::exception& error);
+
+} // namespace quenby

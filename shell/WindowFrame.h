@@ -1,0 +1,21 @@
+#pragma once
+// Small helpers the working windows share for their frames and skins.
+#include <Qt>
+
+class QWidget;
+class QPushButton;
+class QString;
+
+namespace quenby {
+
+// Window flags: a separate window with or without a close box.
+Qt::WindowFlags separateWindowFlags();
+Qt::WindowFlags noCloseBoxWindowFlags();
+
+// Applies a skin file to a window (a missing file leaves its look).
+void applySkin(QWidget* window, const QString& skinPath);
+
+// A push button with a name, for the windows' command rows.
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
+
+} // namespace quenby

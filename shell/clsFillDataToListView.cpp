@@ -1,0 +1,167 @@
+#include "shell/clsFillDataToListView.h"
+
+#include "core/Twips.h"
+#include "shell/ValueHelpers.h"
+
+#include <QHeaderView>
+#include <QSet>
+#include <QTreeWidget>
+#include <cmath>
+#include <stdexcept>
+
+namespace quenby {
+
+namespace {
+constexpr char kCheckBoxesProperty[] = "quenbyCheckBoxes";
+constexpr int kKeyRole = Qt::UserRole;
+
+Qt::Alignment columnAlignment(int column)
+{
+    return (column == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+}
+} // namespace
+
+void setListCheckBoxes(QTreeWidget* list, bool on)
+{
+    list->setProperty(kCheckBoxesProperty, on);
+}
+
+bool listCheckBoxes(const QTreeWidget* list)
+{
+    return list->property(kCheckBoxesProperty).toBool();
+}
+
+QString itemKey(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, kKeyRole).toString() : QString();
+}
+
+QString columnKey(const QTreeWidget* list, int column)
+{
+    return list->headerItem()->data(column, kKeyRole).toString();
+}
+
+bool clsFillDataToListView::buildHeaders(QTreeWidget* cntl, const ListColumns& sColumns)
+{
+    if (sColumns.isEmpty())
+        return false;
+    cntl->clear();
+    cntl->setRootIsDecorated(false);
+    cntl->setColumnCount(int(sColumns.size()));
+    auto* header = new QTreeWidgetItem;
+    for (int p = 0; p < sColumns.size(); ++p) {
+        header->setText(p, sColumns.at(p).caption);
+        header->setData(p, kKeyRole, QStringLiteral("K%1").arg(p + 1));
+        header->setTextAlignment(p, columnAlignment(p));
+    }
+    cntl->setHeaderItem(header);
+    for (int p = 0; p < sColumns.size(); ++p)
+        cntl->setColumnWidth(p, platform::twipsToPixels(int(std::lround(720.0 * sColumns.at(p).width))));
+    return true;
+}
+
+void clsFillDataToListView::SetLstColumnHeaders(QTreeWidget* cntl, const ListColumns& sColumns)
+{
+    buildHeaders(cntl, sColumns);
+    cntl->viewport()->update();
+}
+
+void clsFillDataToListView::fill(db::Recordset& oRs, QTreeWidget* cntl, const ListColumns& sColumns,
+                                 const QString& strKey, bool runningNumber)
+{
+    if (!buildHeaders(cntl, sColumns)) {
+        cntl->viewport()->update();
+        return;
+    }
+    const bool checkable = listCheckBoxes(cntl);
+    QSet<QString> keys;
+    if (!(oRs.Bof() && oRs.Eof())) {
+        oRs.MoveFirst();
+        int j = 1;
+        while (!oRs.Eof()) {
+            const QVariant keyValue = oRs.value(strKey);
+            if (keyValue.isNull())
+                throw std::invalid_argument("a list item needs a key");
+            const QString key = keyValue.toString();
+            if (keys.contains(key.toCaseFolded()))
+                throw std::invalid_argument("key already held in the list: " + key.toStdString());
+            keys.insert(key.toCaseFolded());
+
+            auto* item = new QTreeWidgetItem;
+            item->setData(0, kKeyRole, key);
+            item->setText(0, runningNumber ? QString::number(j) : oRs.value(sColumns.at(0).field).toString());
+            for (int c = 1; c < sColumns.size(); ++c) {
+                const ListColumn& column = sColumns.at(c);
+                item->setText(c, FieldToText(oRs.value(column.field), column.kind));
+            }
+            for (int c = 0; c < sColumns.size(); ++c)
+                item->setTextAlignment(c, columnAlignment(c));
+            if (checkable) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(0, Qt::Unchecked);
+            }
+            cntl->addTopLevelItem(item);
+            oRs.MoveNext();
+            ++j;
+        }
+    }
+    cntl->viewport()->update();
+}
+
+void clsFillDataToListView::FillLstvData(db::Recordset& oRs, QTreeWidget* cntl, const ListColumns& sColumns,
+                                         const QString& strKey)
+{
+    fill(oRs, cntl, sColumns, strKey, false);
+}
+
+void clsFillDataToListView::FillLstvData1(db::Recordset& oRs, QTreeWidget* cntl, const ListColumns& sColumns,
+                                          const QString& strKey)
+{
+    fill(oRs, cntl, sColumns, strKey, true);
+}
+
+int clsFillDataToListView::SetSelectRowInlv(QTreeWidget* olv, const QString& strKey)
+{
+    olv->clearSelection();
+    const QString wanted = strKey.toUpper();
+    for (int i = 0; i < olv->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = olv->topLevelItem(i);
+        if (itemKey(item).toUpper() == wanted) {
+            item->setSelected(true);
+            olv->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+bool CollectCheckedKeys(QTreeWidget* list, KeyCollection& keys)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            keys.add(itemKey(item));
+    }
+    return true;
+}
+
+QString CollectionToSqlList(const KeyCollection& keys)
+{
+    if (keys.isEmpty())
+        return QString(QLatin1String(""));
+    QStringList quoted;
+    quoted.reserve(keys.count());
+    for (const QString& key : keys.elements()) {
+        QString inner = key;
+        inner.replace(QLatin1Char('\''), QLatin1String("''"));
+        quoted.append(QLatin1Char('\'') + inner + QLatin1Char('\''));
+    }
+    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+bool IsInCollections(const QString& value, const KeyCollection& first, const KeyCollection& second)
+{
+    return first.elements().contains(value) || second.elements().contains(value);
+}
+
+} // namespace quenby

@@ -1,0 +1,64 @@
+#pragma once
+// Report-style lists filled from recordsets, and key lists from ticked rows.
+// A list is a QTreeWidget used flat; each item carries its record key.
+#include "db/Recordset.h"
+#include "shell/KeyCollection.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace quenby {
+
+// One list column: header caption, field shown, value kind for FieldToText,
+// width factor (the column is 720 × factor twips wide).
+struct ListColumn {
+    QString caption;
+    QString field;
+    int kind = 0;
+    double width = 1.0;
+};
+// The list column table; the first row is the first list column. An empty
+// table stands for "no table": the list is then only refreshed.
+using ListColumns = QList<ListColumn>;
+
+// Gives a list's rows check boxes (ticks decide the rows of several commands).
+void setListCheckBoxes(QTreeWidget* list, bool on);
+bool listCheckBoxes(const QTreeWidget* list);
+// The record key an item carries.
+QString itemKey(const QTreeWidgetItem* item);
+// The header key ("K1", "K2" ...) of a column, 0-based.
+QString columnKey(const QTreeWidget* list, int column);
+
+class clsFillDataToListView {
+public:
+    // Removes headers and items and builds the headers.
+    void SetLstColumnHeaders(QTreeWidget* cntl, const ListColumns& sColumns);
+    // Builds the headers and adds one item per record; the item text is the
+    // first column's field value.
+    void FillLstvData(db::Recordset& oRs, QTreeWidget* cntl, const ListColumns& sColumns, const QString& strKey);
+    // The same, the item text being the running number 1, 2, 3 ...
+    void FillLstvData1(db::Recordset& oRs, QTreeWidget* cntl, const ListColumns& sColumns,
+                       const QString& strKey);
+    // Selects the item whose key equals strKey (letter case ignored) and
+    // returns its position (1 for the first), or 0 when none has it.
+    int SetSelectRowInlv(QTreeWidget* olv, const QString& strKey);
+
+private:
+    bool buildHeaders(QTreeWidget* cntl, const ListColumns& sColumns);
+    void fill(db::Recordset& oRs, QTreeWidget* cntl, const ListColumns& sColumns, const QString& strKey,
+              bool runningNumber);
+};
+
+// Adds the key of every ticked item, in list order; true when it completes.
+bool CollectCheckedKeys(QTreeWidget* list, KeyCollection& keys);
+// "('k1','k2')" for the IN list of a query (an apostrophe inside a key
+// written twice); the empty text for an empty collection.
+QString CollectionToSqlList(const KeyCollection& keys);
+// True when the value equals an element of either collection (exact compare).
+bool IsInCollections(const QString& value, const KeyCollection& first, const KeyCollection& second);
+
+} // namespace quenby

@@ -1,0 +1,106 @@
+#pragma once
+// A program folder of its own for each test: a copy of the seed database in
+// a temporary folder, user settings in a temporary folder, scripted UI
+// services, and a clean slate of windows and globals afterwards.
+#include "db/Connection.h"
+#include "shell/Form.h"
+#include "shell/FrmMain.h"
+#include "shell/Globals.h"
+#include "shell/MainModule.h"
+#include "ui/ScriptedUiServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace shelltest {
+
+inline QString seedDatabase()
+{
+    return QStringLiteral(CORV_SEED_DB);
+}
+
+class ProgramFolder {
+public:
+    explicit ProgramFolder(bool withDatabase = true)
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("ExpertPhotos"));
+        if (withDatabase)
+            QFile::copy(seedDatabase(), file(QStringLiteral("ExpertKemb.mdb")));
+        QFile::setPermissions(file(QStringLiteral("ExpertKemb.mdb")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        quenby::setProgramFolder(m_dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    }
+    ~ProgramFolder() { quenby::setProgramFolder(QString()); }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QString settingsFolder() const { return m_settings.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QTemporaryDir m_settings;
+};
+
+// A connection of the test's own on the program folder's database.
+inline std::shared_ptr<db::Connection> openDatabase(const ProgramFolder& folder)
+{
+    auto connection = std::make_shared<db::Connection>();
+    connection->Open(folder.file(QStringLiteral("ExpertKemb.mdb")));
+    return connection;
+}
+
+// Closes nothing: drops every window without its closing actions, then the
+// globals, so the next test starts from nothing.
+inline void dropAllWindows()
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        window->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    quenby::resetGlobals();
+    quenby::releaseInstanceLock();
+}
+
+// The program's open windows of one class.
+inline QList<quenby::Form*> openForms(const QString& className)
+{
+    QList<quenby::Form*> forms;
+    for (quenby::Form* form : quenby::Form::openForms()) {
+        if (form->objectName() == className)
+            forms.append(form);
+    }
+    return forms;
+}
+
+inline quenby::Form* openForm(const QString& className)
+{
+    const QList<quenby::Form*> forms = openForms(className);
+    return forms.isEmpty() ? nullptr : forms.first();
+}
+
+// Runs an action on the modal window once it shows (the caller is about to
+// block in it). Gives up after about two seconds.
+inline void whenModal(std::function<void(quenby::Form*)> action, int triesLeft = 200)
+{
+    QTimer::singleShot(10, [action, triesLeft] {
+        auto* form = qobject_cast<quenby::Form*>(QApplication::activeModalWidget());
+        if (form && form->isVisible()) {
+            action(form);
+        } else if (triesLeft > 0) {
+            whenModal(action, triesLeft - 1);
+        } else {
+            qWarning("no modal window showed");
+        }
+    });
+}
+
+} // namespace shelltest

@@ -1,0 +1,506 @@
+// Start-up of both editions: second instance, missing or damaged database,
+// the welcome and splash windows, the main window's caption, menus, status
+// bar and position, and the bureau edition's own unit with its first run.
+#include "ShellFixture.h"
+
+#include "core/Settings.h"
+#include "core/SingleInstance.h"
+#include "records/frmUserUnitSet.h"
+#include "shell/frmSplash.h"
+#include "shell/frmWelCome.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace quenby;
+using shelltest::ProgramFolder;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Corvessa申报系统V2.0 ");
+
+frmWelCome* welcomeWindow()
+{
+    return qobject_cast<frmWelCome*>(shelltest::openForm(QStringLiteral("frmWelCome")));
+}
+
+// Starts the edition and presses "进入系统"; the main window, or nullptr.
+FrmMain* enterSystem(short edition)
+{
+    if (!StartUp(edition) || !welcomeWindow())
+        return nullptr;
+    welcomeWindow()->cmdEnter_Click();
+    return gMainForm.data();
+}
+
+// The caption without the maximised child's caption that the frame adds.
+QString frameCaption(const FrmMain* main)
+{
+    return main->windowTitle().section(QStringLiteral(" - ["), 0, 0);
+}
+
+QStringList visibleItems(QMenu* menu)
+{
+    QStringList names;
+    for (QAction* action : menu->actions()) {
+        if (action->isVisible())
+            names.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    }
+    return names;
+}
+
+void setOwnUnit(const ProgramFolder& folder, const QVariant& code, const QVariant& address, const QVariant& post)
+{
+    auto conn = shelltest::openDatabase(folder);
+    conn->Execute(QStringLiteral("delete from TS_DeptInfo"));
+    conn->Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) values ('x', ?, ?, ?)"),
+                  {code, address, post});
+}
+
+// The first bureau-level unit of the code table: code and caption.
+QPair<QString, QString> firstUnit(const ProgramFolder& folder)
+{
+    auto conn = shelltest::openDatabase(folder);
+    const QString code = conn->scalar(QStringLiteral("select min(DmCod) from RZQ94")).toString();
+    const QString caption = conn->scalar(QStringLiteral("select dmcpt from RZQ94 where DmCod = ?"), {code}).toString();
+    return {code, caption};
+}
+
+} // namespace
+
+class TestShellStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { shelltest::dropAllWindows(); }
+
+    void secondInstanceIsRefused_data()
+    {
+        QTest::addColumn<short>("edition");
+        QTest::newRow("Ostrel") << short(1);
+        QTest::newRow("Pimsey") << short(2);
+    }
+
+    void secondInstanceIsRefused()
+    {
+        QFETCH(short, edition);
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        platform::SingleInstance running(folder.path());
+        QVERIFY(running.tryAcquire());
+        QVERIFY(!StartUp(edition));
+        QCOMPARE(scripted.services.calls().size(), 1);
+        const ui::LoggedCall& box = scripted.services.calls().first();
+        QCOMPARE(box.text, QStringLiteral("程序已经在本机运行！"));
+        QCOMPARE(box.title, QStringLiteral("重要提示"));
+        QCOMPARE(box.icon, ui::Icon::Information);
+        QCOMPARE(box.buttons, ui::Buttons::OK);
+        QVERIFY(!gConn);
+        QVERIFY(Form::openForms().isEmpty());
+        // The running instance keeps its lock.
+        QVERIFY(running.tryAcquire());
+    }
+
+    void missingDatabase_data()
+    {
+        QTest::addColumn<short>("edition");
+        QTest::newRow("Ostrel") << short(1);
+        QTest::newRow("Pimsey") << short(2);
+    }
+
+    void missingDatabase()
+    {
+        QFETCH(short, edition);
+        ProgramFolder folder(false);
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(!StartUp(edition));
+        QCOMPARE(scripted.services.calls().size(), 1);
+        const ui::LoggedCall& box = scripted.services.calls().first();
+        QCOMPARE(box.text, QStringLiteral("数据库文件 ExpertKemb.mdb 不存在或不在应用程序目录下！"));
+        QCOMPARE(box.title, QStringLiteral("建立数据库连接"));
+        QCOMPARE(box.icon, ui::Icon::Information);
+        QVERIFY(!gConn);
+        QVERIFY(Form::openForms().isEmpty());
+        // The program folder is free again for the next start.
+        platform::SingleInstance next(folder.path());
+        QVERIFY(next.tryAcquire());
+    }
+
+    void damagedDatabase()
+    {
+        ProgramFolder folder(false);
+        QFile damaged(folder.file(QStringLiteral("ExpertKemb.mdb")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(!StartUp(2));
+        QCOMPARE(scripted.services.messageBoxes().size(), 1);
+        QCOMPARE(scripted.services.lastMessageBox()->text, QStringLiteral("数据库文件 ExpertKemb.mdb 已损坏或无法打开！"));
+        QCOMPARE(scripted.services.lastMessageBox()->title, QStringLiteral("建立数据库连接"));
+        QVERIFY(!gConn);
+        QVERIFY(Form::openForms().isEmpty());
+    }
+
+    void welcomeWindowByEdition_data()
+    {
+        QTest::addColumn<short>("edition");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("helpFile");
+        QTest::newRow("Ostrel") << short(1) << "Ostrel V2.0" << "Ostrel帮助.chm";
+        QTest::newRow("Pimsey") << short(2) << "Pimsey V2.0" << "Pimsey帮助.chm";
+    }
+
+    void welcomeWindowByEdition()
+    {
+        QFETCH(short, edition);
+        QFETCH(QString, version);
+        QFETCH(QString, helpFile);
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(StartUp(edition));
+        QCOMPARE(gEditionType, edition);
+        QCOMPARE(gSkinPath, folder.file(QStringLiteral("皮肤/WindowsVista1.skn")));
+        QCOMPARE(gSkinPathNoFrame, folder.file(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn")));
+        frmWelCome* welcome = welcomeWindow();
+        QVERIFY(welcome && welcome->isVisible());
+        QCOMPARE(welcome->windowTitle(), QStringLiteral("欢迎您使用Corvessa申报系统"));
+        QCOMPARE(welcome->findChild<QLabel*>(QStringLiteral("VersionInfo"))->text(), version);
+        QCOMPARE(welcome->findChild<QLabel*>(QStringLiteral("SkinLabel2"))->text(), QStringLiteral("当前版本： "));
+
+        // No help file: nothing happens.
+        welcome->cmdSeeHelp_Click();
+        QVERIFY(scripted.services.calls().isEmpty());
+        // With the edition's help file it opens (the other edition's file is not taken).
+        QFile(folder.file(edition == 1 ? QStringLiteral("Pimsey帮助.chm") : QStringLiteral("Ostrel帮助.chm")))
+            .open(QIODevice::WriteOnly);
+        welcome->cmdSeeHelp_Click();
+        QVERIFY(scripted.services.calls().isEmpty());
+        QFile(folder.file(helpFile)).open(QIODevice::WriteOnly);
+        welcome->cmdSeeHelp_Click();
+        QCOMPARE(scripted.services.calls().size(), 1);
+        QCOMPARE(scripted.services.calls().last().kind, QStringLiteral("help"));
+        QCOMPARE(scripted.services.calls().last().text, folder.file(helpFile));
+        // A help file that cannot be shown is reported under "联机帮助".
+        scripted.services.setOpenDocumentResult(false);
+        welcome->cmdSeeHelp_Click();
+        QCOMPARE(scripted.services.lastMessageBox()->title, QStringLiteral("联机帮助"));
+        QCOMPARE(scripted.services.lastMessageBox()->icon, ui::Icon::Information);
+    }
+
+    void procedureDocument()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(StartUp(2));
+        frmWelCome* welcome = welcomeWindow();
+        welcome->cmdSeeLiuCheng_Click();
+        QCOMPARE(scripted.services.calls().size(), 1);
+        QCOMPARE(scripted.services.calls().first().text, QStringLiteral("无法找到操作流程文件！请与管理员联系。"));
+        QCOMPARE(scripted.services.calls().first().title, QStringLiteral("注意"));
+        QCOMPARE(scripted.services.calls().first().icon, ui::Icon::Exclamation);
+
+        scripted.services.clearLog();
+        QFile(folder.file(QStringLiteral("操作流程.docx"))).open(QIODevice::WriteOnly);
+        welcome->cmdSeeLiuCheng_Click();
+        QCOMPARE(scripted.services.calls().size(), 1);
+        QCOMPARE(scripted.services.calls().first().kind, QStringLiteral("document"));
+        QCOMPARE(scripted.services.calls().first().text, folder.file(QStringLiteral("操作流程.docx")));
+        // A document that does not open stays silent.
+        scripted.services.setOpenDocumentResult(false);
+        welcome->cmdSeeLiuCheng_Click();
+        QVERIFY(scripted.services.messageBoxes().isEmpty());
+    }
+
+    void closingTheWelcomeWindowEndsTheProgram()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(StartUp(2));
+        welcomeWindow()->close();
+        QVERIFY(scripted.services.ended());
+    }
+
+    void splashWindow()
+    {
+        frmSplash* splash = frmSplash::instance();
+        QCOMPARE(frmSplash::instance(), splash); // one kept instance
+        QCOMPARE(splash->lblProductName->text(), kTitle);
+        QVERIFY(splash->lblProductName->font().bold());
+        QVERIFY(splash->lblCompany->text().startsWith(QStringLiteral("研制：")));
+        QVERIFY(splash->lblCompanyAddress->text().startsWith(QStringLiteral("地址：")));
+        QVERIFY(splash->lblCompanyTel->text().startsWith(QStringLiteral("电话：")));
+        QVERIFY(splash->lblVersion->isHidden());
+        // Closed, it is made and set up afresh on the next use.
+        splash->close();
+        frmSplash* again = frmSplash::instance();
+        QVERIFY(again != splash);
+        QCOMPARE(again->lblProductName->text(), kTitle);
+    }
+
+    void enterPimsey()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = enterSystem(2);
+        QVERIFY(main);
+        QVERIFY(main->isVisible());
+        QVERIFY(main->isMaximized());
+        QCOMPARE(frameCaption(main), kTitle + QStringLiteral("（Pimsey）"));
+        QVERIFY(!welcomeWindow());
+        QVERIFY(!shelltest::openForm(QStringLiteral("frmSplash")));
+        QVERIFY(gUnitCode.isEmpty() && gUnitName.isEmpty());
+        QCOMPARE(gPhotoPath, folder.file(QStringLiteral("ExpertPhotos")));
+        // The record list opens at start, maximised inside the main window.
+        Form* list = shelltest::openForm(QStringLiteral("frmPersonWh"));
+        QVERIFY(list && list->subWindow());
+        QVERIFY(list->subWindow()->isMaximized());
+        QVERIFY(main->panelVisible(2));
+        QCOMPARE(main->panelText(2), QStringLiteral("人数:0"));
+        QVERIFY(main->panelText(1).isEmpty());
+        QVERIFY(!main->menuItem(QStringLiteral("MnuDataEdit"))->isEnabled());
+        QVERIFY(scripted.services.calls().isEmpty());
+        QVERIFY(!scripted.services.ended());
+    }
+
+    void menusByEdition_data()
+    {
+        QTest::addColumn<short>("edition");
+        QTest::addColumn<QStringList>("menus");
+        QTest::addColumn<QStringList>("system");
+        QTest::addColumn<QStringList>("info");
+        QTest::addColumn<QStringList>("print");
+        const QStringList system = {"-", "MnuDataSend", "MnuDataBackup", "MnuResume", "-", "MnuSystemExit"};
+        QTest::newRow("Ostrel") << short(1)
+                                << QStringList{"MnuSystem", "MnuInfoManage", "mnuZZ", "MnuStat", "MnuPrintOunt",
+                                               "MnuHelpAbout"}
+                                << system
+                                << QStringList{"MnuDataEdit", "MnuPersonOrder", "-", "menuPSType", "mnuDeptInfo",
+                                               "-", "MnuDataEmport", "MnuDataImport"}
+                                << QStringList{"mnuReportSB", "mnuReportJH", "mnuReportJZ", "mnuReportJT",
+                                               "mnuOutPutList"};
+        QTest::newRow("Pimsey") << short(2)
+                                << QStringList{"MnuSystem", "MnuInfoManage", "MnuPrintOunt", "MnuHelpAbout"}
+                                << system
+                                << QStringList{"MnuDataEdit", "MnuPersonOrder", "-", "menuPSType", "-",
+                                               "MnuDataEmport", "MnuDataImport"}
+                                << QStringList{"mnuReportSB", "mnuReportJH", "mnuReportJZ", "mnuReportJT"};
+    }
+
+    void menusByEdition()
+    {
+        QFETCH(short, edition);
+        ProgramFolder folder;
+        const auto unit = firstUnit(folder);
+        setOwnUnit(folder, unit.first, QStringLiteral("某路1号"), QStringLiteral("100000"));
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = enterSystem(edition);
+        QVERIFY(main);
+        QStringList menus;
+        for (QAction* action : main->menuBar()->actions()) {
+            if (action->isVisible())
+                menus.append(action->objectName());
+        }
+        QTEST(menus, "menus");
+        QTEST(visibleItems(main->menu(QStringLiteral("MnuSystem"))), "system");
+        QTEST(visibleItems(main->menu(QStringLiteral("MnuInfoManage"))), "info");
+        QTEST(visibleItems(main->menu(QStringLiteral("MnuPrintOunt"))), "print");
+        QCOMPARE(visibleItems(main->menu(QStringLiteral("MnuHelpAbout"))), (QStringList{"MnuHelp", "MnuAbout"}));
+        QCOMPARE(main->menu(QStringLiteral("MnuSystem"))->actions().first()->objectName(), QStringLiteral("MnuUserUnitSet"));
+        QVERIFY(!main->menu(QStringLiteral("MnuSystem"))->separatorsCollapsible());
+        // The items other windows switch on and off exist, hidden.
+        QVERIFY(main->menuItem(QStringLiteral("MnuBrowseOption")));
+        QVERIFY(!main->menuItem(QStringLiteral("MnuUserUnitSet1"))->isVisible());
+    }
+
+    void ownUnitInTheStatusBar_data()
+    {
+        QTest::addColumn<QVariant>("address");
+        QTest::addColumn<QVariant>("post");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("full") << QVariant(QStringLiteral(" 某路1号 ")) << QVariant(QStringLiteral("100000"))
+                              << "单位:%1  地址:某路1号  邮编:100000";
+        QTest::newRow("empty address") << QVariant(QString()) << QVariant(QStringLiteral("100000"))
+                                       << "单位:%1  地址:   邮编:100000";
+        QTest::newRow("null address and post") << QVariant() << QVariant() << "单位:%1  地址:   邮编: ";
+    }
+
+    void ownUnitInTheStatusBar()
+    {
+        QFETCH(QVariant, address);
+        QFETCH(QVariant, post);
+        QFETCH(QString, expected);
+        ProgramFolder folder;
+        const auto unit = firstUnit(folder);
+        setOwnUnit(folder, unit.first, address, post);
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = enterSystem(1);
+        QVERIFY(main);
+        QCOMPARE(frameCaption(main), kTitle + QStringLiteral("（Ostrel）"));
+        QCOMPARE(main->panelText(1), expected.arg(unit.second));
+        QCOMPARE(gUnitCode, unit.first);
+        QCOMPARE(gUnitName, unit.second);
+        QVERIFY(shelltest::openForm(QStringLiteral("frmPersonWh")));
+        QVERIFY(!shelltest::openForm(QStringLiteral("frmUserUnitSet")));
+        QVERIFY(scripted.services.calls().isEmpty());
+    }
+
+    // Bureau edition without an own unit name: the unit window first.
+    void firstRunCancel_data()
+    {
+        QTest::addColumn<bool>("withRow");
+        QTest::newRow("no row") << false;
+        QTest::newRow("code without caption") << true;
+    }
+
+    void firstRunCancel()
+    {
+        QFETCH(bool, withRow);
+        ProgramFolder folder;
+        if (withRow)
+            setOwnUnit(folder, QStringLiteral("no-such-unit"), QStringLiteral("某路1号"), QStringLiteral("100000"));
+        else
+            shelltest::openDatabase(folder)->Execute(QStringLiteral("delete from TS_DeptInfo"));
+        ui::ScopedScriptedUi scripted;
+        scripted.services.enqueue(ui::Answer::No);
+        scripted.services.enqueue(ui::Answer::Yes);
+        bool checked = false;
+        shelltest::whenModal([&](Form* form) {
+            auto* unitWindow = qobject_cast<frmUserUnitSet*>(form);
+            QVERIFY(unitWindow);
+            // The welcome and splash windows are gone; the main window is not shown yet.
+            QVERIFY(!welcomeWindow());
+            QVERIFY(!shelltest::openForm(QStringLiteral("frmSplash")));
+            QVERIFY(gMainForm && !gMainForm->isVisible());
+            QVERIFY(!(unitWindow->windowFlags() & Qt::WindowCloseButtonHint));
+            QVERIFY(unitWindow->isEditing());
+            QCOMPARE(unitWindow->cmdExit->text(), QStringLiteral("放弃(&C)"));
+            QVERIFY(unitWindow->txtDeptName->currentText().isEmpty());
+
+            unitWindow->cmdExit_Click(); // answered No: entry goes on
+            QCOMPARE(scripted.services.messageBoxes().size(), 1);
+            const ui::LoggedCall question = scripted.services.messageBoxes().first();
+            QCOMPARE(question.text, QStringLiteral("Ostrel必须设置局级单位信息！否则，不能进入该系统。放弃进入吗？"));
+            QCOMPARE(question.title, QStringLiteral("注意"));
+            QCOMPARE(question.buttons, ui::Buttons::YesNo);
+            QCOMPARE(question.icon, ui::Icon::Information);
+            QVERIFY(unitWindow->isEditing());
+            QVERIFY(!scripted.services.ended());
+
+            unitWindow->cmdExit_Click(); // answered Yes: the program ends
+            QVERIFY(scripted.services.ended());
+            checked = true;
+            // The scripted services do not end the process; closing the window stands for it.
+            unitWindow->closeWindow();
+        });
+        QVERIFY(StartUp(1));
+        welcomeWindow()->cmdEnter_Click();
+        QVERIFY(checked);
+        // Nothing more runs once the program is ending.
+        QVERIFY(!shelltest::openForm(QStringLiteral("frmPersonWh")));
+        QVERIFY(gMainForm && !gMainForm->isVisible());
+    }
+
+    void firstRunSave()
+    {
+        ProgramFolder folder;
+        const auto unit = firstUnit(folder);
+        shelltest::openDatabase(folder)->Execute(QStringLiteral("delete from TS_DeptInfo"));
+        ui::ScopedScriptedUi scripted;
+        shelltest::whenModal([&](Form* form) {
+            auto* unitWindow = qobject_cast<frmUserUnitSet*>(form);
+            QVERIFY(unitWindow);
+            unitWindow->txtDeptName->setCurrentIndex(unitWindow->txtDeptName->findData(unit.first));
+            unitWindow->txtDeptAddr->setText(QStringLiteral("某路1号"));
+            unitWindow->txtPostNo->setText(QStringLiteral("10000"));
+            unitWindow->cmdOK_Click();
+            QCOMPARE(scripted.services.lastMessageBox()->text, QStringLiteral("邮政编码必须为六位数字编码！"));
+            unitWindow->txtPostNo->setText(QStringLiteral("100000"));
+            unitWindow->cmdOK_Click(); // saves and closes
+        });
+        FrmMain* main = enterSystem(1);
+        QVERIFY(main && main->isVisible());
+        QCOMPARE(scripted.services.lastMessageBox()->text, QStringLiteral("局级单位信息保存成功！"));
+        QCOMPARE(scripted.services.lastMessageBox()->title, QStringLiteral("信息保存"));
+        QVERIFY(!scripted.services.ended());
+        auto conn = shelltest::openDatabase(folder);
+        QCOMPARE(conn->scalar(QStringLiteral("select count(*) from TS_DeptInfo")).toInt(), 1);
+        QCOMPARE(conn->scalar(QStringLiteral("select DeptName from TS_DeptInfo")).toString(), unit.first);
+        QCOMPARE(conn->scalar(QStringLiteral("select length(DeptID) from TS_DeptInfo")).toInt(), 36);
+        // The record list follows; the own-unit panel stays empty this run.
+        QVERIFY(shelltest::openForm(QStringLiteral("frmPersonWh")));
+        QVERIFY(main->panelText(1).isEmpty());
+        QCOMPARE(gUnitName, unit.second);
+        QVERIFY(gUnitCode.isEmpty());
+    }
+
+    void firstRunPosition()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        // Settings under the title without its trailing blank are not read.
+        platform::SaveSetting(kTitle.trimmed(), QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                              QStringLiteral("3000"));
+        FrmMain* main = enterSystem(2);
+        QVERIFY(main);
+        QVERIFY(main->isMaximized());
+        QCOMPARE(main->normalGeometry().topLeft(), QPoint(67, 67)); // 1000 twips
+        QCOMPARE(main->normalGeometry().size(), QSize(433, 433));  // 6500 twips
+    }
+
+    void positionKeptInTwips()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        const QString title = kTitle;
+        platform::SaveSetting(title, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1500"));
+        platform::SaveSetting(title, QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("abc"));
+        platform::SaveSetting(title, QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("9000"));
+        platform::SaveSetting(title, QStringLiteral("Settings"), QStringLiteral("MainHeight"), QStringLiteral("7500"));
+        FrmMain* main = enterSystem(2);
+        QVERIFY(main);
+        // A stored value that is not a number counts as not stored.
+        QCOMPARE(main->normalGeometry(), QRect(100, 67, 600, 500));
+
+        main->showNormal();
+        main->setGeometry(40, 60, 700, 500);
+        QCoreApplication::processEvents();
+        const QPoint position = main->pos();
+        main->close();
+        QVERIFY(scripted.services.ended());
+        QCOMPARE(platform::GetSetting(title, QStringLiteral("Settings"), QStringLiteral("MainLeft")),
+                 QString::number(position.x() * 15));
+        QCOMPARE(platform::GetSetting(title, QStringLiteral("Settings"), QStringLiteral("MainTop")),
+                 QString::number(position.y() * 15));
+        QCOMPARE(platform::GetSetting(title, QStringLiteral("Settings"), QStringLiteral("MainWidth")),
+                 QStringLiteral("10500"));
+        QCOMPARE(platform::GetSetting(title, QStringLiteral("Settings"), QStringLiteral("MainHeight")),
+                 QStringLiteral("7500"));
+    }
+
+    void positionNotWrittenWhileMinimised()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        platform::SaveSetting(kTitle, QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("8000"));
+        FrmMain* main = enterSystem(2);
+        QVERIFY(main);
+        main->showMinimized();
+        QVERIFY(main->isMinimized());
+        main->close();
+        QVERIFY(scripted.services.ended());
+        QCOMPARE(platform::GetSetting(kTitle, QStringLiteral("Settings"), QStringLiteral("MainWidth")),
+                 QStringLiteral("8000"));
+        QVERIFY(platform::GetSetting(kTitle, QStringLiteral("Settings"), QStringLiteral("MainLeft")).isNull());
+    }
+};
+
+QTEST_MAIN(TestShellStartup)
+#include "tst_shell_startup.moc"
