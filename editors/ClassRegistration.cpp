@@ -1,5 +1,7 @@
 #include "ClassRegistration.h"
 
+#include "A1ctrlUser.h"
+#include "EditorVariants.h"
 #include "IUserCtrl.h"
 #include "loader/ClassFactory.h"
 
@@ -13,7 +15,10 @@ void registerClasses()
     std::call_once(done, [] {
         platform::ClassRegistry& registry = platform::ClassRegistry::instance();
         registry.add(QStringLiteral("Velmora.IUserCtrl"), [] { return new IUserCtrl; });
-        // The editor controls "Velmora.A1ctrlUser<code>" are added here.
+        // The editor controls "Velmora.A1ctrlUser<code>".
+        RegisterEditors(registry);
+        // ... of them, those with a photo or child rows.
+        RegisterEditorVariants(registry);
     });
 }
 

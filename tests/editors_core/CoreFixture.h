@@ -136,6 +136,14 @@ struct SeedCopy {
         conn->Open(path, true);
         return true;
     }
+
+    // Stores a person with its project row, as a saved application leaves it.
+    void addPerson(const QString& key, const QString& name)
+    {
+        conn->Execute(QStringLiteral("INSERT INTO A01 (A00, A0101, A0136, A0137, A0199) VALUES (?, ?, '01', '2026', 1)"),
+                      {key, name});
+        conn->Execute(QStringLiteral("INSERT INTO P01 (A00, P0123) VALUES (?, '01')"), {key});
+    }
 };
 
 } // namespace coretest

@@ -70,17 +70,20 @@ private slots:
 
     void showPersonWhHandsOverTheConnection()
     {
-        coretest::Db d;
+        coretest::SeedCopy d;
+        QVERIFY(d.open());
+        d.addPerson(QString::fromLatin1(coretest::kKey1), QStringLiteral("王小明"));
         SetLibraryConnection(nullptr);
         IUserCtrl ctrl;
         ctrl.setOperationType(4);
         ctrl.setPersonID(QString::fromLatin1(coretest::kKey1));
+        ctrl.setZZtype(1);
         ctrl.setConnection(d.conn);
         QString caption;
         closeModalWindowSoon(&caption);
         QCOMPARE(ctrl.ShowPersonWh(), false);
-        QCOMPARE(caption, QStringLiteral("信息维护"));
         QCOMPARE(ctrl.ErrorDescription(), QString());
+        QCOMPARE(caption, QStringLiteral("信息维护"));
         QCOMPARE(LibraryConnectionPtr(), d.conn);
 
         // A second call opens the window again on the same values.

@@ -41,7 +41,9 @@ private slots:
 
     void setLikeTheRecordListAndShow()
     {
-        coretest::Db d;
+        coretest::SeedCopy d;
+        QVERIFY(d.open());
+        d.addPerson(QString::fromLatin1(coretest::kKey1), QStringLiteral("王小明"));
         velmora::UserCtrlClient ctrl(libraryPath());
         const QString key = QString::fromLatin1(coretest::kKey1);
         ctrl.setOperationType(4);

@@ -1,0 +1,191 @@
+#pragma once
+// The information-set editor control: one layout of field controls, caption
+// labels, a help panel and, for a set of several rows, a grid of the
+// holder's rows. All 73 editors are this one control built from their
+// layouts (EditorLayout.h); each is created by its ProgID
+// "Velmora.A1ctrlUser" + editor code. The editor reads and shows; it writes
+// nothing to the database: the hosting window saves by walking Controls().
+#include "ControlItems.h"
+#include "EditorHost.h"
+#include "EditorLayout.h"
+#include "cFieldItems.h"
+#include "cWhInfo.h"
+#include "db/Recordset.h"
+
+#include <QFont>
+#include <QList>
+#include <QRect>
+#include <QVariantMap>
+#include <QWidget>
+#include <exception>
+#include <memory>
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QTableView;
+
+namespace platform {
+class ClassRegistry;
+}
+
+namespace velmora {
+
+class RecordsetModel;
+
+class A1ctrlUser : public QWidget, public WhInfoHolder {
+    Q_OBJECT
+    Q_PROPERTY(qint32 BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(qint32 ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabledProperty)
+    Q_PROPERTY(QFont Font READ Font WRITE setFontProperty)
+    Q_PROPERTY(qint16 BackStyle READ BackStyle WRITE setBackStyle)
+    Q_PROPERTY(qint16 BorderStyle READ BorderStyle WRITE setBorderStyle)
+
+public:
+    // Builds the editor of a layout: controls, relay, category layout.
+    explicit A1ctrlUser(const EditorLayout& layout, QWidget* parent = nullptr);
+    ~A1ctrlUser() override;
+
+    // Public members, in the order of the control's interface.
+
+    // Field items of the row shown, keyed like the field controls
+    // ("A02_A0201"). Null until the window, setDGItems or a row move sets it.
+    cFieldItemsPtr FieldItems;
+    // State record, created with the editor.
+    cWhInfo WhInfo;
+
+    // Appearance values, stored only: they change nothing on screen.
+    qint32 BackColor() const { return m_backColor; }
+    void setBackColor(qint32 value);
+    qint32 ForeColor() const { return m_foreColor; }
+    void setForeColor(qint32 value);
+    bool Enabled() const { return m_enabledValue; }
+    void setEnabledProperty(bool value);
+    QFont Font() const { return m_fontValue; }
+    void setFontProperty(const QFont& value);
+    qint16 BackStyle() const { return m_backStyle; }
+    void setBackStyle(qint16 value);
+    qint16 BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(qint16 value);
+
+    // Does nothing.
+    void Refresh() {}
+
+    // The constituent controls in collection order: Title, Line1, labOpt,
+    // then per field (tab order) its caption label "<table>_<col>_c", its
+    // field control "<table>_<col>_v" and its unit label, then the frames,
+    // the help frames with their labels, DGItems and the further parts
+    // (photo area, child-row placeholders). Saving walks it.
+    QList<QWidget*> Controls() const { return m_controls; }
+
+    // Fills the fields from the items; does not make them FieldItems.
+    void setCtrl(cFieldItems& Fitems);
+    // Builds the grid of the holder's rows (WhInfo.personID, TabId,
+    // FldOrder, IsMult) and fills the fields from its first row.
+    void setDGItems();
+
+    // Beyond the interface.
+
+    // The window whose toolbar buttons the grid enables. Without one set,
+    // the nearest ancestor widget that is an EditorHost serves.
+    void setHost(EditorHost* host) { m_host = host; }
+    EditorHost* host() const;
+
+    const EditorLayout& layout() const { return m_layout; }
+    QString editorCode() const { return m_layout.code; }
+    QString ClassName() const { return m_layout.className; }
+    cWhInfo& whInfo() override { return WhInfo; }
+
+    // The control's property store: the six appearance values under their
+    // own names (defaults 0, false and the container's font).
+    void WriteProperties(QVariantMap& store) const;
+    void ReadProperties(const QVariantMap& store);
+    bool propertiesChanged() const { return m_propertiesChanged; }
+
+    // The named parts, for the hosting window and for tests.
+    QWidget* fieldControl(const QString& column) const;
+    QLabel* captionLabel(const QString& column) const;
+    QTableView* grid() const { return m_grid; }
+    db::Recordset* recordset() const { return m_rs.get(); }
+    ControlItems& relay() { return m_items; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Runs after every fill by setCtrl: the photo and child-row editors
+    // reload what they show besides the fields.
+    virtual void afterFill() {}
+
+private:
+    void buildControls();
+    void buildPhotoArea();
+    void buildChildRowParts();
+    void applyCategoryLayout(int category);
+    void placeControls();
+    void fillFieldGrid(QGridLayout* grid, const QList<const FieldLayout*>& fields, bool twoColumns,
+                       bool stretchMultiLine);
+    void addControl(QWidget* control);
+    FieldKind kindOfField(const QWidget* control) const;
+
+    // Relay events.
+    void onChange(QWidget* control);
+    void onDblclick(QWidget* control);
+    void onGotFocus(QWidget* control);
+    void onLostFocus(QWidget* control);
+    void onValidate(QWidget* control, bool& cancel);
+    // Recordset events.
+    void onWillMove(db::MoveReason reason, bool* cancel);
+    void onMoveComplete(db::MoveReason reason);
+
+    void runFocusRoutine();
+    void setFirstFocus();
+    void setFirstFocusIfEmpty();
+    QWidget* firstFieldControl() const;
+    cFieldItem* itemOf(const QWidget* control) const;
+
+    const EditorLayout& m_layout;
+    QList<QWidget*> m_controls;
+    ControlItems m_items;
+
+    QLabel* m_title = nullptr;
+    QLabel* m_labOpt = nullptr;
+    QLabel* m_labExplain = nullptr;
+    QTableView* m_grid = nullptr;
+    QWidget* m_line = nullptr;
+    QGroupBox* m_frm1 = nullptr;
+    QGroupBox* m_frm2 = nullptr;
+    QWidget* m_fieldArea = nullptr;      // holds the fields (and their frames)
+    QList<QGroupBox*> m_frames;          // frames of the fields, in tab order
+    QList<QGroupBox*> m_childFrames;     // frames of the child-row sub-grids
+    QString m_childFrameInView;          // P03: the child-row frame in view
+    QRect m_rightParts;                  // the photo area, when there is one
+
+    db::RecordsetPtr m_rs;                 // AdodcRs
+    std::unique_ptr<RecordsetModel> m_model;
+    bool m_gridActive = false;
+    bool m_fillingFirstRow = false;        // setDGItems' first move is under way
+    std::exception_ptr m_fillError;        // its failure, handed to setDGItems' caller
+    bool m_loading = true;
+    EditorHost* m_host = nullptr;
+
+    qint32 m_backColor = 0;
+    qint32 m_foreColor = 0;
+    bool m_enabledValue = false;
+    QFont m_fontValue;
+    qint16 m_backStyle = 0;
+    qint16 m_borderStyle = 0;
+    bool m_propertiesChanged = false;
+};
+
+// The ProgID prefix of the editors; the ProgID is this followed by the code.
+inline constexpr const char* kEditorProgIdPrefix = "Velmora.A1ctrlUser";
+
+// Creates the editor of a code by its ProgID through the class registry
+// (registering the library's classes first); null for an unknown code.
+A1ctrlUser* CreateEditor(const QString& code, QWidget* parent = nullptr);
+
+// Registers every editor of the layout data under its ProgID.
+void RegisterEditors(platform::ClassRegistry& registry);
+
+} // namespace velmora

@@ -1,0 +1,13 @@
+#include "SaveRecord.h"
+
+#include "SaveEditorRecord.h"
+#include "frmPersonWh.h"
+
+namespace velmora {
+
+bool SaveRecord::Save(A1ctrlUser& ctrl)
+{
+    return SaveEditorRecord(ctrl, m_window.CurDealType(), m_window.m_UnitCode, m_window.nameLabel());
+}
+
+} // namespace velmora

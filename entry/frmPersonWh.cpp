@@ -1,0 +1,616 @@
+#include "frmPersonWh.h"
+
+#include "A1ctrlUser.h"
+#include "ErrorText.h"
+#include "FieldDictionary.h"
+#include "LibraryState.h"
+#include "PersonRecord.h"
+#include "SaveRecord.h"
+#include "StageMenu.h"
+#include "core/Skin.h"
+#include "core/Twips.h"
+#include "modCtrlMain.h"
+#include "modPersonWh.h"
+#include "ui/UiServices.h"
+#include "widgets/VerticalMenu.h"
+
+#include <QAction>
+#include <QDate>
+#include <QFrame>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <stdexcept>
+
+namespace velmora {
+
+namespace {
+
+const QString kCaption = QStringLiteral("信息维护");
+const QString kEditorPrefix = QStringLiteral("A1ctrlUser");
+
+// The toolbar, in button order: key, caption, keyboard command.
+struct ButtonDef {
+    const char* key;
+    const char16_t* caption;
+    const char* shortcut;
+    QStyle::StandardPixmap icon;
+};
+const ButtonDef kButtons[] = {
+    {"Add", u"增加(&N)", "Ctrl+N", QStyle::SP_FileIcon},
+    {"Delete", u"删除(&D)", nullptr, QStyle::SP_TrashIcon},
+    {"Save", u"保存(&S)", "Ctrl+S", QStyle::SP_DialogSaveButton},
+    {"Cancel", u"取消(&C)", nullptr, QStyle::SP_DialogCancelButton},
+    {"Exit", u"退出(&X)", nullptr, QStyle::SP_DialogCloseButton},
+};
+
+// How each operation opens the window.
+struct OperationRow {
+    qint32 operation;
+    bool looksUpName;
+    int visibleGroups; // 0: by funding state (modify)
+    int group;         // the group whose first item opens
+};
+const OperationRow kOperations[] = {
+    {0, false, 2, BasicGroup},
+    {1, true, 3, PlanGroup},
+    {2, true, 4, ProgressGroup},
+    {3, true, 5, CompletionGroup},
+    {4, true, 0, BasicGroup},
+};
+
+int visibleGroupsForModify(const QString& fundingState)
+{
+    if (fundingState == QLatin1String("02"))
+        return 4;
+    if (fundingState == QLatin1String("03"))
+        return 5;
+    return 2;
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    using platform::twipsToPixels;
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+ui::Answer ask(const QString& text, const QString& title, QWidget* parent)
+{
+    return ui::msgBox(text, ui::Buttons::YesNo, ui::Icon::None, title, parent);
+}
+
+void tell(const QString& text, const QString& title, QWidget* parent)
+{
+    ui::msgBox(text, ui::Buttons::OK, ui::Icon::None, title, parent);
+}
+
+} // namespace
+
+frmPersonWh::frmPersonWh(QWidget* parent)
+    : QDialog(parent), m_saveRecord(std::make_unique<SaveRecord>(*this))
+{
+    setObjectName(QStringLiteral("frmPersonWh"));
+    setWindowTitle(kCaption);
+    buildLayout();
+}
+
+frmPersonWh::~frmPersonWh() = default;
+
+void frmPersonWh::buildLayout()
+{
+    // Fixed single border: the designed size and no resizing.
+    setFixedSize(twipsRect(0, 0, 15240, 11010).size());
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    m_cBar1 = new QWidget(this);
+    m_cBar1->setObjectName(QStringLiteral("CBar1"));
+    m_cBar1->setGeometry(twipsRect(0, 0, 15240, 510));
+
+    m_p2 = new QFrame(m_cBar1);
+    m_p2->setObjectName(QStringLiteral("P2"));
+    m_p2->setFrameShape(QFrame::NoFrame);
+    m_p2->setGeometry(twipsRect(30, 30, 1995, 450));
+
+    m_labPersonName = new QLabel(m_p2);
+    m_labPersonName->setObjectName(QStringLiteral("labPersonName"));
+    m_labPersonName->setGeometry(twipsRect(30, 30, 1920, 330));
+    m_labPersonName->setAlignment(Qt::AlignCenter);
+    QFont nameFont(QStringLiteral("楷体_GB2312"));
+    nameFont.setPointSizeF(14.25);
+    nameFont.setBold(true);
+    m_labPersonName->setFont(nameFont);
+    QPalette namePalette = m_labPersonName->palette();
+    namePalette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    m_labPersonName->setPalette(namePalette);
+
+    m_tbMain = new QToolBar(m_cBar1);
+    m_tbMain->setObjectName(QStringLiteral("TbMain"));
+    m_tbMain->setGeometry(twipsRect(2100, 60, 12930, 390));
+    m_tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_tbMain->setIconSize(QSize(16, 16));
+    for (const ButtonDef& def : kButtons) {
+        const QString key = QString::fromLatin1(def.key);
+        auto* button = new QAction(style()->standardIcon(def.icon), QString::fromUtf16(def.caption), this);
+        button->setObjectName(key);
+        if (def.shortcut) {
+            button->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
+            button->setShortcutContext(Qt::WindowShortcut);
+        }
+        connect(button, &QAction::triggered, this, [this, key] { guarded([this, key] { TbMain_ButtonClick(key); }); });
+        m_tbMain->addAction(button);
+        addAction(button); // the keyboard commands work wherever the focus is
+        m_buttons.insert(key, button);
+    }
+
+    m_frmVMenu = new QFrame(this);
+    m_frmVMenu->setObjectName(QStringLiteral("frmVMenu"));
+    m_frmVMenu->setFrameShape(QFrame::StyledPanel);
+    m_frmVMenu->setGeometry(twipsRect(15, 495, 2115, 10125));
+
+    m_menu = new platform::VerticalMenu(m_frmVMenu);
+    m_menu->setObjectName(QStringLiteral("VMenu1"));
+    m_menu->setGeometry(twipsRect(30, 105, 2055, 9975));
+    for (const QString& caption : StageMenu::GroupCaptions())
+        m_menu->addGroup(caption);
+    connect(m_menu, &platform::VerticalMenu::itemChosen, this, [this](int group, int item) {
+        guarded([this, group, item] { VMenu1_MenuItemClick(group + 1, item + 1); });
+    });
+
+    m_frmCtrl = new QFrame(this);
+    m_frmCtrl->setObjectName(QStringLiteral("frmCtrl"));
+    m_frmCtrl->setFrameShape(QFrame::NoFrame);
+    m_frmCtrl->setGeometry(twipsRect(2175, 480, 12945, 10095));
+}
+
+void frmPersonWh::setSaveRecord(std::unique_ptr<SaveRecord> saveRecord)
+{
+    m_saveRecord = std::move(saveRecord);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void frmPersonWh::Load()
+{
+    m_closedDuringLoad = false;
+    OpenRecord& record = CurrentRecord();
+    record.PhotoPath = m_PhotoPath;
+
+    // 1. Category and year of the record.
+    if (mDealType >= 1 && mDealType <= 4) {
+        record.FundingType = m_ZZtype;
+        record.FundingYear = QString::number(QDate::currentDate().year());
+    } else if (mDealType == 0) {
+        LoadFundingType(record);
+    }
+
+    // 2. Funding state; 3. stage menu.
+    const PersonRecord data;
+    m_fundingState = data.GetFundingState(personID);
+    fillMenu(record.FundingType);
+
+    // 4. Nothing saved yet.
+    IsChange = false;
+
+    // 5. and 6. By operation: name, groups shown, first set.
+    for (const OperationRow& row : kOperations) {
+        if (row.operation != mDealType)
+            continue;
+        m_curDealType = row.operation;
+        if (row.looksUpName) {
+            const std::optional<QString> name = data.LookUpName(personID);
+            if (!name) {
+                tell(QStringLiteral("无法维护此条信息。可能不存在此Id号或Id号重复。"), kCaption, this);
+                m_closedDuringLoad = true;
+                unload();
+                return;
+            }
+            m_labPersonName->setText(*name);
+        } else {
+            m_labPersonName->clear();
+        }
+        openOnLoad(row.group, row.visibleGroups ? row.visibleGroups : visibleGroupsForModify(m_fundingState));
+        break;
+    }
+
+    // 7. Skin; a missing file leaves the window's own look.
+    platform::Skin skin;
+    skin.load(m_SkinPath);
+    skin.apply(this);
+}
+
+void frmPersonWh::fillMenu(int fundingType)
+{
+    const QList<StageMenuGroup> groups = StageMenu(LibraryConnection()).Groups(fundingType);
+    m_menu->clear();
+    for (const StageMenuGroup& group : groups) {
+        const int index = m_menu->addGroup(group.caption);
+        for (const StageMenuItem& item : group.items)
+            m_menu->addItem(index, item.caption, item.key);
+    }
+}
+
+void frmPersonWh::openOnLoad(int group, int visibleGroups)
+{
+    m_menu->setVisibleGroups(visibleGroups);
+    VMenu1_MenuItemClick(group, 1);
+}
+
+// ---------------------------------------------------------------- choosing a set
+
+MenuChoice frmPersonWh::currentChoice() const
+{
+    const int group = m_menu->currentGroup();
+    const int item = m_menu->currentItem();
+    return {m_menu->itemKey(group, item), group + 1, m_menu->itemCaption(group, item)};
+}
+
+void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
+{
+    if (item < 1 || item > m_menu->itemCount(group - 1))
+        return;
+
+    // 1. Unsaved changes of the hosted editor.
+    if (GetCtrlIsChange(this, kEditorPrefix)) {
+        if (ask(QStringLiteral("数据被修改且未保存，是否保存？"), kCaption, this) == ui::Answer::Yes) {
+            if (!Save(GetUserCtrl()))
+                return;
+            m_curDealType = 4;
+        }
+    }
+
+    // 2. The chosen item becomes current.
+    m_menu->setCurrentItem(group - 1, item - 1);
+    const MenuChoice choice = currentChoice();
+
+    // 3. No other set before the basic set is stored.
+    const PersonRecord data;
+    if (choice.key != QLatin1String("A01") && choice.key != QLatin1String("B01") && !data.HasBasicSet(personID)) {
+        tell(QStringLiteral("必须先维护基本信息集，然后再维护其它信息集。"), kCaption, this);
+        m_menu->setCurrentItem(0, 0);
+        return;
+    }
+
+    // 4. The editor of the set.
+    const int fundingType = CurrentRecord().FundingType;
+    std::optional<QVariant> storedCategory;
+    if (choice.key == QLatin1String("A01") && fundingType == 7)
+        storedCategory = data.StoredCategory(personID);
+    m_setLocked = false;
+    A1ctrlUser* ctrl = LoadUCtrl(kEditorPrefix + EditorCodeFor(choice, fundingType, storedCategory));
+
+    // 5. Its state and fields.
+    IniUCtrl(ctrl, choice.key, m_curDealType);
+    ctrl->WhInfo.IsChange = false;
+
+    // 6. Add and delete serve the person and the sets of several rows.
+    setAddDeleteEnabled(ctrl->WhInfo.TabId == QLatin1String("A01") || ctrl->WhInfo.IsMult);
+
+    // 7. A set without rows starts a new one.
+    if (data.CountStoredRows(choice.key, personID, ctrl->WhInfo.IsMult) > 0) {
+        m_frmCtrl->setEnabled(true);
+        SetLabOpt(ctrl, QStringLiteral("Mod"));
+    } else {
+        m_frmCtrl->setEnabled(false);
+        TbMain_ButtonClick(QStringLiteral("Add"));
+    }
+
+    // 8. Locks by funding state. A locked set offers no add or delete either.
+    switch (LockFor(m_fundingState, choice)) {
+    case SetLock::Lock:
+        m_frmCtrl->setEnabled(false);
+        setAddDeleteEnabled(false);
+        m_setLocked = true;
+        break;
+    case SetLock::Unlock:
+        m_frmCtrl->setEnabled(true);
+        break;
+    case SetLock::Leave:
+        break;
+    }
+}
+
+A1ctrlUser* frmPersonWh::LoadUCtrl(const QString& uctrlName)
+{
+    RemoveCtrlsByPrefix(this, kEditorPrefix);
+    const QString code = uctrlName.mid(kEditorPrefix.size());
+    A1ctrlUser* ctrl = CreateEditor(code, m_frmCtrl);
+    if (!ctrl)
+        throw std::runtime_error(
+            QStringLiteral("无法创建控件 Velmora.%1").arg(uctrlName).toStdString());
+    ctrl->setObjectName(uctrlName);
+    ctrl->setHost(this);
+    ctrl->setGeometry(twipsRect(300, 300, 13000, 9800));
+    ctrl->setVisible(true);
+    return ctrl;
+}
+
+void frmPersonWh::IniUCtrl(A1ctrlUser* ctrl, const QString& TabId, qint32 DealType)
+{
+    cWhInfo& info = ctrl->WhInfo;
+    info.personID = personID;
+    info.TabId = TabId;
+    info.IsMult = IsMultTable(TabId);
+    info.id = info.IsMult ? 1 : 0;
+
+    cFieldItemsPtr items;
+    if (DealType == 0)
+        items = GetFieldItems(TabId);
+    else if (DealType >= 1 && DealType <= 4)
+        items = GetFieldItemsWithValue(TabId, personID, info.IsMult ? info.id : qint16(0));
+    else
+        items = std::make_shared<cFieldItems>();
+
+    const QString orderField = PersonRecord().OrderField(TabId);
+    if (!orderField.isEmpty())
+        info.FldOrder = orderField;
+    else
+        info.FldOrder = info.IsMult ? TabId + QStringLiteral("99") : QString();
+
+    if (info.IsMult)
+        ctrl->setDGItems();
+    else
+        ctrl->setCtrl(*items);
+    info.IsChange = false;
+    if (!info.IsMult)
+        ctrl->FieldItems = items;
+}
+
+A1ctrlUser* frmPersonWh::GetUserCtrl() const
+{
+    const QList<A1ctrlUser*> editors = findChildren<A1ctrlUser*>();
+    for (A1ctrlUser* editor : editors) {
+        const QString name = editor->objectName();
+        if (name.size() > kEditorPrefix.size() && name.startsWith(kEditorPrefix))
+            return editor;
+    }
+    return nullptr;
+}
+
+qint16 frmPersonWh::IsMaxNumber(const cWhInfo& WhInfo) const
+{
+    return PersonRecord().IsMaxNumber(WhInfo);
+}
+
+void frmPersonWh::SetLabOpt(A1ctrlUser* ctrl, const QString& alert)
+{
+    const QList<QWidget*> controls = ctrl->Controls();
+    for (QWidget* control : controls) {
+        if (control->objectName().toLower() != QLatin1String("labopt"))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            if (alert == QLatin1String("Add"))
+                label->setText(QStringLiteral("当前操作：增加"));
+            else if (alert == QLatin1String("Mod"))
+                label->setText(QStringLiteral("当前操作：修改"));
+        }
+        return;
+    }
+}
+
+bool frmPersonWh::Save(A1ctrlUser* ctrl)
+{
+    return ctrl && m_saveRecord->Save(*ctrl);
+}
+
+void frmPersonWh::setToolbarButtonEnabled(const QString& key, bool enabled)
+{
+    QAction* button = m_buttons.value(key);
+    if (!button)
+        return;
+    const bool addOrDelete = key == QLatin1String("Add") || key == QLatin1String("Delete");
+    button->setEnabled(enabled && !(addOrDelete && m_setLocked));
+}
+
+void frmPersonWh::setAddDeleteEnabled(bool enabled)
+{
+    setToolbarButtonEnabled(QStringLiteral("Add"), enabled);
+    setToolbarButtonEnabled(QStringLiteral("Delete"), enabled);
+}
+
+void frmPersonWh::showCurrentSetAgain()
+{
+    VMenu1_MenuItemClick(m_menu->currentGroup() + 1, m_menu->currentItem() + 1);
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void frmPersonWh::TbMain_ButtonClick(const QString& key)
+{
+    A1ctrlUser* ctrl = GetUserCtrl();
+    if (!ctrl)
+        return;
+    if (key == QLatin1String("Add"))
+        commandAdd(ctrl);
+    else if (key == QLatin1String("Delete"))
+        commandDelete(ctrl);
+    else if (key == QLatin1String("Save"))
+        commandSave(ctrl);
+    else if (key == QLatin1String("Cancel"))
+        commandCancel(ctrl);
+    else if (key == QLatin1String("Exit"))
+        commandExit(ctrl);
+}
+
+void frmPersonWh::commandAdd(A1ctrlUser* ctrl)
+{
+    cWhInfo& info = ctrl->WhInfo;
+    if (const qint16 limit = IsMaxNumber(info); limit > 0) {
+        tell(QStringLiteral("此信息集最多只能录入") + QString::number(limit) + QStringLiteral("条记录。"), kCaption,
+             this);
+        return;
+    }
+    if (info.IsChange) {
+        // This question carries no title of its own.
+        if (ask(QStringLiteral("数据被修改且未保存，是否保存？"), QString(), this) == ui::Answer::Yes) {
+            if (!Save(ctrl))
+                return;
+            m_curDealType = 4;
+        }
+    }
+    if (info.TabId == QLatin1String("A01")) {
+        NewPerson();
+        SetLabOpt(ctrl, QStringLiteral("Add"));
+        return;
+    }
+    info.IsChange = false;
+    info.id = info.IsMult ? PersonRecord().NextRowNumber(info.TabId, info.personID) : qint16(0);
+    // The row does not exist yet: the items carry no values.
+    const cFieldItemsPtr items = GetFieldItemsWithValue(info.TabId, info.personID, info.id);
+    ctrl->setCtrl(*items);
+    ctrl->FieldItems = items;
+    info.IsChange = false;
+    m_frmCtrl->setEnabled(true);
+    setAddDeleteEnabled(false);
+    SetLabOpt(ctrl, QStringLiteral("Add"));
+}
+
+void frmPersonWh::NewPerson()
+{
+    m_frmCtrl->setEnabled(true);
+    setAddDeleteEnabled(false);
+    A1ctrlUser* ctrl = GetUserCtrl();
+    if (!ctrl)
+        return;
+    personID = GetGuid();
+    cWhInfo& info = ctrl->WhInfo;
+    info.TabId = QStringLiteral("A01");
+    info.id = 0;
+    info.personID = personID;
+    info.IsMult = false;
+    const cFieldItemsPtr items = GetFieldItemsWithValue(QStringLiteral("A01"), personID, 0);
+    ctrl->setCtrl(*items);
+    ctrl->FieldItems = items;
+    m_frmCtrl->setEnabled(true);
+    setAddDeleteEnabled(false);
+    m_curDealType = 0;
+    m_labPersonName->clear();
+    info.IsChange = false;
+}
+
+void frmPersonWh::commandDelete(A1ctrlUser* ctrl)
+{
+    cWhInfo& info = ctrl->WhInfo;
+    const bool person = info.TabId == QLatin1String("A01");
+    // A person's or unit's basic row takes the whole record with it.
+    const bool wholeRecord = person || info.TabId == QLatin1String("B01");
+    const QString question = person ? QStringLiteral("此操作将删除此人所有信息，是否删除？")
+                                    : QStringLiteral("是否删除此条记录？");
+    if (ask(question, kCaption, this) != ui::Answer::Yes)
+        return;
+
+    const PersonRecord data;
+    if (wholeRecord) {
+        // The rows go first, all in one transaction; the photo only once
+        // they are gone, so a failed delete keeps the person whole.
+        data.DeleteRecord(info.personID);
+        if (IsGuidKey(info.personID))
+            DeletePhotoFile(info.personID, m_PhotoPath);
+    } else if (info.IsMult) {
+        data.DeleteRow(info.TabId, info.personID, info.id, info.FldOrder);
+    } else {
+        data.DeleteSetRows(info.TabId, info.personID);
+    }
+    // What was edited belonged to the deleted row: nothing is left to save.
+    info.IsChange = false;
+    showCurrentSetAgain();
+}
+
+void frmPersonWh::commandSave(A1ctrlUser* ctrl)
+{
+    if (!Save(ctrl))
+        return;
+    const qint16 limit = IsMaxNumber(ctrl->WhInfo);
+    IsChange = true;
+    m_curDealType = 4;
+    ctrl->WhInfo.IsChange = false;
+    showCurrentSetAgain();
+
+    const QString key = currentChoice().key;
+    const QAction* add = m_buttons.value(QStringLiteral("Add"));
+    if (key != QLatin1String("A01") && limit == 0 && add->isEnabled())
+        TbMain_ButtonClick(QStringLiteral("Add"));
+    if (key == QLatin1String("A01") || key == QLatin1String("B01"))
+        tell(QStringLiteral("保存成功!"), QStringLiteral("提示"), this);
+}
+
+void frmPersonWh::commandCancel(A1ctrlUser* ctrl)
+{
+    if (ctrl->WhInfo.IsChange
+        && ask(QStringLiteral("数据已被修改并且未被保存，是否取消？"), kCaption, this) != ui::Answer::Yes)
+        return;
+    ctrl->WhInfo.IsChange = false;
+    showCurrentSetAgain();
+    if (m_curDealType == 0)
+        setToolbarButtonEnabled(QStringLiteral("Add"), true);
+}
+
+void frmPersonWh::commandExit(A1ctrlUser* ctrl)
+{
+    if (confirmLeaving(ctrl))
+        unload();
+}
+
+bool frmPersonWh::confirmLeaving(A1ctrlUser* ctrl)
+{
+    if (!ctrl || !ctrl->WhInfo.IsChange)
+        return true;
+    if (ask(QStringLiteral("数据被修改但未保存，是否保存？"), kCaption, this) != ui::Answer::Yes)
+        return true;
+    if (!Save(ctrl))
+        return false;
+    m_curDealType = 4;
+    return true;
+}
+
+void frmPersonWh::unload()
+{
+    QDialog::done(QDialog::Rejected);
+}
+
+void frmPersonWh::reject()
+{
+    bool leave = false; // a failed question or save keeps the window open
+    guarded([this, &leave] { leave = confirmLeaving(GetUserCtrl()); });
+    if (leave)
+        unload();
+}
+
+// ---------------------------------------------------------------- look
+
+void frmPersonWh::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The hosted editor reaches to the window's right and bottom edges; the
+    // frame keeps its size and clips it.
+    if (A1ctrlUser* ctrl = GetUserCtrl()) {
+        const int width = this->width() - ctrl->x();
+        const int height = this->height() - ctrl->y();
+        if (width > 0)
+            ctrl->resize(width, ctrl->height());
+        if (height > 0)
+            ctrl->resize(ctrl->width(), height);
+    }
+}
+
+void frmPersonWh::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is no command of this window: it neither cancels nor closes.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmPersonWh::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        ui::msgBox(ErrorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+    }
+}
+
+} // namespace velmora
