@@ -139,14 +139,16 @@ bool isUntickedValue(const QVariant& value)
     return number && n == 0.0;
 }
 
-// The length limit of a free text field: FieldLength when FieldType is
-// exactly "Varchar" or "Ntext"; 0 (none) otherwise. A FieldLength that is
-// no number is an error of the dictionary.
+// The length limit of a free text field: FieldLength for a text type in any
+// letter case ("varchar" as well as "Varchar", so a dictionary entry spelt in
+// lower case still cannot overflow its column); 0 (none) otherwise. A
+// FieldLength that is no number is an error of the dictionary.
 int textLimit(const cFieldItem& item)
 {
     if (item.isCoded() || item.FieldLength.isEmpty())
         return 0;
-    if (item.FieldType != QLatin1String("Varchar") && item.FieldType != QLatin1String("Ntext"))
+    const QString type = item.FieldType.toLower();
+    if (type != QLatin1String("varchar") && type != QLatin1String("ntext"))
         return 0;
     bool ok = false;
     const int limit = item.FieldLength.trimmed().toInt(&ok);

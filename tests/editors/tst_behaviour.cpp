@@ -393,8 +393,8 @@ void TestBehaviour::fillRules()
     QCOMPARE(name->text(), QStringLiteral("张三"));
     QVERIFY(!name->isReadOnly());
     QCOMPARE(name->maxLength(), 20);
-    // Only "Varchar" spelt so limits the length.
-    QCOMPARE(w.line(QStringLiteral("A0110"))->maxLength(), 32767);
+    // The limit holds whatever the letter case of the type.
+    QCOMPARE(w.line(QStringLiteral("A0110"))->maxLength(), items.Item(QStringLiteral("A01_A0110")).FieldLength.toInt());
     QCOMPARE(w.masked(QStringLiteral("A0106"))->Text(), QStringLiteral("1975年03月08日"));
     QCOMPARE(w.masked(QStringLiteral("A0111"))->Text(), QStringLiteral("____年__月"));
     QCOMPARE(w.masked(QStringLiteral("A0131"))->Text(), QStringLiteral("2009"));
