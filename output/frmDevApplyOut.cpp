@@ -4,24 +4,13 @@
 #include "shell/Globals.h"
 #include "shell/WindowFrame.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 namespace quenby {
 
 frmDevApplyOut::frmDevApplyOut(QWidget* parent) : Form(parent, separateWindowFlags())
 {
     setObjectName(QStringLiteral("frmDevApplyOut"));
     setWindowTitle(QStringLiteral("进展表输出"));
-    QPushButton* cmdExit = makeButton(this, "cmdExit", QStringLiteral("返回(&X)"));
-    connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    addExitButtonRow(this, QStringLiteral("返回(&X)"));
     resize(640, 420);
 }
 

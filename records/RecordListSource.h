@@ -13,9 +13,19 @@ public:
     static constexpr int kCollectiveCategory = 6;
     static bool listsUnits(int zzType) { return zzType == kCollectiveCategory; }
 
+    // The third column is the record's category caption for persons and the
+    // application year for units; the data-entry window takes its category
+    // from it.
     static ListColumns personColumns();
     static ListColumns unitColumns();
     db::RecordsetPtr open(bool units) const;
+
+    // The funding category a list row's third column names: "A类" to "G类"
+    // give 1 to 7, anything else (a unit's year, no row) the collective one.
+    static qint16 categoryOfCaption(const QString& caption);
+
+    // True when A01 or B01 holds a row with the key (surrounding blanks removed).
+    bool RecordExists(const QString& key) const;
 
 private:
     db::Connection& m_conn;

@@ -4,24 +4,13 @@
 #include "shell/Globals.h"
 #include "shell/WindowFrame.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 namespace quenby {
 
 frmAwoke::frmAwoke(QWidget* parent) : Form(parent, separateWindowFlags())
 {
     setObjectName(QStringLiteral("frmAwoke"));
     setWindowTitle(QStringLiteral("提醒管理"));
-    QPushButton* cmdExit = makeButton(this, "cmdExit", QStringLiteral("结束"));
-    connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    addExitButtonRow(this, QStringLiteral("结束"));
     resize(640, 420);
 }
 

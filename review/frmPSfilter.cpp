@@ -4,24 +4,13 @@
 #include "shell/Globals.h"
 #include "shell/WindowFrame.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 namespace quenby {
 
 frmPSfilter::frmPSfilter(QWidget* parent) : Form(parent, separateWindowFlags())
 {
     setObjectName(QStringLiteral("frmPSfilter"));
     setWindowTitle(QStringLiteral("申报资格审查"));
-    QPushButton* cmdExit = makeButton(this, "cmdExit", QStringLiteral("退出"));
-    connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    addExitButtonRow(this, QStringLiteral("退出"));
     resize(640, 420);
 }
 

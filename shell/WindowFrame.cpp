@@ -1,9 +1,12 @@
 #include "shell/WindowFrame.h"
 
 #include "core/Skin.h"
+#include "shell/Form.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QString>
+#include <QVBoxLayout>
 
 namespace quenby {
 
@@ -29,6 +32,19 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
+}
+
+QPushButton* addExitButtonRow(Form* window, const QString& caption)
+{
+    QPushButton* cmdExit = makeButton(window, "cmdExit", caption);
+    QObject::connect(cmdExit, &QPushButton::clicked, window, [window] { window->closeWindow(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdExit);
+    auto* layout = new QVBoxLayout(window);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    return cmdExit;
 }
 
 } // namespace quenby
