@@ -445,7 +445,8 @@ void A1ctrlUser::buildPhotoArea()
     addControl(caption);
     auto* button = new QPushButton(QStringLiteral("更新照片"), this);
     button->setObjectName(QStringLiteral("cmdAddPhoto"));
-    button->setGeometry(pixels(g01 ? Place{11040, 2520, 975, 330} : Place{11160, 2520, 975, 330}));
+    // Wide enough for its caption with the skin's button padding.
+    button->setGeometry(pixels(g01 ? Place{11040, 2520, 1230, 360} : Place{11160, 2520, 1230, 360}));
     addControl(button);
     m_rightParts = m_rightParts.united(image->geometry()).united(caption->geometry()).united(button->geometry());
 }
@@ -803,6 +804,10 @@ void A1ctrlUser::setCtrl(cFieldItems& Fitems)
             QPalette palette = control->palette();
             palette.setColor(QPalette::Base, item.isCoded() ? kCodedColour : QApplication::palette().color(QPalette::Base));
             control->setPalette(palette);
+            // A skin's style sheet paints text boxes itself and ignores the
+            // palette, so the coded colour goes into the box's own sheet too.
+            control->setStyleSheet(item.isCoded() ? QStringLiteral("background-color: %1;").arg(kCodedColour.name())
+                                                  : QString());
             const QString text = item.Dmcpt.isEmpty() ? ValueText(item.Dmcod) : item.Dmcpt;
             const int limit = textLimit(item);
             if (auto* line = qobject_cast<QLineEdit*>(control)) {

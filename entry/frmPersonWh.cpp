@@ -101,7 +101,9 @@ frmPersonWh::~frmPersonWh() = default;
 void frmPersonWh::buildLayout()
 {
     // Fixed single border: the designed size and no resizing.
-    setFixedSize(twipsRect(0, 0, 15240, 11010).size());
+    // Wide enough that the editor's area (left 300, width 13000 inside the
+    // editing frame) shows whole: the widest layouts reach to the help frames.
+    setFixedSize(twipsRect(0, 0, 15600, 11010).size());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_cBar1 = new QWidget(this);
@@ -161,7 +163,7 @@ void frmPersonWh::buildLayout()
     m_frmCtrl = new QFrame(this);
     m_frmCtrl->setObjectName(QStringLiteral("frmCtrl"));
     m_frmCtrl->setFrameShape(QFrame::NoFrame);
-    m_frmCtrl->setGeometry(twipsRect(2175, 480, 12945, 10095));
+    m_frmCtrl->setGeometry(twipsRect(2175, 480, 13365, 10095));
 }
 
 void frmPersonWh::setSaveRecord(std::unique_ptr<SaveRecord> saveRecord)

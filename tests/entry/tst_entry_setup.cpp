@@ -765,10 +765,14 @@ private slots:
             QCOMPARE(w->toolbarButton(keys[i])->text(), captions[i]);
         QCOMPARE(w->toolbarButton("Add")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(w->toolbarButton("Save")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        QCOMPARE(w->size(), QSize(1016, 734));
-        // The editor stands in the editing frame, 13000 by 9800 twips at 300, 300.
+        QCOMPARE(w->size(), QSize(1040, 734));
+        // The editor stands in the editing frame, 13000 by 9800 twips at 300,
+        // 300, and that whole area shows: nothing of the editor is clipped.
         const A1ctrlUser* ctrl = w->GetUserCtrl();
         QCOMPARE(ctrl->pos(), QPoint(20, 20));
+        const QWidget* frame = ctrl->parentWidget();
+        QVERIFY(frame->rect().contains(QRect(ctrl->pos(), QSize(13000 / 15, 9800 / 15))));
+        QVERIFY(w->rect().contains(frame->geometry()));
 
         // A missing skin file is no error.
         OpenWindow plain(db, 4, db.person(1, "01"), 1);
