@@ -1,7 +1,6 @@
 #include "ui/QtUiServices.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QHash>
 #include <QMessageBox>
@@ -58,15 +57,6 @@ QMessageBox::Icon messageIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
-QString initialPath(const FileDialogRequest& request)
-{
-    if (request.fileName.isEmpty())
-        return request.directory;
-    if (request.directory.isEmpty())
-        return request.fileName;
-    return QDir(request.directory).filePath(request.fileName);
-}
-
 } // namespace
 
 Answer QtUiServices::messageBox(const MessageBoxRequest& request, QWidget* parent)
@@ -105,12 +95,12 @@ Answer QtUiServices::messageBox(const MessageBoxRequest& request, QWidget* paren
 
 QString QtUiServices::openFileName(const FileDialogRequest& request, QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, request.title, initialPath(request), request.filter);
+    return QFileDialog::getOpenFileName(parent, request.title, request.initialPath(), request.filter);
 }
 
 QString QtUiServices::saveFileName(const FileDialogRequest& request, QWidget* parent)
 {
-    return QFileDialog::getSaveFileName(parent, request.title, initialPath(request), request.filter);
+    return QFileDialog::getSaveFileName(parent, request.title, request.initialPath(), request.filter);
 }
 
 QString QtUiServices::existingDirectory(const FileDialogRequest& request, QWidget* parent)

@@ -2,7 +2,6 @@
 
 #include "ui/QtUiServices.h"
 
-#include <QDir>
 
 namespace ui {
 
@@ -31,15 +30,6 @@ QString escaped(const QString& value)
 QString field(const char* key, const QString& value)
 {
     return QLatin1Char('\t') + QLatin1String(key) + QLatin1Char('=') + escaped(value);
-}
-
-QString initialPath(const FileDialogRequest& request)
-{
-    if (request.fileName.isEmpty())
-        return request.directory;
-    if (request.directory.isEmpty())
-        return request.fileName;
-    return QDir(request.directory).filePath(request.fileName);
 }
 
 QString outcome(bool ok)
@@ -176,7 +166,7 @@ QString ScriptedUiServices::takePath(const QString& kind, const FileDialogReques
     LoggedCall call;
     call.kind = kind;
     call.title = request.title;
-    call.text = initialPath(request);
+    call.text = request.initialPath();
     call.filter = request.filter;
 
     QString path;

@@ -4,6 +4,7 @@
 #include "ui/ScriptedUiServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QThread>
 #include <QWidget>
 
@@ -11,6 +12,15 @@
 #include <memory>
 
 namespace ui {
+
+QString FileDialogRequest::initialPath() const
+{
+    if (fileName.isEmpty())
+        return directory;
+    if (directory.isEmpty())
+        return fileName;
+    return QDir(directory).filePath(fileName);
+}
 
 namespace {
 

@@ -33,6 +33,9 @@ struct FileDialogRequest {
     QString directory;   // initial folder
     QString fileName;    // proposed name (save dialogs)
     QString filter;      // Qt filter text, e.g. "数据文件 (*.mdb)"
+
+    // The path the dialog starts at: the folder, the proposed name, or both joined.
+    QString initialPath() const;
 };
 
 class UiServices {
