@@ -2,6 +2,8 @@
 
 #include "core/Settings.h"
 
+#include <QLabel>
+
 namespace quenby {
 
 QString productTitle()
@@ -22,6 +24,31 @@ QString developerAddress()
 QString developerTelephone()
 {
     return QStringLiteral("0000-00000000");
+}
+
+namespace {
+
+QLabel* namedLabel(QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+void makeDeveloperLabels(QWidget* parent, QLabel*& company, QLabel*& address, QLabel*& telephone)
+{
+    company = namedLabel(parent, QStringLiteral("lblCompany"));
+    address = namedLabel(parent, QStringLiteral("lblCompanyAddress"));
+    telephone = namedLabel(parent, QStringLiteral("lblCompanyTel"));
+}
+
+void showDeveloperLines(QLabel* company, QLabel* address, QLabel* telephone)
+{
+    company->setText(QStringLiteral("研制：") + developerName());
+    address->setText(QStringLiteral("地址：") + developerAddress());
+    telephone->setText(QStringLiteral("电话：") + developerTelephone());
 }
 
 } // namespace quenby

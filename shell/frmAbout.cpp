@@ -59,12 +59,7 @@ frmAbout::frmAbout(QWidget* parent)
     lblTitle->setFont(titleFont);
     lblVersion = new QLabel(this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblCompany = new QLabel(this);
-    lblCompany->setObjectName(QStringLiteral("lblCompany"));
-    lblCompanyAddress = new QLabel(this);
-    lblCompanyAddress->setObjectName(QStringLiteral("lblCompanyAddress"));
-    lblCompanyTel = new QLabel(this);
-    lblCompanyTel->setObjectName(QStringLiteral("lblCompanyTel"));
+    makeDeveloperLabels(this, lblCompany, lblCompanyAddress, lblCompanyTel);
 
     // A grey and a white line on top of each other.
     auto* line = new QFrame(this);
@@ -115,9 +110,7 @@ frmAbout::frmAbout(QWidget* parent)
 void frmAbout::setUp()
 {
     lblTitle->setText(productTitle());
-    lblCompany->setText(QStringLiteral("研制：") + developerName());
-    lblCompanyAddress->setText(QStringLiteral("地址：") + developerAddress());
-    lblCompanyTel->setText(QStringLiteral("电话：") + developerTelephone());
+    showDeveloperLines(lblCompany, lblCompanyAddress, lblCompanyTel);
     Skin1.load(gSkinPath);
     Skin1.apply(this);
     CenterForm(this, true);

@@ -23,12 +23,7 @@ frmSplash::frmSplash(QWidget* parent)
     title.setPointSize(22);
     title.setBold(true);
     lblProductName->setFont(title);
-    lblCompany = new QLabel(this);
-    lblCompany->setObjectName(QStringLiteral("lblCompany"));
-    lblCompanyAddress = new QLabel(this);
-    lblCompanyAddress->setObjectName(QStringLiteral("lblCompanyAddress"));
-    lblCompanyTel = new QLabel(this);
-    lblCompanyTel->setObjectName(QStringLiteral("lblCompanyTel"));
+    makeDeveloperLabels(this, lblCompany, lblCompanyAddress, lblCompanyTel);
     auto* rights = new QLabel(QStringLiteral("版权所有，保留一切权利。"), this);
     lblVersion = new QLabel(QStringLiteral("版本号："), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
@@ -60,9 +55,7 @@ frmSplash* frmSplash::instance()
 void frmSplash::setUp()
 {
     lblProductName->setText(productTitle());
-    lblCompany->setText(QStringLiteral("研制：") + developerName());
-    lblCompanyAddress->setText(QStringLiteral("地址：") + developerAddress());
-    lblCompanyTel->setText(QStringLiteral("电话：") + developerTelephone());
+    showDeveloperLines(lblCompany, lblCompanyAddress, lblCompanyTel);
     CenterForm(this, true);
 }
 
