@@ -1,0 +1,327 @@
+#include "ArjArchive.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+namespace arj {
+namespace {
+
+constexpr qint64 kChunk = 64 * 1024;
+constexpr qint64 kMaxMemberBytes = 0xFFFFFFFFll; // sizes are 32-bit in the headers
+
+// Random access to an archive file.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(QFile& file) : m_file(file), m_size(std::uint64_t(file.size())) {}
+    std::uint64_t size() const override { return m_size; }
+    void read(std::uint64_t offset, std::span<std::uint8_t> out) const override
+    {
+        if (!m_file.seek(qint64(offset)))
+            throw Error(Errc::ReadFailed, "cannot seek in the archive");
+        qint64 done = 0;
+        while (done < qint64(out.size())) {
+            const qint64 n = m_file.read(reinterpret_cast<char*>(out.data()) + done, qint64(out.size()) - done);
+            if (n <= 0)
+                throw Error(Errc::ReadFailed, "cannot read the archive");
+            done += n;
+        }
+    }
+
+private:
+    QFile& m_file;
+    std::uint64_t m_size;
+};
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The user's text for a failure while reading archive.
+QString readingDescription(Errc code, const QString& archive, const QString& member, const QString& folder = QString())
+{
+    const QString a = shown(archive);
+    switch (code) {
+    case Errc::NotAnArchive:
+        return QStringLiteral("文件“%1”不是ARJ压缩文件！").arg(a);
+    case Errc::Truncated:
+        return QStringLiteral("压缩文件“%1”不完整，可能在复制或传送时被截断！").arg(a);
+    case Errc::HeaderCrc:
+        return QStringLiteral("压缩文件“%1”的文件头校验错误，该文件已被破坏！").arg(a);
+    case Errc::DataCrc:
+        return QStringLiteral("压缩文件“%1”中的文件“%2”校验错误，该文件已被破坏！").arg(a, member);
+    case Errc::CorruptData:
+        if (member.isEmpty())
+            return QStringLiteral("压缩文件“%1”已被破坏！").arg(a);
+        return QStringLiteral("压缩文件“%1”中的文件“%2”已被破坏！").arg(a, member);
+    case Errc::Encrypted:
+        return QStringLiteral("压缩文件“%1”已加密，无法解压！").arg(a);
+    case Errc::MultiVolume:
+        return QStringLiteral("压缩文件“%1”是分卷压缩文件，无法解压！").arg(a);
+    case Errc::Chapters:
+        return QStringLiteral("压缩文件“%1”含有多个章节，无法解压！").arg(a);
+    case Errc::UnsupportedMethod:
+        return QStringLiteral("压缩文件“%1”中的文件“%2”使用了不支持的压缩方法，无法解压！").arg(a, member);
+    case Errc::UnsupportedEntry:
+        return QStringLiteral("压缩文件“%1”中的“%2”不是普通文件，无法解压！").arg(a, member);
+    case Errc::BadMemberName:
+        return QStringLiteral("压缩文件“%1”中含有不允许的文件名“%2”，拒绝解压！").arg(a, member);
+    case Errc::DuplicateMember:
+        return QStringLiteral("压缩文件“%1”中的文件“%2”重复，拒绝解压！").arg(a, member);
+    case Errc::TooLarge:
+        return QStringLiteral("压缩文件“%1”解压后的文件过大，拒绝解压！").arg(a);
+    case Errc::ReadFailed:
+        return QStringLiteral("无法读取压缩文件“%1”！").arg(a);
+    case Errc::WriteFailed:
+        return QStringLiteral("无法在文件夹“%1”中写入文件“%2”！").arg(shown(folder), member);
+    case Errc::DestinationExists:
+        return QStringLiteral("文件夹“%1”中已有文件“%2”，无法解压！").arg(shown(folder), member);
+    }
+    return QStringLiteral("无法解压文件“%1”！").arg(a);
+}
+
+// Member names are ASCII (memberNameFault refuses anything else), so Latin-1
+// turns them into text and back without loss.
+QString memberText(const std::string& name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+[[noreturn]] void rethrowReading(const Error& e, const QString& archive, const QString& folder = QString())
+{
+    // Refused names are shown escaped: they may hold control characters.
+    QString member = memberText(e.member());
+    if (e.code() == Errc::BadMemberName) {
+        QString escaped;
+        for (unsigned char c : e.member())
+            escaped += (c >= 0x20 && c < 0x7F) ? QString(QChar(c)) : QStringLiteral("\\x%1").arg(c, 2, 16, QChar('0'));
+        member = escaped;
+    }
+    const QString detail = QStringLiteral("%1: %2%3")
+                               .arg(QString::fromLatin1(errcName(e.code())), QString::fromUtf8(e.what()),
+                                    member.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(member));
+    throw ArjError(e.code(), readingDescription(e.code(), archive, member, folder), detail);
+}
+
+void openArchive(QFile& file, const QString& archivePath)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throw ArjError(Errc::ReadFailed, readingDescription(Errc::ReadFailed, archivePath, QString()),
+                       QStringLiteral("ReadFailed: %1").arg(file.errorString()));
+}
+
+[[noreturn]] void writeFailure(Errc code, const QString& description, const QString& detail)
+{
+    throw ArjError(code, description, QStringLiteral("%1: %2").arg(QString::fromLatin1(errcName(code)), detail));
+}
+
+// The archive's own name in its main header: only printable ASCII is kept,
+// anything else becomes "_" (the field is informative; readers ignore it).
+std::string headerArchiveName(const QString& archivePath)
+{
+    std::string name;
+    for (QChar c : QFileInfo(archivePath).fileName())
+        name += (c.unicode() >= 0x20 && c.unicode() < 0x7F) ? char(c.unicode()) : '_';
+    return name.substr(0, kMaxNameLength);
+}
+
+std::uint32_t dosTimeOf(const QDateTime& when)
+{
+    const QDateTime local = when.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return toDosTime(DosDateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+}
+
+QDateTime fromDos(std::uint32_t value)
+{
+    const DosDateTime t = fromDosTime(value);
+    const QDateTime when(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+    return when.isValid() ? when : QDateTime();
+}
+
+// Checks the names of the files to store as the reader will check them.
+void checkInputNames(const QString& archivePath, const QList<ArchiveInput>& files)
+{
+    QSet<QString> seen;
+    for (const ArchiveInput& input : files) {
+        const std::string name = input.name.toStdString();
+        const bool ascii = std::all_of(input.name.begin(), input.name.end(), [](QChar c) { return c.unicode() < 0x80; });
+        const char* fault = ascii ? memberNameFault(name) : "non-ASCII character in the name";
+        if (fault)
+            writeFailure(Errc::BadMemberName,
+                         QStringLiteral("文件名“%1”不能放入压缩文件“%2”！").arg(input.name, shown(archivePath)),
+                         QStringLiteral("%1 (%2)").arg(QString::fromLatin1(fault), input.name));
+        const QString folded = input.name.toLower();
+        if (seen.contains(folded))
+            writeFailure(Errc::DuplicateMember,
+                         QStringLiteral("文件名“%1”在压缩文件“%2”中重复！").arg(input.name, shown(archivePath)),
+                         QStringLiteral("the name occurs twice (%1)").arg(input.name));
+        seen.insert(folded);
+    }
+}
+
+[[noreturn]] void archiveWriteFailed(const QSaveFile& out, const QString& archivePath)
+{
+    writeFailure(Errc::WriteFailed, QStringLiteral("无法写入压缩文件“%1”！").arg(shown(archivePath)), out.errorString());
+}
+
+void writeBytes(QSaveFile& out, const std::vector<std::uint8_t>& bytes, const QString& archivePath)
+{
+    if (out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        archiveWriteFailed(out, archivePath);
+}
+
+// Stores one file: a header with provisional sizes, the data with its CRC,
+// then the header again with the real values (its length does not change).
+void storeFile(QSaveFile& out, const ArchiveInput& input, const QString& archivePath)
+{
+    QFile in(input.path);
+    const auto readFailure = [&](const QString& why) {
+        writeFailure(Errc::ReadFailed, QStringLiteral("无法读取文件“%1”！").arg(shown(input.path)), why);
+    };
+    const auto tooLarge = [&] {
+        writeFailure(Errc::TooLarge,
+                     QStringLiteral("文件“%1”超过4GB，不能放入压缩文件“%2”！").arg(shown(input.path), shown(archivePath)),
+                     QStringLiteral("file larger than 4 GiB (%1)").arg(input.path));
+    };
+    if (!in.open(QIODevice::ReadOnly))
+        readFailure(in.errorString());
+    if (in.size() > kMaxMemberBytes)
+        tooLarge();
+
+    Member m;
+    m.name = input.name.toStdString();
+    m.hostOs = kHostMsDos;
+    m.method = kMethodStored;
+    m.fileType = kFileTypeBinary;
+    m.fileMode = kDosArchiveAttribute;
+    m.dosTime = dosTimeOf(QFileInfo(in).lastModified());
+    const qint64 headerPos = out.pos();
+    writeBytes(out, encodeLocalHeader(m), archivePath);
+
+    Crc32 crc;
+    qint64 total = 0;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), kChunk);
+        if (n < 0)
+            readFailure(in.errorString());
+        if (n == 0)
+            break;
+        total += n;
+        if (total > kMaxMemberBytes)
+            tooLarge();
+        crc.update(std::span(reinterpret_cast<const std::uint8_t*>(buffer.constData()), std::size_t(n)));
+        if (out.write(buffer.constData(), n) != n)
+            archiveWriteFailed(out, archivePath);
+    }
+    m.compressedSize = m.originalSize = std::uint32_t(total);
+    m.crc = crc.value();
+    const qint64 endPos = out.pos();
+    if (!out.seek(headerPos))
+        archiveWriteFailed(out, archivePath);
+    writeBytes(out, encodeLocalHeader(m), archivePath);
+    if (!out.seek(endPos))
+        archiveWriteFailed(out, archivePath);
+}
+
+} // namespace
+
+ArjError::ArjError(Errc code, const QString& description, const QString& detail)
+    : std::runtime_error(description.toStdString()), m_code(code), m_description(description), m_detail(detail)
+{
+}
+
+void writeArchive(const QString& archivePath, const QList<ArchiveInput>& files)
+{
+    checkInputNames(archivePath, files);
+    QSaveFile out(archivePath);
+    if (!out.open(QIODevice::WriteOnly))
+        writeFailure(Errc::WriteFailed, QStringLiteral("无法创建压缩文件“%1”！").arg(shown(archivePath)), out.errorString());
+    MainHeaderFields main;
+    main.archiveName = headerArchiveName(archivePath);
+    main.dosTime = dosTimeOf(QDateTime::currentDateTime());
+    writeBytes(out, encodeMainHeader(main), archivePath);
+    for (const ArchiveInput& input : files)
+        storeFile(out, input, archivePath);
+    writeBytes(out, encodeEndMarker(), archivePath);
+    if (!out.commit())
+        archiveWriteFailed(out, archivePath);
+}
+
+std::vector<Member> readArchiveDirectory(const QString& archivePath, const Limits& limits)
+{
+    QFile file(archivePath);
+    openArchive(file, archivePath);
+    FileSource source(file);
+    try {
+        return readDirectory(source, limits);
+    } catch (const Error& e) {
+        rethrowReading(e, archivePath);
+    }
+}
+
+QStringList extractArchive(const QString& archivePath, const QString& folder, const Limits& limits)
+{
+    QFile file(archivePath);
+    openArchive(file, archivePath);
+    FileSource source(file);
+    std::vector<Member> members;
+    try {
+        members = verifyArchive(source, limits);
+    } catch (const Error& e) {
+        rethrowReading(e, archivePath);
+    }
+
+    const QDir dir(folder);
+    QStringList names;
+    for (const Member& m : members) {
+        const QString name = memberText(m.name);
+        const QFileInfo target(dir.filePath(name));
+        if (target.exists() || target.isSymLink())
+            rethrowReading(Error(Errc::DestinationExists, "a file of that name is already there", m.name), archivePath,
+                           folder);
+        names << name;
+    }
+    if (!dir.exists() && !QDir().mkpath(folder))
+        writeFailure(Errc::WriteFailed, QStringLiteral("无法创建文件夹“%1”！").arg(shown(folder)), folder);
+
+    QStringList created;
+    try {
+        for (const Member& m : members) {
+            const QString path = dir.filePath(memberText(m.name));
+            QFile out(path);
+            // NewOnly: never follows or replaces what appeared there meanwhile.
+            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                throw Error(Errc::WriteFailed, out.errorString().toStdString(), m.name);
+            created << path;
+            extractMember(source, m, [&](std::span<const std::uint8_t> bytes) {
+                if (out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+                    throw Error(Errc::WriteFailed, out.errorString().toStdString(), m.name);
+            });
+            if (!out.flush())
+                throw Error(Errc::WriteFailed, out.errorString().toStdString(), m.name);
+            const QDateTime when = fromDos(m.dosTime);
+            if (when.isValid())
+                out.setFileTime(when, QFileDevice::FileModificationTime);
+            out.close();
+        }
+    } catch (const Error& e) {
+        for (const QString& path : created)
+            QFile::remove(path);
+        rethrowReading(e, archivePath, folder);
+    } catch (...) {
+        for (const QString& path : created)
+            QFile::remove(path);
+        throw;
+    }
+    return names;
+}
+
+} // namespace arj
