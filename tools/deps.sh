@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build needs, when missing.
+#   tools/deps.sh          what building and running need
+#   tools/deps.sh test     and what the tests need besides (LibreOffice renders
+#                          the templates, poppler-utils reads the PDFs)
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlite3-dev libzip-dev libpugixml-dev libbenchmark-dev
           xauth xvfb fonts-noto-cjk arj 7zip unicode-data)
+test_packages=(libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils)
+case "${1:-}" in
+  "") ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: tools/deps.sh [test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
