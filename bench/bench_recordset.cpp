@@ -1,6 +1,7 @@
 // Opening and walking a 10,000-row, 20-column table through Recordset, against
 // stepping the same query with raw sqlite3 calls. Prints the ratio at the end.
 
+#include "BenchSupport.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
@@ -9,10 +10,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
-#include <set>
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -125,23 +122,7 @@ void BM_RawSqliteStep(benchmark::State& state)
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(b.conn.handle(), sql.constData(), -1, &stmt, nullptr);
-        const int n = sqlite3_column_count(stmt);
-        qint64 count = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int i = 0; i < n; ++i) {
-                switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER: count += sqlite3_column_int64(stmt, i) != 0; break;
-                case SQLITE_FLOAT: count += sqlite3_column_double(stmt, i) != 0.0; break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
-                    count += sqlite3_column_bytes(stmt, i);
-                    break;
-                default: break;
-                }
-            }
-        }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(count);
+        bench::stepAllColumns(stmt);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -150,42 +131,18 @@ BENCHMARK(BM_RecordsetOpenAndWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsetOpenAndWalkByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSqliteStep)->Unit(benchmark::kMillisecond);
 
-// Remembers each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians.count(name))
-                times[name] = run.GetAdjustedRealTime();
-            // With repetitions, the median stands for the benchmark.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[name] = run.GetAdjustedRealTime();
-                medians.insert(name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::set<std::string> medians;
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchDb(); // the table is built before any timing
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto raw = reporter.times.find("BM_RawSqliteStep");
-    if (raw != reporter.times.end() && raw->second > 0) {
-        for (const char* name : {"BM_RecordsetOpenAndWalk", "BM_RecordsetOpenAndWalkByName"}) {
-            const auto it = reporter.times.find(name);
-            if (it != reporter.times.end())
-                std::printf("%s / raw sqlite3: %.2fx (target: at most 3x)\n", name, it->second / raw->second);
-        }
+    for (const char* name : {"BM_RecordsetOpenAndWalk", "BM_RecordsetOpenAndWalkByName"}) {
+        const double ratio = reporter.ratio(name, "BM_RawSqliteStep");
+        if (ratio > 0)
+            std::printf("%s / raw sqlite3: %.2fx (target: at most 3x)\n", name, ratio);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,7 +1,11 @@
 #include "db/Recordset.h"
+#include "db/RecordsetXml.h"
 #include "db/SqliteSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QSaveFile>
 #include <algorithm>
 #include <numeric>
 
@@ -170,6 +174,13 @@ public:
         m_blocks.back().push_back(std::move(v));
     }
 
+    // Takes over cells laid out as this store lays them out.
+    void adopt(std::vector<std::vector<QVariant>>&& blocks, int ncols)
+    {
+        m_ncols = ncols;
+        m_blocks = std::move(blocks);
+    }
+
     void appendBlankRow()
     {
         for (int c = 0; c < m_ncols; ++c)
@@ -188,6 +199,7 @@ public:
 private:
     static constexpr int kShift = 8;
     static constexpr int kBlockRows = 1 << kShift;
+    static_assert(kBlockRows == Rowset::kBlockRows, "a rowset read from a file is adopted as it is");
     int m_ncols = 0;
     std::vector<std::vector<QVariant>> m_blocks;
 };
@@ -209,7 +221,8 @@ struct Recordset::Impl {
         std::vector<int> keyFields; // snapshot columns forming its primary key, when all are present
     };
 
-    Connection* conn = nullptr;
+    Connection* conn = nullptr;    // null for a recordset opened from a file
+    QString file;                  // the file it was opened from
     QString sql;
     QVariantList params;
     LockType lock = LockType::ReadOnly;
@@ -466,6 +479,85 @@ void Recordset::Open(const QString& sql, Connection& conn, LockType lock, const 
     m_fields = std::move(fields);
 }
 
+void Recordset::Open(const QString& source, CommandType options)
+{
+    Close();
+    const QString shown = QDir::toNativeSeparators(source);
+    if (options != CommandType::File)
+        throw DbError(QStringLiteral("没有连接时只能从文件打开记录集。"));
+    // Larger than any package member could be; refused before it is read.
+    constexpr qint64 kMaxFileSize = qint64(1) << 30;
+    QFile f(source);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("无法打开记录集文件“%1”：%2").arg(shown, f.errorString()));
+    if (f.size() > kMaxFileSize)
+        throw DbError(QStringLiteral("记录集文件“%1”太大。").arg(shown));
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw DbError(QStringLiteral("无法读取记录集文件“%1”：%2").arg(shown, f.errorString()));
+    f.close();
+    Rowset rowset;
+    try {
+        rowset = readRowsetXml(bytes.data(), size_t(bytes.size()));
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("文件“%1”不是有效的记录集文件。%2").arg(shown, e.description()));
+    }
+    openRowset(std::move(rowset), source);
+}
+
+void Recordset::openRowset(Rowset&& rowset, const QString& file)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->file = file;
+    impl->lock = LockType::ReadOnly;
+    const int ncols = int(rowset.columns.size());
+    impl->ncols = ncols;
+    std::vector<Field> fields;
+    fields.reserve(size_t(ncols));
+    for (int i = 0; i < ncols; ++i) {
+        RowsetColumn& c = rowset.columns[size_t(i)];
+        Field f(this, i, c.info);
+        f.m_table = c.baseTable;
+        f.m_tableColumn = c.baseColumn;
+        impl->names.add(c.info.name, i);
+        fields.push_back(std::move(f));
+    }
+    impl->values.adopt(std::move(rowset.blocks), ncols);
+    impl->nrows = rowset.rowCount;
+    impl->order.resize(size_t(rowset.rowCount));
+    std::iota(impl->order.begin(), impl->order.end(), 0);
+    impl->fieldTable.assign(size_t(ncols), -1);
+    impl->pos = 0;
+    impl->open = true;
+    d = std::move(impl);
+    m_fields = std::move(fields);
+}
+
+void Recordset::Save(const QString& destination, PersistFormat format) const
+{
+    requireOpen();
+    const QString shown = QDir::toNativeSeparators(destination);
+    if (format != PersistFormat::XML)
+        throw DbError(QStringLiteral("不支持这种记录集保存格式。"));
+    std::vector<RowsetColumn> columns;
+    columns.reserve(m_fields.size());
+    for (const Field& f : m_fields)
+        columns.push_back({f.info(), f.sourceTable(), f.sourceColumn()});
+    const Impl& impl = *d;
+    const int editedRow = impl.edit != Impl::Edit::None && impl.hasCurrent() ? impl.currentRow() : -1;
+    const QByteArray document = writeRowsetXml(columns, impl.size(), [&](int r, int c) -> const QVariant& {
+        const int row = impl.order[size_t(r)];
+        if (row == editedRow && impl.changed[size_t(c)])
+            return impl.editTyped[size_t(c)];
+        return impl.cell(row, c);
+    });
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        throw DbError(QStringLiteral("无法写入文件“%1”：%2").arg(shown, out.errorString()));
+    if (out.write(document) != document.size() || !out.commit())
+        throw DbError(QStringLiteral("无法写入文件“%1”：%2").arg(shown, out.errorString()));
+}
+
 void Recordset::Close()
 {
     d = std::make_unique<Impl>();
@@ -490,7 +582,11 @@ void Recordset::Requery()
     const QVariantList params = d->params;
     const LockType lock = d->lock;
     const QString sort = d->sortSpec;
-    Open(sql, *conn, lock, params);
+    const QString file = d->file;
+    if (conn)
+        Open(sql, *conn, lock, params);
+    else
+        Open(file, CommandType::File);
     if (!sort.isEmpty())
         setSort(sort);
     d->pos = std::clamp(pos, 0, d->size());

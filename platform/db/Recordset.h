@@ -34,7 +34,14 @@ enum class MoveReason : int {
     MoveLast = 15
 };
 
+// Formats a recordset is saved in: the XML rowset format of the original provider.
+enum class PersistFormat : int { XML = 1 };
+
+// What the source of Open names: a query (with a connection) or a file saved by Save.
+enum class CommandType : int { Text = 1, File = 256 };
+
 class Recordset;
+struct Rowset;
 
 // One column of the current row.
 class Field {
@@ -77,10 +84,25 @@ public:
     // replace the Field objects: references taken earlier are no longer valid.
     void Open(const QString& sql, Connection& conn, LockType lock = LockType::ReadOnly,
               const QVariantList& params = {});
+    // Opens a recordset saved by Save (here or by another installation)
+    // from its file, without a connection (options CommandType::File):
+    // read-only, standing on the first row, values typed by the saved column
+    // kinds. A missing, malformed or foreign file is a DbError naming the
+    // file and the fault, and leaves the recordset closed.
+    void Open(const QString& source, CommandType options);
     void Close();
     ObjectState State() const;
-    // Runs the same query again, keeping the position where possible.
+    // Runs the same query again (or reads the same file again), keeping the
+    // position where possible.
     void Requery();
+
+    // Saves the rows in their current order (pending edits of the current
+    // row included) with every column's name, declared kind and size, to a
+    // file in the XML rowset format. The file is written under a temporary
+    // name and renamed, so a failure leaves no partial file; an existing file
+    // of that name is replaced. Throws DbError (nothing written) when a value
+    // cannot be held by its column's kind or the file cannot be written.
+    void Save(const QString& destination, PersistFormat format = PersistFormat::XML) const;
 
     bool Eof() const;
     bool Bof() const;
@@ -140,6 +162,7 @@ public:
 private:
     friend class Field;
     bool moveTo(int target, MoveReason reason);
+    void openRowset(Rowset&& rowset, const QString& file);
     void finishPendingEdit();
     void requireOpen() const;
     void requireUpdatable() const;
