@@ -120,7 +120,11 @@ bool QtUiServices::showHelp(const QString& path)
 
 QStringList QtUiServices::printers()
 {
-    return QPrinterInfo::availablePrinterNames();
+    // A machine without a configured printer can still make documents.
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    if (!names.contains(pdfPrinterName()))
+        names.append(pdfPrinterName());
+    return names;
 }
 
 bool QtUiServices::startProgram(const QString& program, const QStringList& arguments)
@@ -141,6 +145,11 @@ QVariant QtUiServices::systemSetting(const QString& key)
 void QtUiServices::endProgram(int exitCode)
 {
     endProcess(exitCode);
+}
+
+bool QtUiServices::goOn(const QString&, const std::function<bool()>& showWindow)
+{
+    return showWindow();
 }
 
 } // namespace ui

@@ -16,6 +16,7 @@ public:
     bool startProgram(const QString& program, const QStringList& arguments = {}) override;
     QVariant systemSetting(const QString& key) override;
     void endProgram(int exitCode = 0) override;
+    bool goOn(const QString& text, const std::function<bool()>& showWindow) override;
 };
 
 // The answers of a button set, in the order the buttons are shown.

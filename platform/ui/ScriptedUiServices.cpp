@@ -131,6 +131,25 @@ const LoggedCall* ScriptedUiServices::lastMessageBox() const
     return nullptr;
 }
 
+std::optional<Answer> ScriptedUiServices::takeButton(LoggedCall& call, const QList<Answer>& offered)
+{
+    if (m_queue.isEmpty()) {
+        call.defaulted = true;
+        return std::nullopt;
+    }
+    const Queued next = m_queue.takeFirst();
+    if (next.isPath) {
+        call.mismatch = QLatin1String("path:") + next.path;
+    } else if (!offered.contains(next.answer)) {
+        // An answer the call does not offer would be a fault of the script.
+        call.mismatch = answerName(next.answer);
+    } else {
+        return next.answer;
+    }
+    call.defaulted = true;
+    return std::nullopt;
+}
+
 Answer ScriptedUiServices::messageBox(const MessageBoxRequest& request, QWidget*)
 {
     LoggedCall call;
@@ -139,23 +158,8 @@ Answer ScriptedUiServices::messageBox(const MessageBoxRequest& request, QWidget*
     call.text = request.text;
     call.buttons = request.buttons;
     call.icon = request.icon;
-
-    Answer answer = defaultAnswer(request.buttons, request.defaultButton);
-    if (m_queue.isEmpty()) {
-        call.defaulted = true;
-    } else {
-        const Queued next = m_queue.takeFirst();
-        if (next.isPath) {
-            call.mismatch = QLatin1String("path:") + next.path;
-            call.defaulted = true;
-        } else if (!answersOf(request.buttons).contains(next.answer)) {
-            // An answer the box does not offer would be a fault of the script.
-            call.mismatch = answerName(next.answer);
-            call.defaulted = true;
-        } else {
-            answer = next.answer;
-        }
-    }
+    const Answer answer =
+        takeButton(call, answersOf(request.buttons)).value_or(defaultAnswer(request.buttons, request.defaultButton));
     call.answer = answerName(answer);
     record(call);
     return answer;
@@ -265,6 +269,19 @@ void ScriptedUiServices::endProgram(int exitCode)
         endProcess(exitCode);
 }
 
+bool ScriptedUiServices::goOn(const QString& text, const std::function<bool()>&)
+{
+    LoggedCall call;
+    call.kind = QStringLiteral("goon");
+    call.text = text;
+    // Without an answer the window's default button goes on.
+    const Answer taken = takeButton(call, {Answer::Yes, Answer::OK, Answer::No, Answer::Cancel}).value_or(Answer::Yes);
+    const bool answer = taken == Answer::Yes || taken == Answer::OK;
+    call.answer = answerName(answer ? Answer::Yes : Answer::No);
+    record(call);
+    return answer;
+}
+
 void ScriptedUiServices::record(const LoggedCall& call)
 {
     m_calls.append(call);
@@ -303,6 +320,8 @@ QString ScriptedUiServices::formatLine(const LoggedCall& call)
         line += field("key", call.text) + field("answer", call.answer);
     } else if (kind == QLatin1String("end")) {
         line += field("code", call.answer);
+    } else if (kind == QLatin1String("goon")) {
+        line += field("text", call.text) + field("answer", call.answer);
     } else {
         line += field("title", call.title) + field("text", call.text) + field("answer", call.answer);
     }

@@ -10,11 +10,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace ui {
 
 struct LoggedCall {
-    QString kind;    // "msgbox", "open", "save", "folder", "document", "help", "printers", "start", "setting", "end"
+    QString kind;    // "msgbox", "open", "save", "folder", "document", "help", "printers", "start", "setting", "end", "goon"
     QString title;   // message box / dialog title
     QString text;    // message text, document path, program, setting key
     Buttons buttons = Buttons::OK;
@@ -74,6 +75,7 @@ public:
     bool startProgram(const QString& program, const QStringList& arguments = {}) override;
     QVariant systemSetting(const QString& key) override;
     void endProgram(int exitCode = 0) override;
+    bool goOn(const QString& text, const std::function<bool()>& showWindow) override;
 
     // The log line of one call (documented in the README).
     static QString formatLine(const LoggedCall& call);
@@ -89,6 +91,9 @@ private:
         QString path;
     };
     void record(const LoggedCall& call);
+    // The next queued answer when it is one of the offered buttons; none
+    // (the call's default) otherwise, noted in the call.
+    std::optional<Answer> takeButton(LoggedCall& call, const QList<Answer>& offered);
     QString takePath(const QString& kind, const FileDialogRequest& request);
 
     QList<Queued> m_queue;

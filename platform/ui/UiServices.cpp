@@ -13,6 +13,11 @@
 
 namespace ui {
 
+QString pdfPrinterName()
+{
+    return QStringLiteral("打印到 PDF 文件");
+}
+
 QString FileDialogRequest::initialPath() const
 {
     if (fileName.isEmpty())

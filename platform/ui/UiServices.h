@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class QWidget;
 
 namespace ui {
@@ -50,6 +52,8 @@ public:
     // Opens a file with the desktop's handler; false when it could not be handed over.
     virtual bool openDocument(const QString& path) = 0;
     virtual bool showHelp(const QString& path) = 0;
+    // The installed printers. The desktop always offers printing to a PDF
+    // file besides the system's printers.
     virtual QStringList printers() = 0;
     // Starts a program directly (no shell); false when it could not start.
     virtual bool startProgram(const QString& program, const QStringList& arguments = {}) = 0;
@@ -61,7 +65,16 @@ public:
     virtual QVariant systemSetting(const QString& key) = 0;
     // Ends the program now with the given exit code.
     virtual void endProgram(int exitCode = 0) = 0;
+    // The question whether an output run goes on with its next document, in
+    // a window of the caller's own: the desktop calls showWindow, which shows
+    // the window modally and returns its answer. Scripted services answer
+    // from the queue instead (Yes or OK go on, No or Cancel stop; an empty
+    // queue goes on, as the window's default button does).
+    virtual bool goOn(const QString& text, const std::function<bool()>& showWindow) = 0;
 };
+
+// The entry the desktop adds to the system's printers.
+QString pdfPrinterName();
 
 // The process-wide services. The first call installs the real Qt services,
 // or the scripted ones when QUENBY_UI_SCRIPT or QUENBY_UI_LOG is set to a

@@ -1,0 +1,22 @@
+#pragma once
+// The question between two documents of an output run whether to go on
+// with the next record. One object per run; each question shows a new
+// window, so an answer never carries over to the next question.
+#include <QString>
+
+namespace quenby {
+
+class clsPrintGoOn {
+public:
+    QString ClsTitle() const { return m_title; }
+    void setClsTitle(const QString& title) { m_title = title; }
+
+    // Asks the question through the UI services (the window dlgPrintGoOn on
+    // the desktop); true to go on, false to stop.
+    bool blnGoOn();
+
+private:
+    QString m_title;
+};
+
+} // namespace quenby

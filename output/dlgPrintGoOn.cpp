@@ -1,0 +1,62 @@
+#include "output/dlgPrintGoOn.h"
+
+#include "core/Twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace quenby {
+
+namespace {
+
+using platform::twipsToPixels;
+
+QRect pixels(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+} // namespace
+
+dlgPrintGoOn::dlgPrintGoOn(QWidget* parent)
+    // A tool window: no taskbar entry; without the title hint, no caption
+    // and no title-bar buttons.
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("dlgPrintGoOn"));
+    setModal(true);
+    setFixedSize(twipsToPixels(5340), twipsToPixels(1530));
+
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(10.5);
+    lblTitle->setFont(font);
+    lblTitle->setGeometry(pixels(285, 360, 4695, 315));
+
+    cmdOK = new QPushButton(QStringLiteral("确定(&Y)"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(pixels(2820, 1005, 1095, 375));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &dlgPrintGoOn::cmdOK_Click);
+
+    cmdCancel = new QPushButton(QStringLiteral("放弃(&N)"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(pixels(4095, 1005, 1095, 375));
+    connect(cmdCancel, &QPushButton::clicked, this, &dlgPrintGoOn::cmdCancel_Click);
+    // Esc and the system's close key reject the dialog, which leaves the answer false.
+}
+
+void dlgPrintGoOn::cmdOK_Click()
+{
+    blnOkOrCancel = true;
+    accept();
+}
+
+void dlgPrintGoOn::cmdCancel_Click()
+{
+    blnOkOrCancel = false;
+    reject();
+}
+
+} // namespace quenby
