@@ -9,14 +9,14 @@ const char* const kCategoryCaptions[] = {"A类", "B类", "C类", "D类", "E类",
 
 } // namespace
 
-ListColumns RecordListSource::personColumns()
+corv::ListColumns RecordListSource::personColumns()
 {
     return {{QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
             {QStringLiteral("姓名"), QStringLiteral("A0101"), 0, 1.5},
             {QStringLiteral("申报类别"), QStringLiteral("A0136"), 0, 1.4}};
 }
 
-ListColumns RecordListSource::unitColumns()
+corv::ListColumns RecordListSource::unitColumns()
 {
     return {{QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
             {QStringLiteral("单位名称"), QStringLiteral("B0101"), 0, 3},

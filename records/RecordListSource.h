@@ -2,7 +2,7 @@
 // The rows of the record list: persons, or units while the collective
 // category is current, in display order.
 #include "db/Recordset.h"
-#include "shell/clsFillDataToListView.h"
+#include "core/RecordsetModel.h"
 
 namespace quenby {
 
@@ -16,8 +16,8 @@ public:
     // The third column is the record's category caption for persons and the
     // application year for units; the data-entry window takes its category
     // from it.
-    static ListColumns personColumns();
-    static ListColumns unitColumns();
+    static corv::ListColumns personColumns();
+    static corv::ListColumns unitColumns();
     db::RecordsetPtr open(bool units) const;
 
     // The funding category a list row's third column names: "A类" to "G类"
