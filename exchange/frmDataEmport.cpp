@@ -23,8 +23,6 @@ void frmDataEmport::setUp()
 void frmDataEmport::closingActions()
 {
     unsetCursor();
-    enableMainMenuItem(QStringLiteral("MnuDataEmport"));
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

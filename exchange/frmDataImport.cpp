@@ -23,10 +23,6 @@ void frmDataImport::setUp()
 void frmDataImport::closingActions()
 {
     unsetCursor();
-    enableMainMenuItem(QStringLiteral("MnuDataImport"));
-    if (gMainForm && gMainForm->menuItem(QStringLiteral("MnuUserUnitSet1"))->isVisible())
-        enableMainMenuItem(QStringLiteral("MnuUserUnitSet1"));
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -22,8 +22,6 @@ void frmDevApplyOut::setUp()
 
 void frmDevApplyOut::closingActions()
 {
-    enableMainMenuItem(QStringLiteral("mnuReportSB"));
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -22,7 +22,6 @@ void frmListApplyOut::setUp()
 
 void frmListApplyOut::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

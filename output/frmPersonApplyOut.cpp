@@ -22,8 +22,6 @@ void frmPersonApplyOut::setUp()
 
 void frmPersonApplyOut::closingActions()
 {
-    enableMainMenuItem(QStringLiteral("mnuReportSB"));
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -22,8 +22,6 @@ void frmPlanApplyOut::setUp()
 
 void frmPlanApplyOut::closingActions()
 {
-    enableMainMenuItem(QStringLiteral("mnuReportSB"));
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -22,7 +22,6 @@ void frmAwoke::setUp()
 
 void frmAwoke::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

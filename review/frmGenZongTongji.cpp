@@ -22,7 +22,6 @@ void frmGenZongTongji::setUp()
 
 void frmGenZongTongji::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -21,8 +21,6 @@ void frmPSfilter::setUp()
 
 void frmPSfilter::closingActions()
 {
-    if (!m_reviewDone)
-        ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -12,6 +12,7 @@ public:
 
 protected:
     void closingActions() override;
+    bool returnsToRecordList() const override { return !m_reviewDone; }
 
 private:
     // After a completed review run the window has hidden itself and shown

@@ -22,7 +22,6 @@ void frmPSfilterResult::setUp()
 
 void frmPSfilterResult::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

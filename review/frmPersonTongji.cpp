@@ -22,7 +22,6 @@ void frmPersonTongji::setUp()
 
 void frmPersonTongji::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

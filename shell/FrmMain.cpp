@@ -502,8 +502,11 @@ void ReturnToPersonWh()
 
 void enableMainMenuItem(const QString& name)
 {
-    if (gMainForm)
-        gMainForm->setItemEnabled(name, true);
+    // An item hidden in this edition stays as it is.
+    if (!gMainForm)
+        return;
+    if (QAction* item = gMainForm->menuItem(name); item && item->isVisible())
+        item->setEnabled(true);
 }
 
 } // namespace quenby

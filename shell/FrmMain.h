@@ -80,8 +80,9 @@ private:
     bool m_closing = false;
 };
 
-// What the working windows do to the main window when they close; nothing
-// when there is no main window.
+// What closing a working window does to the main window, run from the
+// window's entry in the command table (Form); nothing when there is no main
+// window. A menu item hidden in this edition is not enabled.
 void ReturnToPersonWh();
 void enableMainMenuItem(const QString& name);
 

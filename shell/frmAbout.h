@@ -33,7 +33,6 @@ public:
     QPushButton* cmdSysInfo = nullptr;
 
 protected:
-    void closingActions() override;
     // Enter and Esc press the OK button.
     void keyPressEvent(QKeyEvent* event) override;
 
