@@ -38,6 +38,7 @@ public:
         for (const QString& name : templates.entryList(QDir::Files))
             QFile::copy(templates.filePath(name), file(QStringLiteral("WordMod/") + name));
         quenby::setProgramFolder(m_dir.path());
+        quenby::gSkinPath = QStringLiteral(CORV_OSTREL_DIR "/皮肤/WindowsVista1.skn");
         quenby::gConn = std::make_shared<db::Connection>();
         quenby::gConn->Open(file(QStringLiteral("ExpertKemb.mdb")));
         const QString documents = platform::documentsFolder();
@@ -47,6 +48,7 @@ public:
     ~ProgramFolder()
     {
         quenby::gConn.reset();
+        quenby::gSkinPath.clear();
         quenby::setProgramFolder(QString());
     }
     QString file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
