@@ -98,8 +98,13 @@ void FormOutputRun::fillSection(SetWord& word, const Section& section, const QSt
         return;
     }
     // A record without the row prints blanks in the section's places.
-    for (int j = 0; j < rs.fieldCount(); ++j)
-        word.ReplaceBookmark(rs.Fields(j).Name(), hasRow ? FieldToText(rs.value(j), 0) : QStringLiteral(" "));
+    for (int j = 0; j < rs.fieldCount(); ++j) {
+        const QString name = rs.Fields(j).Name();
+        QString value = QStringLiteral(" ");
+        if (hasRow)
+            value = section.joined.contains(name) ? rs.value(j).toString() : FieldToText(rs.value(j), 0);
+        word.ReplaceBookmark(name, value);
+    }
 }
 
 bool FormOutputRun::outputDocument(const FormSpec& form, const RunRecord& record)

@@ -10,14 +10,14 @@ namespace corv::output {
 
 namespace {
 
-Section text(const QString& sql)
+Section text(const QString& sql, const QStringList& joined = {})
 {
-    return Section{sql, QString(), 0, Filler::Plain};
+    return Section{sql, QString(), 0, Filler::Plain, joined};
 }
 
 Section table(const QString& bookmark, int nrow, Filler filler, const QString& sql)
 {
-    return Section{sql, bookmark, nrow, filler};
+    return Section{sql, bookmark, nrow, filler, {}};
 }
 
 // Rows of a multi-row set of the key, in the order of its row numbers.
@@ -569,7 +569,8 @@ FormSpec completionPerson()
                   .col(QStringLiteral("A01.A0126"))
                   .caption(QStringLiteral("A01.A0130"), QStringLiteral("RZQ93"))
                   .caption(QStringLiteral("A01.A0130"), QStringLiteral("RZQ93"), QStringLiteral("A0130_1"))
-                  .caption(QStringLiteral("A01.A0136"), QStringLiteral("RZQ85")));
+                  .caption(QStringLiteral("A01.A0136"), QStringLiteral("RZQ85")),
+              {QStringLiteral("ZZLinkMan")});
     s << text(FormQuery(QStringLiteral("P01"))
                   .stored(QStringLiteral("P01.P0106"))
                   .stored(QStringLiteral("P01.P0107"))
@@ -694,7 +695,8 @@ FormSpec progressPerson()
                   .col(QStringLiteral("A01.A0103"))
                   .col(QStringLiteral("A01.A0114"))
                   .col(QStringLiteral("A01.A0126"))
-                  .caption(QStringLiteral("A01.A0130"), QStringLiteral("RZQ93")));
+                  .caption(QStringLiteral("A01.A0130"), QStringLiteral("RZQ93")),
+              {QStringLiteral("ZZLinkMan")});
     s << text(FormQuery(QStringLiteral("P01"))
                   .stored(QStringLiteral("P01.P0106"))
                   .stored(QStringLiteral("P01.P0107"))
@@ -817,7 +819,7 @@ FormSpec plan(bool formA)
         .col(sqlPlaceText(department) + QStringLiteral(" || ' ' || ") + sqlPlaceText(QStringLiteral("d.ZZLinkPhone")),
              QStringLiteral("A0130"))
         .caption(QStringLiteral("A01.A0136"), QStringLiteral("RZQ85"));
-    s << text(person);
+    s << text(person, {QStringLiteral("A0130")});
     FormQuery project(QStringLiteral("P01"));
     if (formA)
         project.stored(QStringLiteral("P01.P0135"));

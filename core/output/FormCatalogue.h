@@ -6,6 +6,7 @@
 // its rows, in the query's column order, to the named table filler.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -20,6 +21,9 @@ struct Section {
     QString table; // table bookmark; empty for a text section
     int nrow = 0;  // data rows drawn in the template
     Filler filler = Filler::Plain;
+    // Columns the query already joins from converted parts: printed as
+    // they come, blanks included.
+    QStringList joined;
     bool isTable() const { return !table.isEmpty(); }
 };
 

@@ -263,6 +263,9 @@ private slots:
         QCOMPARE(run.documents().size(), 2);
         QVERIFY(QFileInfo(run.documents().at(0)).fileName().startsWith(QStringLiteral("Corvessa计划调整表A类_")));
         QVERIFY(QFileInfo(run.documents().at(1)).fileName().startsWith(QStringLiteral("Corvessa计划调整表BCDEG类_")));
+        // No bureau unit of the department: its caption, the blank between and a blank telephone.
+        const QString department = ooxml::WordDocument::load(run.documents().at(0)).bookmarkText(QStringLiteral("A0130"));
+        QVERIFY2(department.endsWith(QStringLiteral("  ")) && !department.trimmed().isEmpty(), qPrintable(department));
         QCOMPARE(shown(scripted.services), (QList<Shown>{kGoOn, kGoOn}));
     }
 
@@ -286,7 +289,8 @@ private slots:
         QCOMPARE(doc.bookmarkText(QStringLiteral("Year")), QStringLiteral("2011"));
         QCOMPARE(doc.bookmarkText(QStringLiteral("E0201")), QStringLiteral(" "));
         QCOMPARE(doc.bookmarkText(QStringLiteral("E0601")), QStringLiteral(" "));
-        QCOMPARE(doc.bookmarkText(QStringLiteral("ZZLinkMan")), QStringLiteral(" "));
+        // No bureau unit of the person's department: contact and telephone blank, a blank between.
+        QCOMPARE(doc.bookmarkText(QStringLiteral("ZZLinkMan")), QStringLiteral("   "));
         QVERIFY(formtest::readTable(doc, QStringLiteral("E02")).rows.at(0).trimmed().remove(QLatin1Char('|')).trimmed().isEmpty());
         QVERIFY(formtest::readTable(doc, QStringLiteral("P07")).rows.at(3).startsWith(QStringLiteral("P0701-4|")));
     }
