@@ -269,6 +269,31 @@ private slots:
         QCOMPARE(shown(scripted.services), (QList<Shown>{kGoOn, kGoOn}));
     }
 
+    // Yearly rows of the report year only; an empty value prints one blank.
+    void progressOfTheYear()
+    {
+        formtest::ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        formtest::RecordOptions o;
+        o.rows = 5;
+        const QString key = formtest::insertRecord(folder.db(), o);
+        folder.db().Execute(QStringLiteral("UPDATE E06 SET E0602 = NULL, E0603 = '   ' WHERE A00 = ?"), {key});
+        quenby::clsReportDev run;
+        run.ClsName = QStringLiteral("进展表输出");
+        run.A00Lst = keyList({key});
+        run.ProjectType = QStringLiteral("Gr");
+        run.DevYear = o.year;
+        run.DbsConnection = quenby::gConn;
+        QVERIFY(run.PrinterOut());
+        ooxml::WordDocument doc = ooxml::WordDocument::load(run.documents().first());
+        QCOMPARE(doc.bookmarkText(QStringLiteral("E0601")), QStringLiteral("E0601-1"));
+        QCOMPARE(doc.bookmarkText(QStringLiteral("E0602")), QStringLiteral(" "));
+        QCOMPARE(doc.bookmarkText(QStringLiteral("E0603")), QStringLiteral(" "));
+        const formtest::TableRead plan = formtest::readTable(doc, QStringLiteral("E07"));
+        QCOMPARE(plan.rows.size(), 5);
+        QVERIFY(!plan.rows.join(QLatin1Char('\n')).contains(QLatin1String("-old")));
+    }
+
     // A progress survey of a year without rows: the yearly places blank, the
     // members (of every year) still listed.
     void progressOfAnotherYear()

@@ -300,6 +300,19 @@ private slots:
         ooxml::WordDocument progress = ooxml::WordDocument::load(window.lastDocument());
         QCOMPARE(progress.bookmarkText(QStringLiteral("JZYear")), QStringLiteral("2010"));
         QCOMPARE(formtest::readTable(progress, QStringLiteral("listData")).rows.size(), 1);
+
+        // The completion list of the year of the completion date (the fixture's dates lie in 2003).
+        folder.db().Execute(QStringLiteral("UPDATE P01 SET P0123 = '03'"));
+        folder.db().Execute(QStringLiteral("DELETE FROM F02 WHERE A00 = (SELECT A00 FROM A01 WHERE A0101 = '人员2')"));
+        window.txtJTYear->setText(QStringLiteral("2003"));
+        window.cmdJTApplyOut->click();
+        ooxml::WordDocument completion = ooxml::WordDocument::load(window.lastDocument());
+        QCOMPARE(completion.bookmarkText(QStringLiteral("JTYear")), QStringLiteral("2003"));
+        const formtest::TableRead done = formtest::readTable(completion, QStringLiteral("listData"));
+        QCOMPARE(done.rows.size(), 2);
+        QVERIFY(done.rows.at(0).startsWith(QStringLiteral("1|人员1|P0109-1|")));
+        QVERIFY(done.rows.at(1).startsWith(QStringLiteral("2|人员3|")));
+        QCOMPARE(messages(scripted.services).size(), 1);
     }
 };
 
