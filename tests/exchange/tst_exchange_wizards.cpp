@@ -630,6 +630,71 @@ private slots:
         QCOMPARE(gConn->scalar("SELECT count(*) FROM A01").toInt(), 0);
     }
 
+    void importUnpacksAgainAfterActivationOrRefusal()
+    {
+        auto sender = makeSender();
+        const QString refused = repack(sender->package, sender->folder.path(), "old", [](const QString& dir) {
+            QFile::remove(QDir(dir).filePath("Version.xml"));
+        });
+        ProgramFolder folder;
+        useFolder(folder, 1);
+        ui::ScopedScriptedUi scripted;
+        auto* wizard = openWizard<frmDataImport>();
+        click(wizard, 3);
+        auto* path = child<QLineEdit>(wizard, "txtFileDir");
+        path->setText(sender->package);
+        click(wizard, 3);
+        QCOMPARE(wizard->currentStep(), 2);
+        const QString work = folder.file("inputTemp");
+        // The remembered path skips the unpacking...
+        QVERIFY(ex::removeWorkFolder(work));
+        click(wizard, 2);
+        click(wizard, 3);
+        QCOMPARE(wizard->currentStep(), 2);
+        QVERIFY(!QFileInfo::exists(work));
+        // ...until the window is activated again.
+        click(wizard, 2);
+        wizard->activated();
+        click(wizard, 3);
+        QCOMPARE(wizard->currentStep(), 2);
+        QVERIFY(QFileInfo::exists(QDir(work).filePath("A01.xml")));
+        // A refused package in between: the first one is unpacked anew.
+        click(wizard, 2);
+        path->setText(refused);
+        click(wizard, 3);
+        QCOMPARE(wizard->currentStep(), 1);
+        QVERIFY(!QFileInfo::exists(work));
+        path->setText(sender->package);
+        click(wizard, 3);
+        QCOMPARE(wizard->currentStep(), 2);
+        QVERIFY(QFileInfo::exists(QDir(work).filePath("A01.xml")));
+    }
+
+    void importPhotoFailureAfterMerge()
+    {
+        auto sender = makeSender();
+        ProgramFolder folder;
+        useFolder(folder, 2);
+        // A folder where the photo's temporary copy would go: the copy fails.
+        QVERIFY(QDir().mkpath(QDir(gPhotoPath).filePath(kKey + "01.jpg.part/x")));
+        ui::ScopedScriptedUi scripted;
+        auto* wizard = openWizard<frmDataImport>();
+        click(wizard, 3);
+        child<QLineEdit>(wizard, "txtFileDir")->setText(sender->package);
+        click(wizard, 3);
+        click(wizard, 3);
+        scripted.services.clearLog();
+        click(wizard, 4);
+        const QList<ui::LoggedCall> boxes = scripted.services.messageBoxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("人员照片导入"));
+        QCOMPARE(boxes.at(1).text, QStringLiteral("人员信息已导入，但照片没有全部导入！"));
+        // The records are in; the wizard does not offer to merge again.
+        QVERIFY(wizard->isClosed());
+        QCOMPARE(gConn->scalar("SELECT count(*) FROM A01").toInt(), 3);
+        QVERIFY(!QFileInfo::exists(folder.file("inputTemp")));
+    }
+
     void importMergeFailureStays()
     {
         auto sender = makeSender();
