@@ -238,6 +238,21 @@ private slots:
         QCOMPARE(list.RecordCount(), 6);
         QCOMPARE(packageYear(folder).value_or(QStringLiteral("none")),
                  from.conn->scalar(QStringLiteral("SELECT A0137 FROM A01 ORDER BY A0199 LIMIT 1")).toString());
+
+        // Units only: the person list keeps its columns without rows, no photo goes.
+        const QString units = exportPackage(from, {}, from.report.unitKeys, {true, false, false, false}, year);
+        for (const arj::Member& m : arj::readArchiveDirectory(units))
+            QVERIFY2(!QString::fromStdString(m.name).endsWith(QStringLiteral(".jpg")), m.name.c_str());
+        const QString unitFolder = from.file(QStringLiteral("units"));
+        UnzipToFolder(units, unitFolder);
+        db::Recordset none;
+        none.Open(memberPath(unitFolder, Member::PersonList), db::CommandType::File);
+        QCOMPARE(none.RecordCount(), 0);
+        QCOMPARE(none.fieldCount(), 7);
+        QCOMPARE(none.Fields(3).Name(), QStringLiteral("A0106"));
+        QVERIFY(!memberHoldsRows(unitFolder, QStringLiteral("A01.xml")));
+        QVERIFY(memberHoldsRows(unitFolder, Member::UnitList));
+        QVERIFY(memberHoldsRows(unitFolder, QStringLiteral("P01.xml")));
     }
 
     void roundTrip()
