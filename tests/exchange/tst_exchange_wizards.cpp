@@ -146,9 +146,15 @@ private:
         QString package;
     };
 
-    std::unique_ptr<Sender> makeSender()
+    // One sender serves every case: its package is only read.
+    std::unique_ptr<Sender> m_sender;
+
+    Sender* makeSender()
     {
-        auto sender = std::make_unique<Sender>();
+        if (m_sender)
+            return m_sender.get();
+        m_sender = std::make_unique<Sender>();
+        Sender* sender = m_sender.get();
         auto conn = shelltest::openDatabase(sender->folder);
         addPerson(*conn, "01", 1, "张一", "01", "2024");
         addPerson(*conn, "02", 2, "李二", "02", "2024");
@@ -175,6 +181,7 @@ private:
 
 private slots:
     void cleanup() { shelltest::dropAllWindows(); }
+    void cleanupTestCase() { m_sender.reset(); }
 
     void exportOpeningAndNavigation()
     {
