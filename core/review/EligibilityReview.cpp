@@ -136,9 +136,11 @@ ReviewOutcome runReview(db::Connection& connection, const ReviewCriteria& criter
             .arg(quoted(Category::G), quoted(Remark::Vocational), quoted(Category::D), quoted(Remark::OverAge),
                  quoted(Remark::Qualifications));
 
+    // The working tables stay in memory: they live only for this run.
+    if (!connection.inTransaction())
+        connection.Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
     db::TransactionGuard transaction(connection);
     connection.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.review_members"));
-    connection.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.review_shared_numbers"));
     connection.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.review_work"));
 
     // Identity card numbers of the members of records not concluded, with
@@ -149,16 +151,6 @@ ReviewOutcome runReview(db::Connection& connection, const ReviewCriteria& criter
                                       "AND P01.P0123 IS NOT NULL AND P01.P0123 <> %1")
                            .arg(completed));
     connection.Execute(QStringLiteral("CREATE INDEX temp.review_members_idno ON review_members (idno)"));
-
-    // Identity card numbers shared by several persons none of whose records
-    // is concluded.
-    connection.Execute(QStringLiteral("CREATE TEMP TABLE review_shared_numbers (idno TEXT COLLATE NOCASE PRIMARY KEY)"));
-    connection.Execute(QStringLiteral("INSERT INTO temp.review_shared_numbers SELECT A01.A0103 FROM A01 "
-                                      "LEFT JOIN P01 ON P01.A00 = A01.A00 "
-                                      "WHERE A01.A0103 IS NOT NULL AND trim(A01.A0103) <> '' GROUP BY A01.A0103 "
-                                      "HAVING count(DISTINCT A01.rowid) >= 2 "
-                                      "AND sum(CASE WHEN P01.P0123 = %1 THEN 1 ELSE 0 END) = 0")
-                           .arg(completed));
 
     // Every person once, with the mark and remark the run gives.
     connection.Execute(
@@ -172,13 +164,15 @@ ReviewOutcome runReview(db::Connection& connection, const ReviewCriteria& criter
             "FROM (SELECT personRow, projectRow, oldMark, oldRemark, state, age, cat, "
             "CASE WHEN state = %1 AND %6 THEN %2 WHEN state = %1 AND %7 THEN %8 ELSE oldMark END AS criteriaMark, "
             "EXISTS (SELECT 1 FROM temp.review_members m WHERE m.idno = p.idno AND m.owner <> p.A00) AS member, "
-            "EXISTS (SELECT 1 FROM temp.review_shared_numbers s WHERE s.idno = p.idno) AS shared "
+            // An identity card number of several persons none of whose records is concluded.
+            "(CASE WHEN p.idno IS NULL OR trim(p.idno) = '' THEN 0 ELSE count(*) OVER numbers >= 2 "
+            "AND sum(CASE WHEN p.state = %10 THEN 1 ELSE 0 END) OVER numbers = 0 END) AS shared "
             "FROM (SELECT A01.rowid AS personRow, P01.rowid AS projectRow, A01.A00 AS A00, A01.A0103 AS idno, "
             "P01.P0110 AS oldMark, A01.A0149 AS oldRemark, P01.P0123 AS state, A01.A0136 AS cat, "
             "A01.A0112 AS A0112, A01.A0122 AS A0122, A01.A0138 AS A0138, A01.A0140 AS A0140, %9 AS age "
-            "FROM A01 LEFT JOIN P01 ON P01.A00 = A01.A00) AS p)")
+            "FROM A01 LEFT JOIN P01 ON P01.A00 = A01.A00) AS p WINDOW numbers AS (PARTITION BY p.idno))")
             .arg(applied, failed, reason, quoted(Remark::Member), quoted(Remark::EarlierProject), failCondition,
-                 passCondition, passed, ageSql(QStringLiteral("A01.A0106"), QStringLiteral("?1"))),
+                 passCondition, passed, ageSql(QStringLiteral("A01.A0106"), QStringLiteral("?1")), completed),
         params);
 
     ReviewOutcome outcome;
@@ -190,7 +184,6 @@ ReviewOutcome runReview(db::Connection& connection, const ReviewCriteria& criter
                        "WHERE A01.rowid = w.personRow AND w.remark IS NOT w.oldRemark"));
 
     connection.Execute(QStringLiteral("DROP TABLE temp.review_work"));
-    connection.Execute(QStringLiteral("DROP TABLE temp.review_shared_numbers"));
     connection.Execute(QStringLiteral("DROP TABLE temp.review_members"));
     transaction.commit();
     return outcome;
