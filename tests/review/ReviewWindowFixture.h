@@ -85,9 +85,10 @@ public:
     QStringList messages()
     {
         QStringList list;
-        for (const ui::LoggedCall& call : scripted.services.messageBoxes())
-            list << QStringLiteral("%1|%2|%3").arg(call.title, call.text).arg(int(call.icon));
-        scripted.services.clearLog();
+        const QList<ui::LoggedCall> boxes = scripted.services.messageBoxes();
+        for (qsizetype i = m_messagesSeen; i < boxes.size(); ++i)
+            list << QStringLiteral("%1|%2|%3").arg(boxes.at(i).title, boxes.at(i).text).arg(int(boxes.at(i).icon));
+        m_messagesSeen = boxes.size();
         return list;
     }
     // The documents opened since the start.
@@ -107,6 +108,7 @@ public:
 
 private:
     int m_order = 0;
+    qsizetype m_messagesSeen = 0;
 };
 
 inline QString exclamation(const QString& title, const QString& text)
