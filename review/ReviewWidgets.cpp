@@ -4,7 +4,7 @@
 #include "db/Connection.h"
 #include "editors/KeyFilters.h"
 #include "editors/PickCode.h"
-#include "editors/cFieldItem.h"
+#include "core/fields/cFieldItem.h"
 #include "output/SheetWriter.h"
 #include "shell/Globals.h"
 

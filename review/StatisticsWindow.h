@@ -3,7 +3,7 @@
 // and the report's name, the supervising unit (code picker) and year list,
 // the figure grid, computing and printing into the statistics workbook.
 #include "core/review/Statistics.h"
-#include "editors/cFieldItem.h"
+#include "core/fields/cFieldItem.h"
 #include "shell/Form.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // categories and the review run. After a completed run it hides itself and
 // shows the review result window.
 #include "core/review/EligibilityReview.h"
-#include "editors/cFieldItem.h"
+#include "core/fields/cFieldItem.h"
 #include "shell/Form.h"
 
 class QLineEdit;
