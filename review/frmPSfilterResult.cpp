@@ -174,7 +174,6 @@ void frmPSfilterResult::keyPressEvent(QKeyEvent* event)
 
 void frmPSfilterResult::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby
