@@ -29,6 +29,12 @@ inline const QString Funded = QStringLiteral("02");
 inline const QString Completed = QStringLiteral("03");
 }  // namespace FundingState
 
+// Review marks (P0110) that a change of the funding state writes.
+namespace ReviewMark {
+inline const QString Awaiting = QStringLiteral("1");  // an application awaiting review
+inline const QString Decided = QStringLiteral("31");  // funded or completed
+}  // namespace ReviewMark
+
 // Information sets that code addresses by name.
 namespace SetCode {
 inline const QString Person = QStringLiteral("A01");
