@@ -1,8 +1,9 @@
 #include "records/frmUserUnitSet.h"
 
+#include "core/Keys.h"
 #include "core/records/DeptInfoRules.h"
+#include "core/records/DeptInfoStore.h"
 #include "editors/PickCode.h"
-#include "records/DeptInfoStore.h"
 #include "shell/Globals.h"
 #include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
@@ -180,7 +181,7 @@ void frmUserUnitSet::setUp()
 
 QString frmUserUnitSet::GetGuid()
 {
-    return DeptInfoStore::GetGuid(connection());
+    return corv::GetGuid(connection());
 }
 
 void frmUserUnitSet::newFieldItems()

@@ -1,7 +1,7 @@
 #pragma once
 // The bureau unit window: the one record of the installation's own
 // bureau-level unit. Without it the bureau edition cannot be used.
-#include "editors/cFieldItem.h"
+#include "core/fields/cFieldItem.h"
 #include "shell/Form.h"
 
 #include <QList>

@@ -1,19 +1,13 @@
 #include "core/records/FundingStateStore.h"
 
+#include "core/Keys.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 namespace corv {
 
 namespace {
-
-bool isGuidShaped(const QString& key)
-{
-    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
-        QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")));
-    return shape.match(key).hasMatch();
-}
 
 const QString kPersons = QStringLiteral(
     "select A01.A00, A01.A0101, RZQ85.dmcpt as A0136, A01.A0137, RZQ96.dmcpt as P0123, "
@@ -41,7 +35,7 @@ QString keyListParameter(const QStringList& keys)
 {
     QJsonArray array;
     for (const QString& key : keys) {
-        if (!isGuidShaped(key))
+        if (!IsGuidKey(key))
             throw db::DbError(QStringLiteral("记录编号格式不正确：%1").arg(key.left(40)));
         array.append(key);
     }
