@@ -140,7 +140,7 @@ void frmPSTypeSet::setUp()
             optGr->hide();
             optJt->hide();
         }
-        CenterForm(this, false);
+        CenterForm(this, true);
         applySkin(this, gSkinPath);
     } catch (const std::exception& error) {
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);

@@ -80,7 +80,7 @@ void frmPersonOrder::setUp()
     SetOrderGridTitles();
     m_grid.FillGridtitle(FlexGrdPerson, m_titles);
     FillOrderGrid();
-    CenterForm(this, false);
+    CenterForm(this, true);
     applySkin(this, gSkinPath);
 }
 

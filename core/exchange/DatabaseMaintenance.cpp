@@ -93,7 +93,7 @@ void backupDatabase(const db::Connection& conn, const QString& target, bool over
     conn.backupTo(target, overwrite);
 }
 
-QString databaseVersion(const QString& path)
+QString GetDatabaseVersion(const QString& path)
 {
     db::Connection file;
     file.Open(path);
@@ -192,7 +192,7 @@ QString prepareRestore(const db::Connection& running, const QString& chosen, boo
             throw db::DbError(QStringLiteral("无法读取文件 %1。").arg(chosen));
         QFile::setPermissions(prepared, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         checkRestoreFile(prepared);
-        if (databaseVersion(prepared) != kCurrentLayout) {
+        if (GetDatabaseVersion(prepared) != kCurrentLayout) {
             db::Connection file;
             file.Open(prepared);
             upgradeDatabase(file, working);

@@ -21,7 +21,7 @@ void backupDatabase(const db::Connection& conn, const QString& target, bool over
 // Ver of the first Version row of a database file; empty when the table has
 // no row or Ver is null. Throws when the file cannot be read as a database
 // or has no Version table.
-QString databaseVersion(const QString& path);
+QString GetDatabaseVersion(const QString& path);
 
 // The tables a restored file must hold for the program to run on it.
 const QStringList& requiredTables();
