@@ -334,7 +334,6 @@ void frmPSTypeSet::cmdOK_Click()
 
 void frmPSTypeSet::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -184,8 +184,6 @@ void frmPersonOrder::cmdSave_Click()
 
 void frmPersonOrder::closingActions()
 {
-    enableMainMenuItem(QStringLiteral("MnuPersonOrder"));
-    ReturnToPersonWh();
 }
 
 } // namespace quenby
