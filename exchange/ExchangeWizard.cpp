@@ -250,13 +250,8 @@ void ExchangeWizard::message(const QString& text, const QString& title, int icon
 
 void ExchangeWizard::showNotice(const corv::exchange::Notice& notice)
 {
-    if (notice.isEmpty())
-        return;
-    using Icon = corv::exchange::Notice::Icon;
-    const ui::Icon icon = notice.icon == Icon::Critical      ? ui::Icon::Critical
-                          : notice.icon == Icon::Exclamation ? ui::Icon::Exclamation
-                                                             : ui::Icon::Information;
-    ui::msgBox(notice.text, ui::Buttons::OK, icon, notice.title, this);
+    if (!notice.isEmpty())
+        ui::msgBox(notice.text, ui::Buttons::OK, notice.icon, notice.title, this);
 }
 
 void ExchangeWizard::showFailure(const std::exception& error)

@@ -96,8 +96,6 @@ void frmDataEmport::setUp()
 void frmDataEmport::closingActions()
 {
     unsetCursor();
-    enableMainMenuItem(QStringLiteral("MnuDataEmport"));
-    ReturnToPersonWh();
 }
 
 ex::Kinds frmDataEmport::tickedKinds() const
