@@ -116,6 +116,14 @@ qlonglong count(const QString& sql, const QVariantList& params = {})
     return gConn->scalar(sql, params).toLongLong();
 }
 
+// Saves a picture of a window when CORV_GRAB_DIR names a folder (to look at the layout).
+void grabWindow(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("CORV_GRAB_DIR");
+    if (!folder.isEmpty())
+        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
 void makePhoto(const QString& key)
 {
     QFile file(gPhotoPath + QStringLiteral("/") + key + QStringLiteral(".jpg"));
@@ -177,6 +185,9 @@ private slots:
         // Its bar stands in place of the main window's while it is active.
         QVERIFY(!main->showsOwnMenus());
         QVERIFY(main->menuBar()->actions().contains(list->menuItem(QStringLiteral("MnuSystem"))));
+        main->resize(1280, 720);
+        QCoreApplication::processEvents();
+        grabWindow(main, QStringLiteral("record_list_%1").arg(edition));
         QCOMPARE(main->menuBar()->actions().size(), 8);
 
         list->closeWindow();
@@ -639,6 +650,7 @@ private slots:
         QCOMPARE(window->cboYear->itemData(window->cboYear->count() - 1).toInt(), thisYear + 1);
         QCOMPARE(window->cboYear->currentData().toInt(), thisYear);
         QVERIFY(window->option(QStringLiteral("6"))->isEnabled());
+        grabWindow(window, QStringLiteral("category_window"));
         // Confirming without a category is refused; nothing is stored.
         window->cmdOK_Click();
         QCOMPARE(scripted.services.lastMessageBox()->text, QStringLiteral("请选择申请资助类别！"));

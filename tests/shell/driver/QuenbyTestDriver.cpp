@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -91,12 +93,18 @@ private:
         return nullptr;
     }
 
+    // A widget shown and enabled; an action enabled, in a window that is
+    // shown (a menu's item counts with the widget that holds the menu).
     static bool usable(QObject* object)
     {
         if (auto* widget = qobject_cast<QWidget*>(object))
             return widget->isVisible() && widget->isEnabled();
-        if (auto* action = qobject_cast<QAction*>(object))
-            return action->isEnabled();
+        if (auto* action = qobject_cast<QAction*>(object)) {
+            QObject* holder = action->parent();
+            while (holder && (!holder->isWidgetType() || qobject_cast<QMenu*>(holder)))
+                holder = holder->parent();
+            return action->isEnabled() && holder && static_cast<QWidget*>(holder)->isVisible();
+        }
         return object != nullptr;
     }
 
@@ -134,7 +142,7 @@ private:
                 return;
         }
         if (verb != QLatin1String("log") && verb != QLatin1String("enabled") && verb != QLatin1String("visible")
-            && verb != QLatin1String("text") && verb != QLatin1String("count"))
+            && verb != QLatin1String("text") && verb != QLatin1String("count") && verb != QLatin1String("children"))
             log(QStringLiteral("ok\t") + step.line);
         ++m_next;
         m_waited = 0;
@@ -181,6 +189,17 @@ private:
             else if (widget)
                 text = widget->windowTitle();
             log(QStringLiteral("text\t%1\t%2").arg(step.name, text));
+            return true;
+        }
+        if (verb == QLatin1String("children")) {
+            // The shown widgets below the target whose names begin with the argument.
+            QStringList names;
+            for (QWidget* child : target->findChildren<QWidget*>()) {
+                if (child->isVisible() && child->objectName().startsWith(step.argument))
+                    names.append(child->objectName());
+            }
+            names.sort();
+            log(QStringLiteral("children\t%1\t%2").arg(step.name, names.join(QLatin1Char(','))));
             return true;
         }
         if (verb == QLatin1String("count")) {
