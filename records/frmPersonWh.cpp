@@ -117,15 +117,13 @@ const MenuEntry kMenuBar[] = {
     {"mnuDeleteDept", "删除单位", "mnuDeptInfo", true},
 };
 
-// The cool bar's bands: caption, minimum height and width in twips.
+// The cool bar's bands: caption and minimum height in twips.
 struct Band {
     const char* caption;
     int height;
-    int width;
 };
 const Band kBands[] = {
-    {nullptr, 330, 5055}, {nullptr, 330, 2715}, {"单位", 375, 2085}, {"人员", 375, 1800},
-    {"年度", 315, 1680},  {"资助状态", 315, 2205}, {nullptr, 360, 1995},
+    {nullptr, 330}, {nullptr, 330}, {"单位", 375}, {"人员", 375}, {"年度", 315}, {"资助状态", 315}, {nullptr, 360},
 };
 
 // A column is sized to its contents within these multiples of its designed width.
@@ -253,7 +251,9 @@ void frmPersonWh::buildBands()
         auto* band = new QFrame(cbList);
         band->setObjectName(QStringLiteral("Band%1").arg(number));
         band->setFrameShape(QFrame::NoFrame);
-        band->setMinimumSize(platform::twipsToPixels(spec.width), platform::twipsToPixels(spec.height));
+        // The designed band widths are no minimum: a small main window is
+        // not widened by the list.
+        band->setMinimumHeight(platform::twipsToPixels(spec.height));
         auto* layout = new QHBoxLayout(band);
         layout->setContentsMargins(4, 0, 4, 0);
         if (spec.caption)
@@ -269,12 +269,15 @@ void frmPersonWh::buildBands()
         else
             second->addWidget(band, number == 7 ? 1 : 0);
     }
-    cmbUnit->setMinimumWidth(platform::twipsToPixels(2085 - 600));
-    cmbPerson->setMinimumWidth(platform::twipsToPixels(1800 - 600));
+    cmbUnit->setMinimumContentsLength(8);
+    cmbPerson->setMinimumContentsLength(6);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The window follows the main window's size, however small.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(1, 1);
     layout->addWidget(cbList);
     layout->addWidget(fmList, 1);
 }
