@@ -129,8 +129,8 @@ const Band kBands[] = {
 // A column is sized to its contents within these multiples of its designed width.
 constexpr double kNarrowest = 0.6;
 constexpr double kWidest = 2.5;
-// Rows looked at when sizing the columns (the list may be long).
-constexpr int kSizingRows = 200;
+// Rows looked at when sizing the columns: about a screenful (the list may be long).
+constexpr int kSizingRows = 40;
 
 } // namespace
 
@@ -475,18 +475,19 @@ void frmPersonWh::FillYearList()
 {
     m_settingBoxes = true;
     cboPSType->setCurrentIndex(0);
-    bool anyRow = false;
-    const QStringList years = RecordListSource(*gConn).years(m_kind, &anyRow);
+    m_settingBoxes = false;
+    // Setting the state box to all and the year box to all (when there are
+    // records) would run their filter steps one after the other and end with
+    // every record listed: the list is filled once, and its rows give the years.
+    fill({}, NameText::Choose);
+    m_settingBoxes = true;
     cboYear->clear();
     cboYear->addItem(kAllYears);
-    cboYear->addItems(years);
-    // A record without a year still counts as a read year: "所有" is chosen
-    // and every record is listed.
-    cboYear->setCurrentIndex(anyRow ? 0 : -1);
+    cboYear->addItems(RecordListSource::yearsOf(m_kind, m_model->rows()));
+    // A record without a year still counts: "所有" is chosen whenever there
+    // are records; an empty table leaves the year box unchosen.
+    cboYear->setCurrentIndex(m_model->rowCount() > 0 ? 0 : -1);
     m_settingBoxes = false;
-    // Setting the boxes would run their filter steps one after the other;
-    // the list is filled once, with what they now show.
-    fill(boxFilter(), NameText::Choose);
 }
 
 void frmPersonWh::cboPSType_Click()

@@ -95,7 +95,7 @@ private:
     void fill(const corv::RecordListFilter& filter, NameText nameText);
     // The refill without filter of the record commands and of activation.
     void refill();
-    // The year list, then one fill with what the boxes then show.
+    // The year list from one fill without filter (what the boxes then ask for).
     void FillYearList();
     corv::RecordListFilter boxFilter() const;
     void sizeColumns();

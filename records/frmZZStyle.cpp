@@ -85,6 +85,18 @@ frmZZStyle::frmZZStyle(QWidget* parent) : Form(parent, noCloseBoxWindowFlags())
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdExit);
 
+    // Tab order: the options in letter order, confirm, leave, the year list.
+    QWidget* previous = nullptr;
+    for (const char* name : {"optA", "optB", "optC", "optD", "optE", "optF", "optG"}) {
+        QWidget* button = findChild<QRadioButton*>(QString::fromLatin1(name));
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+    }
+    setTabOrder(previous, cmdOK);
+    setTabOrder(cmdOK, cmdExit);
+    setTabOrder(cmdExit, cboYear);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addWidget(Frame2);

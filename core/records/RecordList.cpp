@@ -3,6 +3,8 @@
 #include "db/Connection.h"
 #include "db/SqliteSupport.h"
 
+#include <QSet>
+
 namespace corv {
 
 namespace {
@@ -191,22 +193,20 @@ RecordListRows RecordListSource::read(ListKind kind, const RecordListFilter& fil
     return rows;
 }
 
-QStringList RecordListSource::years(ListKind kind, bool* anyRow) const
+QStringList RecordListSource::yearsOf(ListKind kind, const RecordListRows& rows)
 {
-    const bool units = kind == ListKind::Units;
-    const QString sql = units ? QStringLiteral("SELECT DISTINCT B0124 FROM B01 ORDER BY 1")
-                              : QStringLiteral("SELECT DISTINCT A0137 FROM A01 ORDER BY 1");
-    db::detail::Statement statement(m_conn.handle(), sql);
+    // The year is the fourth column of a person and the third of a unit.
+    const int column = kind == ListKind::Units ? 2 : 3;
+    QSet<QString> seen;
     QStringList years;
-    bool any = false;
-    while (statement.step()) {
-        any = true;
-        const QString year = statement.raw(0).toString().trimmed();
-        if (!year.isEmpty() && !years.contains(year))
+    for (const QStringList& cells : rows.cells) {
+        const QString year = cells.at(column).trimmed();
+        if (!year.isEmpty() && !seen.contains(year)) {
+            seen.insert(year);
             years.append(year);
+        }
     }
-    if (anyRow)
-        *anyRow = any;
+    years.sort();
     return years;
 }
 

@@ -74,9 +74,9 @@ public:
     // Reads the rows of a fill. Throws db::DbError.
     RecordListRows read(ListKind kind, const RecordListFilter& filter) const;
 
-    // The distinct application years that are not blank, ascending, and
-    // whether any row exists at all (a row without a year counts).
-    QStringList years(ListKind kind, bool* anyRow = nullptr) const;
+    // The distinct application years of an unfiltered fill's rows that are
+    // not blank, ascending (the year box offers them; one query less).
+    static QStringList yearsOf(ListKind kind, const RecordListRows& rows);
 
     // True when A01 or B01 holds a row with the key (surrounding blanks removed).
     bool RecordExists(const QString& key) const;

@@ -29,6 +29,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     const QList<RecordListColumn>& columns() const { return m_columns; }
+    const RecordListRows& rows() const { return m_rows; }
     QString key(int row) const { return m_rows.keys.value(row); }
     qint16 category(int row) const { return m_rows.categories.value(row, 6); }
     QString text(int row, int column) const;

@@ -657,6 +657,15 @@ private slots:
         QCOMPARE(scripted.services.lastMessageBox()->title, QStringLiteral("申请资助类别设置"));
         QCOMPARE(count(QStringLiteral("select count(*) from ZZStyle")), 0);
         QVERIFY(!window->isClosed());
+        // Tab order: options in letter order, confirm, leave, years.
+        QStringList order;
+        QWidget* focus = window->findChild<QRadioButton*>(QStringLiteral("optA"));
+        for (int i = 0; i < 10; ++i, focus = focus->nextInFocusChain()) {
+            while (focus->focusPolicy() == Qt::NoFocus)
+                focus = focus->nextInFocusChain();
+            order << focus->objectName();
+        }
+        QCOMPARE(order, (QStringList{"optA", "optB", "optC", "optD", "optE", "optF", "optG", "cmdOK", "cmdExit", "cboYear"}));
         // The options are one group across both frames.
         window->option(QStringLiteral("6"))->setChecked(true);
         window->option(QStringLiteral("1"))->setChecked(true);

@@ -176,16 +176,15 @@ private slots:
     {
         Database db;
         RecordListSource source(db.conn);
-        bool any = true;
-        QCOMPARE(source.years(ListKind::Persons, &any), QStringList());
-        QVERIFY(!any);
+        QCOMPARE(RecordListSource::yearsOf(ListKind::Persons, source.read(ListKind::Persons, {})), QStringList());
         addRecords(db.conn);
         db.conn.Execute(QStringLiteral("INSERT INTO A01 (A00, A0101, A0137, A0199) VALUES (?, '空', '  ', 9)"),
                         {QStringLiteral("11111111-0000-4000-8000-0000000000AA")});
-        // Blank and missing years are not offered, but they are rows.
-        QCOMPARE(source.years(ListKind::Persons, &any), (QStringList{"2024", "2025"}));
-        QVERIFY(any);
-        QCOMPARE(source.years(ListKind::Units), (QStringList{"2023", "2024"}));
+        // Blank and missing years are not offered.
+        QCOMPARE(RecordListSource::yearsOf(ListKind::Persons, source.read(ListKind::Persons, {})),
+                 (QStringList{"2024", "2025"}));
+        QCOMPARE(RecordListSource::yearsOf(ListKind::Units, source.read(ListKind::Units, {})),
+                 (QStringList{"2023", "2024"}));
 
         QCOMPARE(source.fundingState(kP1), QStringLiteral("02"));
         QCOMPARE(source.fundingState(kP2), QString());
