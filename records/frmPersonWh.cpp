@@ -4,7 +4,7 @@
 #include "core/Twips.h"
 #include "core/records/RecordDeletion.h"
 #include "editors/IUserCtrlClient.h"
-#include "records/DeptInfoStore.h"
+#include "core/Keys.h"
 #include "records/frmZZStyle.h"
 #include "shell/CommandTable.h"
 #include "shell/FrmMain.h"
@@ -796,11 +796,8 @@ QString frmPersonWh::GetGuid()
 {
     if (!gConn)
         throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    // The three statements of the key minting belong together.
-    db::TransactionGuard transaction(*gConn);
-    const QString key = DeptInfoStore::GetGuid(*gConn);
-    transaction.commit();
-    return key;
+    // The three statements of the key minting run in one transaction.
+    return corv::GetGuid(*gConn);
 }
 
 void frmPersonWh::menuCommand(const QString& item)

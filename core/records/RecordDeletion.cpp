@@ -1,6 +1,7 @@
 #include "core/records/RecordDeletion.h"
 
 #include "core/Domain.h"
+#include "core/Keys.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
@@ -9,17 +10,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace corv {
-
-bool isRecordKey(const QString& text)
-{
-    static const QRegularExpression shape(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
-    return shape.match(text).hasMatch();
-}
 
 QStringList RecordDeletion::recordTables() const
 {
@@ -48,7 +41,7 @@ QStringList RecordDeletion::recordTables() const
 int RecordDeletion::deleteRecords(const QStringList& keys) const
 {
     for (const QString& key : keys) {
-        if (!isRecordKey(key))
+        if (!IsGuidKey(key))
             throw db::DbError(QStringLiteral("无效的记录标识：%1").arg(key.left(40)));
     }
     if (keys.isEmpty())
@@ -80,7 +73,7 @@ QString deletePhotos(const QString& photoFolder, const QStringList& keys)
     const QDir folder(photoFolder);
     for (const QString& key : keys) {
         // A record key is a plain file name: the path stays in the photo folder.
-        if (!isRecordKey(key))
+        if (!IsGuidKey(key))
             continue;
         const QString path = folder.filePath(key + QStringLiteral(".jpg"));
         const QFileInfo info(path);

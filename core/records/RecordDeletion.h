@@ -11,10 +11,6 @@ class Connection;
 
 namespace corv {
 
-// A record key as the database hands them out: a GUID of 36 characters
-// without braces (hexadecimal digits in either case).
-bool isRecordKey(const QString& text);
-
 class RecordDeletion {
 public:
     explicit RecordDeletion(db::Connection& connection) : m_conn(connection) {}
@@ -26,7 +22,7 @@ public:
 
     // Deletes the records' rows from every table of recordTables() in one
     // transaction: all or nothing. Every key must have the record-key shape
-    // (db::DbError otherwise, before anything is deleted). Returns the
+    // (corv::IsGuidKey; db::DbError otherwise, before anything is deleted). Returns the
     // number of rows deleted from A01 and B01.
     int deleteRecords(const QStringList& keys) const;
 

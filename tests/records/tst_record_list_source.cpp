@@ -248,26 +248,6 @@ private slots:
         QVERIFY(model.tickedKeys().isEmpty());
     }
 
-    void recordKeyShape_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("valid");
-        QTest::newRow("upper") << kP1 << true;
-        QTest::newRow("lower") << kP1.toLower() << true;
-        QTest::newRow("braces") << "{" + kP1 + "}" << false;
-        QTest::newRow("short") << kP1.left(35) << false;
-        QTest::newRow("quote") << kP1.left(35) + "'" << false;
-        QTest::newRow("path") << "../../etc/passwd" << false;
-        QTest::newRow("empty") << "" << false;
-    }
-
-    void recordKeyShape()
-    {
-        QFETCH(QString, key);
-        QFETCH(bool, valid);
-        QCOMPARE(isRecordKey(key), valid);
-    }
-
     // The ticked records go from every set of the catalogue, not only from
     // A01, B01 and P01; other records stay.
     void deleteAcrossEverySet()
