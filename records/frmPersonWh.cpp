@@ -247,17 +247,17 @@ void frmPersonWh::buildBands()
 
     QWidget* children[] = {tbRecordSelect, tbList, cmbUnit, cmbPerson, cboYear, cboPSType, nullptr};
     for (int number = 1; number <= 7; ++number) {
-        const Band& spec = kBands[number - 1];
+        const Band& design = kBands[number - 1];
         auto* band = new QFrame(cbList);
         band->setObjectName(QStringLiteral("Band%1").arg(number));
         band->setFrameShape(QFrame::NoFrame);
         // The designed band widths are no minimum: a small main window is
         // not widened by the list.
-        band->setMinimumHeight(platform::twipsToPixels(spec.height));
+        band->setMinimumHeight(platform::twipsToPixels(design.height));
         auto* layout = new QHBoxLayout(band);
         layout->setContentsMargins(4, 0, 4, 0);
-        if (spec.caption)
-            layout->addWidget(new QLabel(QString::fromUtf8(spec.caption), band));
+        if (design.caption)
+            layout->addWidget(new QLabel(QString::fromUtf8(design.caption), band));
         if (QWidget* child = children[number - 1]) {
             child->setParent(band);
             layout->addWidget(child, 1);
