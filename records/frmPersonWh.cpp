@@ -365,7 +365,7 @@ void frmPersonWh::setUp()
         m_settingBoxes = false;
         // One list kind decides columns, bands, refills and deletes together;
         // only the category toolbar changes it.
-        showKind(RecordListSource::kindOf(gZZType));
+        showKind(corv::listKindOf(gZZType));
         menuItem(QStringLiteral("MnuDataEdit"))->setEnabled(false);
         for (const char* name : {"MnuBrowseOption", "MnuUserUnitSet", "a"})
             menuItem(QString::fromLatin1(name))->setVisible(false);
@@ -528,7 +528,7 @@ void frmPersonWh::tbList_ButtonClick(const QString& key)
         const QString year = QString::number(QDate::currentDate().year());
         if (SaveZZStyle(units ? QStringLiteral("6") : QStringLiteral("1"),
                         units ? QStringLiteral("F类") : QStringLiteral("A类"), year))
-            gZZType = units ? RecordListSource::kCollectiveCategory : 1;
+            gZZType = units ? corv::kCollectiveCategory : 1;
         else
             ui::msgBox(QStringLiteral("资助类型设置错误！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
         // The persons or units are listed once, without filter, with the year list rebuilt.
@@ -654,7 +654,7 @@ void frmPersonWh::commandStage(qint16 operation)
     } else if (operation == OpProgress && state != corv::FundingState::Funded) {
         refusal = QStringLiteral("只有资助状态为正在资助的信息项才能维护进展信息！如果需要维护这个人或者单位的进展信息，"
                                  "请到信息管理中的资助状态管理中更改其资助状态。");
-    } else if (operation == OpProgress && gZZType != RecordListSource::kCollectiveCategory
+    } else if (operation == OpProgress && gZZType != corv::kCollectiveCategory
                && RecordListSource(*gConn).planRowCount(m_currentKey) <= 0) {
         refusal = QStringLiteral("该人还没有维护计划信息集，需要先维护其计划信息集，才能维护进展信息集！");
     } else if (operation == OpCompletion && state != corv::FundingState::Completed) {
@@ -789,7 +789,7 @@ qint16 frmPersonWh::editorCategory() const
 {
     // A new record has no row yet: the data-entry window takes its category from ZZStyle.
     const int row = m_currentKey.isEmpty() ? -1 : m_model->rowOfKey(m_currentKey);
-    return row >= 0 ? m_model->category(row) : qint16(RecordListSource::kCollectiveCategory);
+    return row >= 0 ? m_model->category(row) : qint16(corv::kCollectiveCategory);
 }
 
 QString frmPersonWh::GetGuid()

@@ -30,8 +30,8 @@ public:
     QList<QMenu*> ownMenus() const override { return m_topMenus; }
 
     // Operation codes handed to the library as OperationType.
-    enum Operation : qint16 { OpAdd = 0, OpPlan = 1, OpProgress = 2, OpCompletion = 3, OpModify = 4,
-                              OpDelete = 6, OpNone = 7 };
+    using Operation = corv::Operation;
+    using enum corv::Operation;
 
     // The record toolbar's commands by button key ("AddNew", "PlanInfo",
     // "DevInfo", "JTInfo", "ModEdit", "Delete", "Close").

@@ -1,5 +1,6 @@
 #include "shell/MainModule.h"
 
+#include "core/Domain.h"
 #include "core/records/RecordList.h"
 #include "core/SingleInstance.h"
 #include "shell/FileHelpers.h"
@@ -70,7 +71,7 @@ void LoadZZStyle()
             const QVariant value = rs->value(QStringLiteral("ZZType"));
             if (!value.isNull()) {
                 const QString text = value.toString();
-                for (int category = 1; category <= 7; ++category) {
+                for (int category = corv::kFirstCategory; category <= corv::kLastCategory; ++category) {
                     if (text == QString::number(category)) {
                         gZZType = category;
                         break;

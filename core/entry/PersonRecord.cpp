@@ -1,5 +1,6 @@
 #include "core/entry/PersonRecord.h"
 
+#include "core/Domain.h"
 #include "db/Recordset.h"
 
 #include <QRegularExpression>
@@ -185,9 +186,9 @@ void PersonRecord::DeleteRecord(const QString& key) const
     catalogue.Open(QStringLiteral("SELECT TblName FROM S_InfoTable ORDER BY OtherProp"), m_conn);
     for (; !catalogue.Eof(); catalogue.MoveNext())
         addTable(catalogue.value(0).toString());
-    addTable(QStringLiteral("A01"));
-    addTable(QStringLiteral("B01"));
-    addTable(QStringLiteral("P01"));
+    addTable(corv::SetCode::Person);
+    addTable(corv::SetCode::Unit);
+    addTable(corv::SetCode::Project);
 
     db::TransactionGuard transaction(m_conn);
     for (const QString& table : tables)

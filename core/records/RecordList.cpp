@@ -9,9 +9,6 @@ namespace corv {
 
 namespace {
 
-// Category captions as RZQ85 holds them, in category order 1 to 7.
-const char* const kCategoryCaptions[] = {"A类", "B类", "C类", "D类", "E类", "F类", "G类"};
-
 const QString kAllYears = QStringLiteral("所有");
 const QString kAllStates = QStringLiteral("00");
 
@@ -136,11 +133,11 @@ const QList<RecordListColumn>& RecordListSource::columns(ListKind kind)
 
 qint16 RecordListSource::categoryOfCaption(const QString& caption)
 {
-    for (qint16 category = 1; category <= 7; ++category) {
-        if (caption == QString::fromUtf8(kCategoryCaptions[category - 1]))
-            return category;
+    for (int category = kFirstCategory; category <= kLastCategory; ++category) {
+        if (caption == categoryCaption(category))
+            return qint16(category);
     }
-    return kCollectiveCategory;
+    return qint16(kCollectiveCategory);
 }
 
 QString RecordListSource::selectSql(ListKind kind, const RecordListFilter& filter, QVariantList* params)

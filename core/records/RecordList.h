@@ -4,6 +4,7 @@
 // funding state or the beginning of a name. Read with one statement; every
 // value from the user goes in as a parameter.
 #include "core/Domain.h"
+#include "core/RecordsetModel.h"
 
 #include <QList>
 #include <QString>
@@ -19,12 +20,7 @@ namespace corv {
 
 // One list column: header caption, field shown, value kind (0 trimmed text,
 // one blank when empty; 2 date "yyyy-MM-dd"), width factor (× 720 twips).
-struct RecordListColumn {
-    QString caption;
-    QString field;
-    int kind = 0;
-    double width = 1.0;
-};
+using RecordListColumn = ListColumn;
 
 // What narrows the list. Year and state are set from the boxes; a name
 // search replaces both.
@@ -55,13 +51,6 @@ struct RecordListRows {
 class RecordListSource {
 public:
     explicit RecordListSource(db::Connection& connection) : m_conn(connection) {}
-
-    // The funding category whose records are units.
-    static constexpr int kCollectiveCategory = 6;
-    static ListKind kindOf(int zzType)
-    {
-        return zzType == kCollectiveCategory ? ListKind::Units : ListKind::Persons;
-    }
 
     // The fourteen columns; the first names the key column (running number).
     static const QList<RecordListColumn>& columns(ListKind kind);
