@@ -89,7 +89,7 @@ private slots:
             {tab({"click", "frmWelCome/cmdEnter"}),
              tab({"check", "frmPersonWh", "visible", "true"}),
              tab({"check", "sbStatusBarPanel1", "text", "单位:" + firstCaption + "  地址:某路1号  邮编:100080"}),
-             tab({"click", "mnuDeptInfo"}),
+             tab({"click", "MnuSDeptInfo"}),  // the record list's own bar is active
              tab({"check", w + "cmdOK", "text", "编辑(&E)"}),
              tab({"focus", w + "cmdExit"}),
              tab({"check", w + "txtDeptAddr", "enabled", "false"}),
