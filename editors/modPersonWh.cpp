@@ -59,6 +59,12 @@ void DeletePhotoFile(const QString& key, const QString& folder)
     try {
         const QString path = PhotoFilePath(folder, key);
         QFileInfo info(path);
+        // A link goes itself, its target untouched (dangling ones too).
+        if (info.isSymLink()) {
+            if (!QFile::remove(path))
+                throw std::runtime_error(QStringLiteral("无法删除照片文件：%1").arg(path).toStdString());
+            return;
+        }
         if (!info.exists() || !info.isFile())
             return;
         QFile file(path);

@@ -3,6 +3,7 @@
 #include "A1ctrlUser.h"
 #include "CheckFieldValue.h"
 #include "PersonRecord.h"
+#include "core/editors/TypedText.h"
 #include "modPersonWh.h"
 #include "widgets/MaskedEdit.h"
 
@@ -243,11 +244,15 @@ QList<FieldControlValue> ReadFieldControls(const A1ctrlUser& editor)
             field.promptChar = box->PromptChar();
             break;
         }
-        case ControlKind::TextBox:
-            field.text = static_cast<const QLineEdit*>(control)->text();
+        case ControlKind::TextBox: {
+            // Stored as typing leaves it: whole characters, no control codes.
+            const auto* box = static_cast<const QLineEdit*>(control);
+            field.text = corv::TypedText(box->text(), box->maxLength());
             break;
+        }
         case ControlKind::MultiLineTextBox:
-            field.text = static_cast<const QPlainTextEdit*>(control)->toPlainText();
+            field.text = corv::TypedText(static_cast<const QPlainTextEdit*>(control)->toPlainText(),
+                                         control->property("maxLength").toInt());
             break;
         case ControlKind::CheckBox:
             field.checked = static_cast<const QCheckBox*>(control)->isChecked();
