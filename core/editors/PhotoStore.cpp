@@ -1,0 +1,109 @@
+#include "core/editors/PhotoStore.h"
+
+#include "core/Keys.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace velmora {
+
+namespace {
+
+[[noreturn]] void fail(const QString& description)
+{
+    throw std::runtime_error(description.toStdString());
+}
+
+} // namespace
+
+QString PhotoFilePath(const QString& folder, const QString& key)
+{
+    if (!corv::IsGuidKey(key))
+        throw std::invalid_argument(QStringLiteral("无效的人员编号：%1").arg(key).toStdString());
+    return folder + QLatin1Char('/') + key + QStringLiteral(".jpg");
+}
+
+void RemovePhotoFile(const QString& folder, const QString& key)
+{
+    const QString path = PhotoFilePath(folder, key);
+    QFileInfo info(path);
+    // A link goes itself, its target untouched (dangling ones too).
+    if (info.isSymLink()) {
+        if (!QFile::remove(path))
+            fail(QStringLiteral("无法删除照片文件：%1").arg(path));
+        return;
+    }
+    if (!info.exists() || !info.isFile())
+        return;
+    QFile file(path);
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    if (!file.remove())
+        fail(file.errorString());
+}
+
+PhotoStore::PhotoStore(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+QString PhotoStore::photoPath(const QString& key) const
+{
+    return PhotoFilePath(m_folder, key);
+}
+
+QString PhotoStore::existingPhotoPath(const QString& key) const
+{
+    const QString path = photoPath(key);
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return QString();
+    // A link whose real file lies outside the photo folder is no photo.
+    const QString folder = QFileInfo(m_folder).canonicalFilePath();
+    const QString real = info.canonicalFilePath();
+    if (folder.isEmpty() || QFileInfo(real).absolutePath() != folder)
+        return QString();
+    return path;
+}
+
+bool PhotoStore::withinSizeLimit(const QString& path)
+{
+    return QFileInfo(path).size() <= kPhotoSizeLimit;
+}
+
+void PhotoStore::copyPicture(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!QFileInfo(source).isFile())
+        fail(QStringLiteral("所选照片文件已不存在：%1").arg(source));
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("无法读取所选照片文件：%1（%2）").arg(source, in.errorString()));
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        fail(QStringLiteral("无法读取所选照片文件：%1（%2）").arg(source, in.errorString()));
+    in.close();
+
+    const QFileInfo targetInfo(target);
+    // A link in the target's place is replaced, never written through.
+    if (!targetInfo.isSymLink() && targetInfo.exists() && !targetInfo.isWritable())
+        fail(QStringLiteral("照片文件是只读的：%1").arg(target));
+    // Written beside the target and renamed over its name, so a failed copy
+    // never leaves half a photo behind.
+    QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.photo-XXXXXX.tmp"));
+    if (!out.open())
+        fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, out.errorString()));
+    if (out.write(bytes) != bytes.size() || !out.flush())
+        fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, out.errorString()));
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                       | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    out.close();
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    out.setAutoRemove(false); // renamed: nothing left to remove
+}
+
+} // namespace velmora
