@@ -1,4 +1,5 @@
 #include "records/frmPersonWh.h"
+#include "widgets/FitColumns.h"
 
 #include "core/Environment.h"
 #include "editors/IUserCtrlClient.h"
@@ -108,6 +109,8 @@ void frmPersonWh::fillList()
                            units ? RecordListSource::unitColumns() : RecordListSource::personColumns(),
                            QStringLiteral("A00"));
     m_rsPerson = rs;
+    // Columns as wide as their contents need, the last one too.
+    platform::fitColumnsToContents(lstvPerson);
     if (QAction* modify = findChild<QAction*>(QStringLiteral("ModEdit")))
         modify->setEnabled(lstvPerson->topLevelItemCount() > 0);
     if (gMainForm) {

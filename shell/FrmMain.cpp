@@ -294,12 +294,18 @@ void FrmMain::LoadOwnUnitInfo()
 
 void FrmMain::showChild(Form* window, bool maximised)
 {
+    // The frame holds the window at the size the window gave itself, not at
+    // the frame's own small default.
+    const QSize designed = window->size();
     QMdiSubWindow* frame = m_mdi->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    if (maximised)
+    if (maximised) {
         frame->showMaximized();
-    else
+    } else {
         frame->show();
+        const QMargins margins = frame->contentsMargins();
+        frame->resize(designed.grownBy(margins).expandedTo(frame->minimumSizeHint()));
+    }
     m_mdi->setActiveSubWindow(frame);
 }
 
