@@ -438,7 +438,7 @@ void TestBehaviour::typedTextKeepsWholeCharacters()
     const QString nul(QChar(u'\0'));
 
     Window w(QStringLiteral("A01"));
-    w.editor->setCtrl(*velmora::GetFieldItems(QStringLiteral("A01")));
+    w.editor->setCtrl(*velmora::GetFieldItems(QStringLiteral("A01"), velmora::LibraryConnection()));
     QLineEdit* name = w.line(QStringLiteral("A0101"));
     QCOMPARE(name->maxLength(), 20);
     name->insert(QStringLiteral("a") + emoji);
@@ -448,7 +448,7 @@ void TestBehaviour::typedTextKeepsWholeCharacters()
     QCOMPARE(name->text(), QStringLiteral("张三"));
 
     Window m(QStringLiteral("A10"));
-    m.editor->setCtrl(*velmora::GetFieldItems(QStringLiteral("A10")));
+    m.editor->setCtrl(*velmora::GetFieldItems(QStringLiteral("A10"), velmora::LibraryConnection()));
     auto* lines = qobject_cast<QPlainTextEdit*>(m.editor->fieldControl(QStringLiteral("A1001")));
     QVERIFY(lines);
     const int limit = lines->property("maxLength").toInt();
