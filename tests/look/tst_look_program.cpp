@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace quenby;
 using shelltest::ProgramFolder;
@@ -105,6 +106,17 @@ private slots:
         Form* list = shelltest::openForm(QStringLiteral("frmPersonWh"));
         QVERIFY(list);
         faults << checkWindow(list, QStringLiteral("record list"));
+        // Its columns as wide as their contents, within bounds; the last one
+        // does not stretch over the rest of the list.
+        auto* persons = list->findChild<QTreeWidget*>(QStringLiteral("lstvPerson"));
+        QVERIFY(persons && persons->columnCount() > 2);
+        QVERIFY(!persons->header()->stretchLastSection());
+        for (int column = 0; column < persons->columnCount(); ++column) {
+            const int width = persons->columnWidth(column);
+            const int needed = std::max(persons->header()->sectionSizeHint(column), static_cast<QAbstractItemView*>(persons)->sizeHintForColumn(column));
+            QVERIFY2(width >= 40 && width <= 320, qPrintable(QString::number(width)));
+            QCOMPARE(width, std::clamp(needed, 40, 320));
+        }
 
         for (const CommandRow& row : commandTable()) {
             if (row.kind != CommandKind::OpenWindow)
