@@ -124,7 +124,7 @@ inline int textOverflow(const QWidget* w)
         if (label->text().isEmpty() || label->wordWrap() || Qt::mightBeRichText(label->text()))
             return 0;
         const QFontMetrics fm = label->fontMetrics();
-        const QRect inside = label->contentsRect().marginsRemoved(label->contentsMargins() * 0);
+        const QRect inside = label->contentsRect();
         int widest = 0;
         for (const QString& line : plainText(label->text()).split(QLatin1Char('\n')))
             widest = std::max(widest, fm.horizontalAdvance(line));
