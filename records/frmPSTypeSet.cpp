@@ -22,7 +22,6 @@ void frmPSTypeSet::setUp()
 
 void frmPSTypeSet::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -22,8 +22,6 @@ void frmPersonOrder::setUp()
 
 void frmPersonOrder::closingActions()
 {
-    enableMainMenuItem(QStringLiteral("MnuPersonOrder"));
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

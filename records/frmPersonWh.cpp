@@ -2,9 +2,9 @@
 #include "widgets/FitColumns.h"
 
 #include "core/Environment.h"
-#include "editors/IUserCtrlClient.h"
 #include "core/Keys.h"
 #include "core/records/DeptInfoStore.h"
+#include "editors/IUserCtrlClient.h"
 #include "records/RecordListSource.h"
 #include "records/frmZZStyle.h"
 #include "shell/FrmMain.h"

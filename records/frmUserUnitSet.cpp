@@ -1,5 +1,6 @@
 #include "records/frmUserUnitSet.h"
 
+#include "core/Domain.h"
 #include "core/Keys.h"
 #include "core/records/DeptInfoStore.h"
 #include "shell/Globals.h"
@@ -244,7 +245,7 @@ void frmUserUnitSet::cmdExit_Click()
     }
     try {
         LoadDeptInfo();
-        if (!gUnitName.isEmpty() || gEditionType != 1) {
+        if (!gUnitName.isEmpty() || gEditionType != corv::Edition::Bureau) {
             SetEditMode(false);
             m_IsEditing = false;
             return;

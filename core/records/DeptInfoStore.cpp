@@ -1,8 +1,8 @@
 #include "core/records/DeptInfoStore.h"
 
-#include "db/Recordset.h"
 #include "core/Keys.h"
 #include "core/ValueText.h"
+#include "db/Recordset.h"
 
 namespace quenby {
 
