@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -22,11 +23,72 @@ QString sqliteMessage(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("数据库连接未打开");
 }
 
+namespace {
+
+Q_LOGGING_CATEGORY(lcDbError, "corv.db.error")
+
+QString databaseFileName(sqlite3* db)
+{
+    const char* path = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const QString name = path && *path ? QFileInfo(QString::fromUtf8(path)).fileName() : QString();
+    return name.isEmpty() ? QStringLiteral("数据库") : QStringLiteral("数据库文件 ") + name;
+}
+
+// The engine's message said in words a clerk can act on: which table,
+// column or file, and what is wrong with it. Empty when there is nothing
+// better to say than the engine's own words.
+QString causeInWords(sqlite3* db, const QString& message)
+{
+    static const QRegularExpression noTable(QStringLiteral("^no such table: (?:main\\.)?(\\S+)"));
+    static const QRegularExpression noColumn(QStringLiteral("^(?:no such column|table \\S+ has no column named):? (\\S+)"));
+    static const QRegularExpression constraint(QStringLiteral("^(UNIQUE|NOT NULL) constraint failed: ([^.,\\s]+)\\.(\\S+)"));
+    QRegularExpressionMatch match = noTable.match(message);
+    if (match.hasMatch())
+        return QStringLiteral("数据库中没有表 %1").arg(match.captured(1));
+    match = noColumn.match(message);
+    if (match.hasMatch()) {
+        static const QRegularExpression named(QStringLiteral("^table (\\S+) has no column"));
+        const QRegularExpressionMatch table = named.match(message);
+        return table.hasMatch() ? QStringLiteral("表 %1 中没有字段 %2").arg(table.captured(1), match.captured(1))
+                                : QStringLiteral("数据库中没有字段 %1").arg(match.captured(1));
+    }
+    match = constraint.match(message);
+    if (match.hasMatch())
+        return match.captured(1) == QLatin1String("UNIQUE")
+                   ? QStringLiteral("表 %1 的字段 %2 出现重复的值").arg(match.captured(2), match.captured(3))
+                   : QStringLiteral("表 %1 的字段 %2 不能为空").arg(match.captured(2), match.captured(3));
+    const int primary = db ? (sqlite3_extended_errcode(db) & 0xff) : -1;
+    switch (primary) {
+    case SQLITE_READONLY:
+        return QStringLiteral("%1是只读的，无法写入").arg(databaseFileName(db));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("%1正被其他程序使用").arg(databaseFileName(db));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("%1已损坏").arg(databaseFileName(db));
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满，%1无法写入").arg(databaseFileName(db));
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("%1无法读写").arg(databaseFileName(db));
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
 void throwSqlite(sqlite3* db, const QString& what, const QString& sql)
 {
-    QString text = QStringLiteral("%1：%2").arg(what, sqliteMessage(db));
+    // The statement goes to the log for the developer, never into what a
+    // clerk reads.
+    const QString message = sqliteMessage(db);
     if (!sql.isEmpty())
-        text += QStringLiteral("\nSQL: ") + sql.left(500);
+        qCWarning(lcDbError).noquote() << what << message << "SQL:" << sql.left(2000);
+    const QString words = causeInWords(db, message);
+    const QString text = words.isEmpty() ? QStringLiteral("%1：%2").arg(what, message)
+                                         : QStringLiteral("%1：%2（%3）").arg(what, words, message);
     throw DbError(text, db ? sqlite3_extended_errcode(db) : -1);
 }
 
@@ -68,7 +130,8 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql)
     if (tail && !onlyTrailingNoise(tail)) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DbError(QStringLiteral("一次只能执行一条 SQL 语句。\nSQL: ") + sql.left(500));
+        qCWarning(lcDbError).noquote() << "more than one statement; SQL:" << sql.left(2000);
+        throw DbError(QStringLiteral("一次只能执行一条 SQL 语句。"));
     }
 }
 
@@ -77,9 +140,10 @@ Statement::~Statement() { sqlite3_finalize(m_stmt); }
 void Statement::bind(const QVariantList& params)
 {
     const int count = sqlite3_bind_parameter_count(m_stmt);
-    if (count != params.size())
-        throw DbError(QStringLiteral("参数个数不符：语句需要 %1 个，给出 %2 个。\nSQL: %3")
-                          .arg(count).arg(params.size()).arg(m_sql.left(500)));
+    if (count != params.size()) {
+        qCWarning(lcDbError).noquote() << "parameter count" << count << params.size() << "SQL:" << m_sql.left(2000);
+        throw DbError(QStringLiteral("参数个数不符：语句需要 %1 个，给出 %2 个。").arg(count).arg(params.size()));
+    }
     for (int i = 0; i < count; ++i)
         bindValue(m_db, m_stmt, i + 1, params.at(i), m_sql);
 }

@@ -23,6 +23,8 @@ public:
     explicit DbError(const QString& description, int code = -1);
     QString description() const { return m_description; }
     int code() const { return m_code; }
+    // Whether another connection holds the database locked (busy, not damaged).
+    bool busy() const;
 
 private:
     QString m_description;
