@@ -806,8 +806,11 @@ void A1ctrlUser::setCtrl(cFieldItems& Fitems)
             control->setPalette(palette);
             // A skin's style sheet paints text boxes itself and ignores the
             // palette, so the coded colour goes into the box's own sheet too.
-            control->setStyleSheet(item.isCoded() ? QStringLiteral("background-color: %1;").arg(kCodedColour.name())
-                                                  : QString());
+            // Setting a sheet polishes the box again: only when it changes.
+            const QString sheet =
+                item.isCoded() ? QStringLiteral("background-color: %1;").arg(kCodedColour.name()) : QString();
+            if (control->styleSheet() != sheet)
+                control->setStyleSheet(sheet);
             const QString text = item.Dmcpt.isEmpty() ? ValueText(item.Dmcod) : item.Dmcpt;
             const int limit = textLimit(item);
             if (auto* line = qobject_cast<QLineEdit*>(control)) {
@@ -846,6 +849,27 @@ void A1ctrlUser::setCtrl(cFieldItems& Fitems)
     }
     WhInfo.IsChange = false;
     afterFill();
+}
+
+void A1ctrlUser::prepareRefill()
+{
+    // Like a new editor, it counts as loading until its first fill.
+    m_loading = true;
+    m_gridActive = false;
+    if (m_rs) {
+        disconnect(m_rs.get(), nullptr, this, nullptr);
+        if (m_rs->State() == db::ObjectState::Open)
+            m_rs->Close();
+    }
+    if (m_grid)
+        m_grid->setModel(nullptr);
+    m_model.reset();
+    m_rs.reset();
+    WhInfo = cWhInfo();
+    FieldItems.reset();
+    m_labOpt->clear();
+    m_labExplain->clear();
+    // The fields keep their text until the fill: every fill sets every field.
 }
 
 FieldKind A1ctrlUser::kindOfField(const QWidget* control) const
@@ -1085,6 +1109,17 @@ QWidget* A1ctrlUser::firstFieldControl() const
             return control;
     }
     return nullptr;
+}
+
+void A1ctrlUser::runFocusRoutineAsNew()
+{
+    // A new editor's fields are blank when it shows, but for the prompts of
+    // a masked box.
+    QWidget* first = firstFieldControl();
+    const auto* masked = qobject_cast<const platform::MaskedEdit*>(first);
+    const bool blank = !masked || masked->emptyMaskText().trimmed().isEmpty();
+    if (m_layout.firstFocus == FirstFocus::Always || (m_layout.firstFocus == FirstFocus::IfEmpty && blank))
+        setFirstFocus();
 }
 
 void A1ctrlUser::runFocusRoutine()

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <stdexcept>
@@ -280,7 +281,8 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
     if (choice.key == QLatin1String("A01") && fundingType == 7)
         storedCategory = data.StoredCategory(personID);
     m_setLocked = false;
-    A1ctrlUser* ctrl = LoadUCtrl(kEditorPrefix + EditorCodeFor(choice, fundingType, storedCategory));
+    const QString editorName = kEditorPrefix + EditorCodeFor(choice, fundingType, storedCategory);
+    A1ctrlUser* ctrl = m_keepEditor ? KeepOrLoadUCtrl(editorName) : LoadUCtrl(editorName);
 
     // 5. Its state and fields.
     IniUCtrl(ctrl, choice.key, m_curDealType);
@@ -326,6 +328,18 @@ A1ctrlUser* frmPersonWh::LoadUCtrl(const QString& uctrlName)
     ctrl->setGeometry(twipsRect(300, 300, 13000, 9800));
     ctrl->setVisible(true);
     return ctrl;
+}
+
+A1ctrlUser* frmPersonWh::KeepOrLoadUCtrl(const QString& uctrlName)
+{
+    A1ctrlUser* current = GetUserCtrl();
+    if (!current || current->objectName() != uctrlName)
+        return LoadUCtrl(uctrlName);
+    current->prepareRefill();
+    // A new editor shown in a shown window would run its focus rule now.
+    if (current->isVisible())
+        current->runFocusRoutineAsNew();
+    return current;
 }
 
 void frmPersonWh::IniUCtrl(A1ctrlUser* ctrl, const QString& TabId, qint32 DealType)
@@ -527,7 +541,11 @@ void frmPersonWh::commandSave(A1ctrlUser* ctrl)
     IsChange = true;
     m_curDealType = 4;
     ctrl->WhInfo.IsChange = false;
-    showCurrentSetAgain();
+    m_keepEditor = true;
+    {
+        const auto done = qScopeGuard([this] { m_keepEditor = false; });
+        showCurrentSetAgain();
+    }
 
     const QString key = currentChoice().key;
     const QAction* add = m_buttons.value(QStringLiteral("Add"));

@@ -88,6 +88,8 @@ void frmPersonWh::setUp()
 
 void frmPersonWh::activated()
 {
+    if (!m_refillOnActivation)
+        return;
     try {
         fillList();
     } catch (const std::exception& error) {
@@ -101,12 +103,14 @@ void frmPersonWh::fillList()
         throw db::DbError(QStringLiteral("数据库连接未打开。"));
     // Columns and rows follow the same category, so the list never shows
     // rows of the other kind than its columns.
+    m_refillOnActivation = true; // until this fill has succeeded
     const bool units = RecordListSource::listsUnits(gZZType);
     db::RecordsetPtr rs = RecordListSource(*gConn).open(units);
     m_filler.FillLstvData1(*rs, lstvPerson,
                            units ? RecordListSource::unitColumns() : RecordListSource::personColumns(),
                            QStringLiteral("A00"));
     m_rsPerson = rs;
+    m_refillOnActivation = false;
     if (QAction* modify = findChild<QAction*>(QStringLiteral("ModEdit")))
         modify->setEnabled(lstvPerson->topLevelItemCount() > 0);
     if (gMainForm) {
@@ -138,6 +142,7 @@ void frmPersonWh::tbRecordSelect_ButtonClick(const QString& key)
             closeWindow();
     } catch (const std::exception& error) {
         m_operation = OpNone;
+        m_refillOnActivation = true;
         showError(error);
     }
 }
@@ -216,6 +221,7 @@ void frmPersonWh::lstvPerson_DblClick()
             reselect(key);
         }
     } catch (const std::exception& error) {
+        m_refillOnActivation = true;
         showError(error);
     }
     m_operation = OpNone;

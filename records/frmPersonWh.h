@@ -57,6 +57,10 @@ private:
     void showError(const std::exception& error);
 
     clsFillDataToListView m_filler;
+    // The list is filled once per reason: at set-up and at the end of a
+    // command that may have changed data. An activation refills it only
+    // when such a command ended before its refill.
+    bool m_refillOnActivation = false;
     db::RecordsetPtr m_rsPerson;
     QString m_currentKey;
     qint16 m_operation = OpNone;
