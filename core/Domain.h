@@ -29,6 +29,12 @@ inline const QString Funded = QStringLiteral("02");
 inline const QString Completed = QStringLiteral("03");
 }  // namespace FundingState
 
+// Review marks written into P01.P0110 by the eligibility review.
+namespace ReviewMark {
+inline const QString Passed = QStringLiteral("11");
+inline const QString Failed = QStringLiteral("12");
+}  // namespace ReviewMark
+
 // Information sets that code addresses by name.
 namespace SetCode {
 inline const QString Person = QStringLiteral("A01");

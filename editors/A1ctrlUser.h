@@ -8,8 +8,8 @@
 #include "ControlItems.h"
 #include "EditorHost.h"
 #include "EditorLayout.h"
-#include "cFieldItems.h"
-#include "cWhInfo.h"
+#include "core/fields/cFieldItems.h"
+#include "core/fields/cWhInfo.h"
 #include "db/Recordset.h"
 
 #include <QFont>

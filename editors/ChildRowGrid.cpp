@@ -4,6 +4,7 @@
 #include "LibraryState.h"
 #include "RecordsetModel.h"
 #include "frmC04.h"
+#include "ui/UiServices.h"
 #include "widgets/MaskedEdit.h"
 
 #include <QAbstractButton>

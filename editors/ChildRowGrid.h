@@ -3,7 +3,7 @@
 // record's rows of one kind, and the add, modify and delete buttons that open
 // the child-row dialog or delete the current row after a confirmation.
 // The editors of the project set hold one of these per sub-grid.
-#include "ChildRowStore.h"
+#include "core/editors/ChildRowStore.h"
 
 #include <QObject>
 #include <QPointer>

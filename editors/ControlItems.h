@@ -8,6 +8,8 @@
 // focus, by keyboard (Tab, Shift+Tab, the Enter of the relay and the key
 // filters) or by mouse (a click on another control that takes the focus).
 // A handler that sets cancel keeps the focus in the control.
+#include "core/fields/ControlKind.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -19,9 +21,7 @@ class QWidget;
 
 namespace velmora {
 
-// The kind a control is bound as; also what saving needs to know of a
-// field control. A masked edit box is a QLineEdit too: test it first.
-enum class ControlKind { None, TextBox, MultiLineTextBox, MaskedEdit, CheckBox };
+// The kind a control is bound as. A masked edit box is a QLineEdit too: test it first.
 ControlKind KindOfControl(const QWidget* control);
 
 class ControlItems;

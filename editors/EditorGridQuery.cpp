@@ -1,6 +1,6 @@
 #include "EditorGridQuery.h"
 
-#include "cFieldItem.h"
+#include "core/fields/cFieldItem.h"
 #include "db/Recordset.h"
 
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 // coded columns show the caption of their code, columns with a display style
 // their formatted value. Table, column and code-table names come from the
 // dictionary and are checked against the schema; the key is a parameter.
-#include "cWhInfo.h"
+#include "core/fields/cWhInfo.h"
 #include "db/Connection.h"
 
 #include <QList>

@@ -1,6 +1,7 @@
 #pragma once
 // What the whole library shares while it is loaded: the connection every
 // query of the library runs on, and the record open in the data-entry window.
+#include "core/entry/PersonRecord.h"
 #include "db/Connection.h"
 
 #include <QString>
@@ -17,11 +18,6 @@ void SetLibraryConnection(db::ConnectionPtr connection);
 // The record open in the data-entry window; written by that window when it
 // loads, read by its commands and by the editors that lay out by category.
 // They keep their values after the window closes, until the next load.
-struct OpenRecord {
-    qint32 FundingType = 0; // funding category 1..7
-    QString FundingYear;    // funding year, four digits
-    QString PhotoPath;      // folder of the photo files
-};
 OpenRecord& CurrentRecord();
 
 } // namespace velmora

@@ -2,7 +2,7 @@
 
 #include "ErrorText.h"
 #include "LibraryState.h"
-#include "PhotoStore.h"
+#include "core/editors/PhotoStore.h"
 #include "frmPicturePreview.h"
 #include "modPersonWh.h"
 #include "ui/UiServices.h"

@@ -2,10 +2,6 @@
 
 #include "fmGrpCod.h"
 
-#if CORV_LIBRARY_BUILD
-#include "LibraryState.h"
-#endif
-
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -16,9 +12,10 @@ namespace {
 // The picker reads on the caller's connection for this one showing only.
 class PickerSource {
 public:
-    PickerSource(fmGrpCod& picker, db::Connection& connection, const QString& skinPath) : m_picker(picker)
+    PickerSource(fmGrpCod& picker, db::Connection& connection, const QString& skinPath, PickerKind kind)
+        : m_picker(picker)
     {
-        m_picker.setSource(&connection, skinPath);
+        m_picker.setSource(&connection, skinPath, kind);
     }
     ~PickerSource() { m_picker.setSource(nullptr); }
     PickerSource(const PickerSource&) = delete;
@@ -32,6 +29,11 @@ private:
 
 void PickCode(QWidget* box, cFieldItem& item, db::Connection& connection, const QString& skinPath)
 {
+    PickCode(box, item, connection, skinPath, PickerKind::Program);
+}
+
+void PickCode(QWidget* box, cFieldItem& item, db::Connection& connection, const QString& skinPath, PickerKind kind)
+{
     auto* line = qobject_cast<QLineEdit*>(box);
     auto* lines = qobject_cast<QPlainTextEdit*>(box);
     if ((!line && !lines) || item.CodeTable.isEmpty())
@@ -39,7 +41,7 @@ void PickCode(QWidget* box, cFieldItem& item, db::Connection& connection, const 
 
     fmGrpCod& picker = fmGrpCod::instance();
     {
-        PickerSource source(picker, connection, skinPath);
+        PickerSource source(picker, connection, skinPath, kind);
         picker.l_sDmGrp = item.CodeTable;
         picker.l_SeachText.clear();
         picker.l_IsCancel = true;
@@ -59,12 +61,5 @@ void PickCode(QWidget* box, cFieldItem& item, db::Connection& connection, const 
     else
         lines->setPlainText(shown);
 }
-
-#if CORV_LIBRARY_BUILD
-void PickCode(QWidget* box, cFieldItem& item)
-{
-    PickCode(box, item, LibraryConnection());
-}
-#endif
 
 } // namespace velmora

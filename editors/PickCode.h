@@ -1,9 +1,11 @@
 #pragma once
-// Picking a code for a box bound to a field item: runs this program's one
-// code picker on the item's code table, code and caption, then stores the
-// outcome in the item and the box. A chosen code is stored; clearing, or a
-// cancel while the field held no code or no caption, empties the field.
-#include "cFieldItem.h"
+// Picking a code for a box bound to a field item: runs the one code picker
+// of this program or library on the item's code table, code and caption,
+// then stores the outcome in the item and the box. A chosen code is stored;
+// clearing, or a cancel while the field held no code or no caption, empties
+// the field.
+#include "core/fields/cFieldItem.h"
+#include "fmGrpCod.h"
 
 class QWidget;
 
@@ -13,14 +15,12 @@ class Connection;
 
 namespace velmora {
 
-// Nothing happens when the box is no text box or the item is not coded.
-// The picker reads on `connection`; the main program's build applies the
-// skin file `skinPath`, the library's none.
+// The main program's picker, reading on `connection` and applying the skin
+// file `skinPath`. Nothing happens when the box is no text box or the item is
+// not coded.
 void PickCode(QWidget* box, cFieldItem& item, db::Connection& connection, const QString& skinPath = QString());
 
-#if CORV_LIBRARY_BUILD
-// The library's form: on the library connection.
-void PickCode(QWidget* box, cFieldItem& item);
-#endif
+// The same with the picker of the given kind (the library's: no skin).
+void PickCode(QWidget* box, cFieldItem& item, db::Connection& connection, const QString& skinPath, PickerKind kind);
 
 } // namespace velmora

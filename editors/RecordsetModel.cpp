@@ -1,6 +1,6 @@
 #include "RecordsetModel.h"
 
-#include "cFieldItem.h"
+#include "core/fields/cFieldItem.h"
 
 #include <QSignalBlocker>
 

@@ -1,16 +1,10 @@
 #include "fmGrpCod.h"
 
-#include "CodeTable.h"
 #include "core/Twips.h"
+#include "core/fields/CodeTable.h"
 #include "db/Connection.h"
 #include "ui/UiServices.h"
-
-#if CORV_LIBRARY_BUILD
-#include "LibraryState.h"
-#endif
-#if CORV_PROGRAM_BUILD
-#include "core/Skin.h"
-#endif
+#include "widgets/Skin.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,19 +30,18 @@ constexpr int kTreeIndentTwips = 800;
 // One step of the set-up. The library's picker passes over a failing step
 // and goes on; the main program's lets the failure reach its caller.
 template <typename Step>
-bool setUpStep(Step&& step)
+bool setUpStep(PickerKind kind, Step&& step)
 {
-#if CORV_LIBRARY_BUILD
+    if (kind == PickerKind::Program) {
+        step();
+        return true;
+    }
     try {
         step();
         return true;
     } catch (const std::exception&) {
         return false;
     }
-#else
-    step();
-    return true;
-#endif
 }
 
 bool isEnter(const QKeyEvent* key)
@@ -156,21 +149,18 @@ fmGrpCod& fmGrpCod::instance()
     return *picker;
 }
 
-void fmGrpCod::setSource(db::Connection* connection, const QString& skinPath)
+void fmGrpCod::setSource(db::Connection* connection, const QString& skinPath, PickerKind kind)
 {
     m_connection = connection;
     m_skinPath = skinPath;
+    m_kind = kind;
 }
 
 db::Connection& fmGrpCod::connection() const
 {
     if (m_connection)
         return *m_connection;
-#if CORV_LIBRARY_BUILD
-    return LibraryConnection();
-#else
     throw db::DbError(QStringLiteral("代码帮助窗口没有数据库连接"));
-#endif
 }
 
 void fmGrpCod::addNode(QTreeWidgetItem* parent, const QString& code, const QString& caption, bool choosable)
@@ -199,17 +189,17 @@ void fmGrpCod::setUp()
     lstDmCpt->setToolTip(QString());
 
     setWindowTitle(kStandardCaption);
-    setUpStep([&] {
+    setUpStep(m_kind, [&] {
         const std::optional<QString> description = CodeTableReader(connection()).Description(l_sDmGrp);
         if (description)
             setWindowTitle(*description + QStringLiteral("代码表"));
     });
     Tab1->setCurrentIndex(0);
 
-    setUpStep([&] { m_levelLengths = CodeTableReader(connection()).LevelLengths(l_sDmGrp); });
+    setUpStep(m_kind, [&] { m_levelLengths = CodeTableReader(connection()).LevelLengths(l_sDmGrp); });
     bool runSearch = true;
     if (!m_levelLengths.isEmpty()) {
-        bool topLevelRead = setUpStep([&] {
+        bool topLevelRead = setUpStep(m_kind, [&] {
             const QList<CodeRow> rows = CodeTableReader(connection()).RowsOfLength(l_sDmGrp, m_levelLengths.first());
             for (const CodeRow& row : rows)
                 addNode(nullptr, row.code, row.caption, row.choosable);
@@ -219,7 +209,7 @@ void fmGrpCod::setUp()
             runSearch = false;
         for (int level = 1; level < m_levelLengths.size() && !m_nodes.isEmpty(); ++level) {
             const int parentLength = m_levelLengths.at(level - 1);
-            setUpStep([&] {
+            setUpStep(m_kind, [&] {
                 const QList<CodeRow> rows = CodeTableReader(connection()).RowsOfLength(l_sDmGrp, m_levelLengths.at(level));
                 for (const CodeRow& row : rows) {
                     // A code whose parent is not in the tree is left out.
@@ -242,13 +232,11 @@ void fmGrpCod::setUp()
     }
 
     tvGrpCod->setIndentation(platform::twipsToPixels(kTreeIndentTwips));
-#if CORV_PROGRAM_BUILD
     if (!m_skinPath.isEmpty()) {
         platform::Skin skin;
         skin.load(m_skinPath);
         skin.apply(this);
     }
-#endif
 }
 
 int fmGrpCod::exec()
@@ -297,10 +285,9 @@ void fmGrpCod::Search()
 
 void fmGrpCod::markChosen()
 {
-#if CORV_LIBRARY_BUILD
-    l_IsCancel = false;
-#endif
     // The main program's picker clears its cancel flag only when clearing.
+    if (m_kind == PickerKind::Library)
+        l_IsCancel = false;
 }
 
 void fmGrpCod::cmdOK_Click()

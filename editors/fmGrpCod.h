@@ -3,8 +3,8 @@
 // table from a tree of its levels or by a search over captions and pinyin
 // initials. The caller hands over the table and the field's code and caption
 // in the public values and reads the outcome from them after the window has
-// closed. The library and the main program each build it; the main program's
-// build applies its skin, the library's none.
+// closed. Program and library share it; each says which kind of picker it
+// shows (PickerKind).
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -27,6 +27,12 @@ namespace velmora {
 
 class CodeTableReader;
 
+// How the picker behaves for its caller. The library's picker passes over a
+// failing set-up step and clears its cancel flag when a code is chosen; the
+// main program's lets a failing step reach the caller and clears the flag
+// only when clearing.
+enum class PickerKind { Library, Program };
+
 class fmGrpCod : public QDialog {
     Q_OBJECT
 public:
@@ -36,7 +42,7 @@ public:
     // The protocol with the caller; every caller sets all five before showing.
     QString l_sDmGrp;       // code table
     QString l_SeachText;    // a search to run at once, or empty for the tree
-    bool l_IsCancel = true; // set false by choosing (library build) and by clearing
+    bool l_IsCancel = true; // set false by choosing (library picker) and by clearing
     QString l_GrpCod;       // in: the field's code; out: the chosen code, empty after clearing
     QString l_GrpCpt;       // in: the field's caption; out: the chosen caption, empty after clearing
 
@@ -44,14 +50,14 @@ public:
     // that its values can be read after it has closed.
     static fmGrpCod& instance();
 
-    // Where the picker reads its code tables, and the skin it applies (the
-    // main program's build only). Without a connection the library's build
-    // reads on the library connection.
-    void setSource(db::Connection* connection, const QString& skinPath = QString());
+    // Where the picker reads its code tables, the skin it applies (none when
+    // empty) and its kind. Without a connection every read fails.
+    void setSource(db::Connection* connection, const QString& skinPath = QString(),
+                   PickerKind kind = PickerKind::Program);
 
     // Set-up, run by exec each time the window opens: caption, the tree of
-    // the table's levels, and the search of l_SeachText. The library's build
-    // passes over a failing step; the main program's build throws it.
+    // the table's levels, and the search of l_SeachText. The library's picker
+    // passes over a failing step; the main program's throws it.
     void setUp();
     int exec() override;
 
@@ -87,6 +93,7 @@ private:
 
     db::Connection* m_connection = nullptr;
     QString m_skinPath;
+    PickerKind m_kind = PickerKind::Program;
     QList<int> m_levelLengths;        // code length of each level, top first
     QStringList m_initials;           // pinyin initials of the results, parallel to lstDmCpt
     QHash<QString, QTreeWidgetItem*> m_nodes; // by key "G<code>"

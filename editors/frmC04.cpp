@@ -3,6 +3,7 @@
 #include "ErrorText.h"
 #include "LibraryState.h"
 #include "core/Twips.h"
+#include "ui/UiServices.h"
 #include "widgets/MaskedEdit.h"
 
 #include <QApplication>

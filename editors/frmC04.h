@@ -4,7 +4,7 @@
 // It checks what the user typed and writes the row at once when the user
 // saves it; it closes itself after a save and on cancel, and has no close
 // button of its own.
-#include "ChildRowStore.h"
+#include "core/editors/ChildRowStore.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "ErrorText.h"
 #include "LibraryState.h"
-#include "PhotoStore.h"
+#include "core/editors/PhotoStore.h"
 #include "core/Twips.h"
 #include "ui/UiServices.h"
 

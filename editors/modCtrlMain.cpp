@@ -1,6 +1,6 @@
 #include "modCtrlMain.h"
 
-#include "cWhInfo.h"
+#include "core/fields/cWhInfo.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "A1ctrlUser.h"
 #include "ErrorText.h"
-#include "PersonWhSave.h"
+#include "entry/FieldControls.h"
 #include "ui/UiServices.h"
 
 #include <QLabel>

@@ -18,6 +18,6 @@ class A1ctrlUser;
 // basic set shows the stored name in the label. True when the row was
 // written or there was nothing to write.
 bool SaveEditorRecord(A1ctrlUser& editor, qint32 dealType, const QString& unitCode, QLabel* nameLabel,
-                      db::Connection& conn = LibraryConnection());
+                      db::Connection& conn);
 
 } // namespace velmora

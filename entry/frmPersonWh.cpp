@@ -2,12 +2,12 @@
 
 #include "A1ctrlUser.h"
 #include "ErrorText.h"
-#include "FieldDictionary.h"
+#include "core/fields/FieldDictionary.h"
 #include "LibraryState.h"
-#include "PersonRecord.h"
+#include "core/entry/PersonRecord.h"
 #include "SaveRecord.h"
-#include "StageMenu.h"
-#include "core/Skin.h"
+#include "core/entry/StageMenu.h"
+#include "widgets/Skin.h"
 #include "core/Twips.h"
 #include "modCtrlMain.h"
 #include "modPersonWh.h"
@@ -185,11 +185,11 @@ void frmPersonWh::Load()
         record.FundingType = m_ZZtype;
         record.FundingYear = QString::number(QDate::currentDate().year());
     } else if (mDealType == 0) {
-        LoadFundingType(record);
+        LoadFundingType(record, LibraryConnection());
     }
 
     // 2. Funding state; 3. stage menu.
-    const PersonRecord data;
+    const PersonRecord data(LibraryConnection());
     m_fundingState = data.GetFundingState(personID);
     fillMenu(record.FundingType);
 
@@ -268,7 +268,7 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
     const MenuChoice choice = currentChoice();
 
     // 3. No other set before the basic set is stored.
-    const PersonRecord data;
+    const PersonRecord data(LibraryConnection());
     if (choice.key != QLatin1String("A01") && choice.key != QLatin1String("B01") && !data.HasBasicSet(personID)) {
         tell(QStringLiteral("必须先维护基本信息集，然后再维护其它信息集。"), kCaption, this);
         m_menu->setCurrentItem(0, 0);
@@ -347,18 +347,18 @@ void frmPersonWh::IniUCtrl(A1ctrlUser* ctrl, const QString& TabId, qint32 DealTy
     cWhInfo& info = ctrl->WhInfo;
     info.personID = personID;
     info.TabId = TabId;
-    info.IsMult = IsMultTable(TabId);
+    info.IsMult = IsMultTable(TabId, LibraryConnection());
     info.id = info.IsMult ? 1 : 0;
 
     cFieldItemsPtr items;
     if (DealType == 0)
-        items = GetFieldItems(TabId);
+        items = GetFieldItems(TabId, LibraryConnection());
     else if (DealType >= 1 && DealType <= 4)
-        items = GetFieldItemsWithValue(TabId, personID, info.IsMult ? info.id : qint16(0));
+        items = GetFieldItemsWithValue(TabId, personID, info.IsMult ? info.id : qint16(0), LibraryConnection());
     else
         items = std::make_shared<cFieldItems>();
 
-    const QString orderField = PersonRecord().OrderField(TabId);
+    const QString orderField = PersonRecord(LibraryConnection()).OrderField(TabId);
     if (!orderField.isEmpty())
         info.FldOrder = orderField;
     else
@@ -386,7 +386,7 @@ A1ctrlUser* frmPersonWh::GetUserCtrl() const
 
 qint16 frmPersonWh::IsMaxNumber(const cWhInfo& WhInfo) const
 {
-    return PersonRecord().IsMaxNumber(WhInfo);
+    return PersonRecord(LibraryConnection()).IsMaxNumber(WhInfo);
 }
 
 void frmPersonWh::SetLabOpt(A1ctrlUser* ctrl, const QString& alert)
@@ -471,9 +471,9 @@ void frmPersonWh::commandAdd(A1ctrlUser* ctrl)
         return;
     }
     info.IsChange = false;
-    info.id = info.IsMult ? PersonRecord().NextRowNumber(info.TabId, info.personID) : qint16(0);
+    info.id = info.IsMult ? PersonRecord(LibraryConnection()).NextRowNumber(info.TabId, info.personID) : qint16(0);
     // The row does not exist yet: the items carry no values.
-    const cFieldItemsPtr items = GetFieldItemsWithValue(info.TabId, info.personID, info.id);
+    const cFieldItemsPtr items = GetFieldItemsWithValue(info.TabId, info.personID, info.id, LibraryConnection());
     ctrl->setCtrl(*items);
     ctrl->FieldItems = items;
     info.IsChange = false;
@@ -489,13 +489,13 @@ void frmPersonWh::NewPerson()
     A1ctrlUser* ctrl = GetUserCtrl();
     if (!ctrl)
         return;
-    personID = GetGuid();
+    personID = GetGuid(LibraryConnection());
     cWhInfo& info = ctrl->WhInfo;
     info.TabId = QStringLiteral("A01");
     info.id = 0;
     info.personID = personID;
     info.IsMult = false;
-    const cFieldItemsPtr items = GetFieldItemsWithValue(QStringLiteral("A01"), personID, 0);
+    const cFieldItemsPtr items = GetFieldItemsWithValue(QStringLiteral("A01"), personID, 0, LibraryConnection());
     ctrl->setCtrl(*items);
     ctrl->FieldItems = items;
     m_frmCtrl->setEnabled(true);
@@ -516,7 +516,7 @@ void frmPersonWh::commandDelete(A1ctrlUser* ctrl)
     if (ask(question, kCaption, this) != ui::Answer::Yes)
         return;
 
-    const PersonRecord data;
+    const PersonRecord data(LibraryConnection());
     if (wholeRecord) {
         // The rows go first, all in one transaction; the photo only once
         // they are gone, so a failed delete keeps the person whole.

@@ -5,8 +5,8 @@
 // read-only locks by funding state. IUserCtrl::ShowPersonWh sets it up afresh
 // for each record and shows it modally.
 #include "EditorHost.h"
-#include "EditorRouting.h"
-#include "cWhInfo.h"
+#include "core/entry/EditorRouting.h"
+#include "core/fields/cWhInfo.h"
 
 #include <QDialog>
 #include <QHash>

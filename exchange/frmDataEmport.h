@@ -1,17 +1,49 @@
 #pragma once
-// The export wizard: packages of chosen persons and units.
-#include "shell/Form.h"
+// The export wizard: the clerk picks submission kinds and a year, ticks the
+// eligible persons and units, names the package file, and Finish writes it.
+#include "exchange/ExchangeWizard.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 
 namespace quenby {
 
-class frmDataEmport : public Form {
+class frmDataEmport : public ExchangeWizard {
     Q_OBJECT
 public:
     explicit frmDataEmport(QWidget* parent = nullptr);
     void setUp() override;
 
+    KeyCollection PersonCollection;
+    KeyCollection UnitCollection;
+    QString filePath() const { return m_filePath; }
+
 protected:
     void closingActions() override;
+    void nextClicked() override;
+    void finishClicked() override;
+
+private:
+    bool FillPersonList(const QString& kinds, const QString& year);
+    bool FillUnitList(const QString& kinds, const QString& year);
+    void SuggestFileName();
+    bool ValidateExportPath();
+    void cmdBrowse_Click();
+    bool nextFromKinds();
+    bool nextFromPersons();
+    bool nextFromUnits();
+    corv::exchange::Kinds tickedKinds() const;
+    QString selectedYear() const;
+    // The failure of a check is shown; the check then passes.
+    template <typename F>
+    auto guarded(F&& check, decltype(check()) passing) -> decltype(check());
+
+    QCheckBox* chkType[4] = {};
+    QComboBox* cboSHBYear = nullptr;
+    QLineEdit* txtFileDir = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QString m_filePath;
 };
 
 } // namespace quenby

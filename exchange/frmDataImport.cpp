@@ -1,32 +1,392 @@
 #include "exchange/frmDataImport.h"
 
+#include "core/Twips.h"
+#include "core/exchange/PackageReception.h"
+#include "db/Recordset.h"
+#include "shell/FileHelpers.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
+#include "ui/UiServices.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeWidget>
 
 namespace quenby {
 
-frmDataImport::frmDataImport(QWidget* parent) : Form(parent, Qt::Widget)
+namespace ex = corv::exchange;
+using platform::twipsToPixels;
+
+namespace {
+
+QList<ExchangeWizard::StepText> importSteps()
 {
-    setObjectName(QStringLiteral("frmDataImport"));
-    setWindowTitle(QStringLiteral("数据接收、数据导入"));
-    addExitButtonRow(this, QStringLiteral("退出"));
-    resize(640, 420);
+    return {{QStringLiteral("简介"), QStringLiteral("请点击下一步，进入文件目录选择界面。"), true},
+            {QStringLiteral("指定要导入信息所在的路径和文件名"), QStringLiteral("请输入要导入的文件名（包括完整的路径）"), true},
+            {QStringLiteral("申请资助人员列表"), QString(), false},
+            {QStringLiteral("申请资助单位列表"), QString(), false},
+            {QStringLiteral("完成！"), QStringLiteral("数据选择已完毕，请导入。"), true}};
+}
+
+const QString kImportTitle = QStringLiteral("数据导入");
+constexpr int kInformation = int(ui::Icon::Information);
+
+} // namespace
+
+frmDataImport::frmDataImport(QWidget* parent)
+    : ExchangeWizard(parent, QStringLiteral("frmDataImport"), QStringLiteral("数据接收、数据导入"),
+                     QStringLiteral("数据导入向导"), importSteps(), QStringLiteral("所以当前人员不能被导入！"), 6885)
+{
+    QGroupBox* path = m_frames.at(1);
+    txtFileDir = new QLineEdit(path);
+    txtFileDir->setObjectName(QStringLiteral("txtFileDir"));
+    txtFileDir->setGeometry(twipsToPixels(3240) - 40, 120, twipsToPixels(4680), 25);
+    cmdBrowse = new QPushButton(QStringLiteral("浏览(&B)..."), path);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setGeometry(txtFileDir->geometry().right() + 8, txtFileDir->y(), 84, 25);
+    if (QLabel* hint = path->findChild<QLabel*>(QStringLiteral("lblHint1")))
+        hint->setGeometry(txtFileDir->x(), txtFileDir->y() - 44, txtFileDir->width() + 92, 40);
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+
+    QGroupBox* persons = m_frames.at(2);
+    lblDevYear = new QLabel(QStringLiteral("上报年度："), persons);
+    lblDevYear->setObjectName(QStringLiteral("lblDevYear"));
+    lblDevYear->setGeometry(240, persons->height() - 32, 200, 22);
 }
 
 void frmDataImport::setUp()
 {
     Occurerror = false;
+    m_CanFinish = false;
+    SetPersonColumns();
+    for (QGroupBox* frame : std::as_const(m_frames))
+        frame->move(twipsToPixels(-10000), frame->y());
+    m_CurStep = 0;
+    ShowStep(0);
+    CenterForm(this, true);
     applySkin(this, gSkinPathNoFrame);
+}
+
+void frmDataImport::activated()
+{
+    // The next Next on step 1 unpacks the package again: the work folder may
+    // have changed meanwhile.
+    m_rememberedPath.clear();
+}
+
+void frmDataImport::showEvent(QShowEvent* event)
+{
+    ExchangeWizard::showEvent(event);
+    if (m_watchingActivation)
+        return;
+    if (QMdiSubWindow* frame = subWindow()) {
+        if (QMdiArea* area = frame->mdiArea()) {
+            m_watchingActivation = true;
+            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+                if (active && active == subWindow())
+                    activated();
+            });
+        }
+    }
 }
 
 void frmDataImport::closingActions()
 {
     unsetCursor();
+    // The work folder holds personal data: it never outlives the wizard.
+    removeWorkFolder();
     enableMainMenuItem(QStringLiteral("MnuDataImport"));
-    if (gMainForm && gMainForm->menuItem(QStringLiteral("MnuUserUnitSet1"))->isVisible())
-        enableMainMenuItem(QStringLiteral("MnuUserUnitSet1"));
+    if (gMainForm) {
+        if (QAction* unitSet = gMainForm->menuItem(QStringLiteral("MnuUserUnitSet1")); unitSet && unitSet->isVisible())
+            enableMainMenuItem(QStringLiteral("MnuUserUnitSet1"));
+    }
     ReturnToPersonWh();
+}
+
+void frmDataImport::removeWorkFolder()
+{
+    const QString folder = m_filePath.isEmpty() ? programFile(ex::kImportFolderName) : m_filePath;
+    ex::removeWorkFolder(folder);
+}
+
+void frmDataImport::nextClicked()
+{
+    bool passed = true;
+    switch (m_CurStep) {
+    case 0: break;
+    case 1: passed = nextFromPath(); break;
+    case 2: passed = nextFromPersons(); break;
+    case 3: passed = nextFromUnits(); break;
+    default: return;
+    }
+    if (passed)
+        ShowStep(nextStepFrom(m_CurStep));
+}
+
+bool frmDataImport::nextFromPath()
+{
+    // The path is trimmed once; the trimmed path is checked and used.
+    const QString path = txtFileDir->text().trimmed();
+    if (path.isEmpty()) {
+        message(QStringLiteral("请选择上报文件所在的路径和文件名！"), kImportTitle, kInformation);
+        return false;
+    }
+    if (!m_rememberedPath.isEmpty() && path == m_rememberedPath)
+        return true;
+    if (!ValidateImportPath())
+        return false;
+    m_rememberedPath.clear();
+    m_filePath = programFile(ex::kImportFolderName);
+    setCursor(Qt::WaitCursor);
+    try {
+        ex::UnzipToFolder(path, m_filePath);
+    } catch (const std::exception& error) {
+        unsetCursor();
+        showFailure(error);
+        return false;
+    }
+    unsetCursor();
+    // A refused package leaves nothing behind.
+    auto refuse = [this] {
+        removeWorkFolder();
+        return false;
+    };
+    if (!CheckPackageVersion()) {
+        message(QStringLiteral("您所选择的上报文件和本程序的版本不对应,请核实版本信息！"), QStringLiteral("注意"),
+                kInformation);
+        return refuse();
+    }
+    if (IsBureauPackage())
+        return refuse();
+    SetPersonColumns();
+    if (!LoadPackagePersonList())
+        return refuse();
+    ShowPackageYear();
+    chkAllPerson_Click();
+    SetUnitColumns();
+    if (!LoadPackageUnitList())
+        return refuse();
+    chkAllDept_Click();
+    m_rememberedPath = path;
+    return true;
+}
+
+bool frmDataImport::ValidateImportPath()
+{
+    const QString title = captionTitle();
+    const QString path = txtFileDir->text().trimmed();
+    QString folder, file, extension;
+    if (!splitPackagePath(path, folder, file, extension)) {
+        message(QStringLiteral("指定导入的文件名或路径不合法或不存在！"), title, kInformation);
+        cmdBrowse->setFocus();
+        return false;
+    }
+    auto refuse = [&](const QString& text) {
+        message(text, title, kInformation);
+        txtFileDir->clear();
+        cmdBrowse->setFocus();
+        return false;
+    };
+    if (!IsValidFileName(file))
+        return refuse(QStringLiteral("请输入合法的文件名!"));
+    if (!FileExists(path))
+        return refuse(QStringLiteral("请指定一个存在的文件名!"));
+    if ((QLatin1Char('.') + extension).toUpper() != QLatin1String(".ARJ"))
+        return refuse(QStringLiteral("请输入合法的文件扩展名！"));
+    return true;
+}
+
+void frmDataImport::missingMember(const QString& member)
+{
+    message(QStringLiteral("数据包中文件 ") + ex::memberPath(m_filePath, member) + QStringLiteral(" 不存在！"),
+            kImportTitle, kInformation);
+}
+
+bool frmDataImport::CheckPackageVersion()
+{
+    if (!ex::memberExists(m_filePath, ex::Member::Version)) {
+        missingMember(ex::Member::Version);
+        return false;
+    }
+    try {
+        return ex::versionAccepted(m_filePath);
+    } catch (const std::exception& error) {
+        showFailure(error);
+        return false;
+    }
+}
+
+bool frmDataImport::IsBureauPackage()
+{
+    // Without the member the sender cannot be told: refused, naming it.
+    if (!ex::memberExists(m_filePath, ex::Member::DeptInfo)) {
+        missingMember(ex::Member::DeptInfo);
+        return true;
+    }
+    bool bureau = true;
+    try {
+        bureau = ex::memberHoldsRows(m_filePath, ex::Member::DeptInfo);
+    } catch (const std::exception& error) {
+        showFailure(error);
+        return true;
+    }
+    if (bureau)
+        message(QStringLiteral("您所选择的上报文件是局级单位的上报文件，本系统不能接收！"), QStringLiteral("注意"),
+                kInformation);
+    return bureau;
+}
+
+bool frmDataImport::loadList(const QString& member, QTreeWidget* list)
+{
+    if (!ex::memberExists(m_filePath, member)) {
+        missingMember(member);
+        return false;
+    }
+    try {
+        db::Recordset rs;
+        rs.Open(ex::memberPath(m_filePath, member), db::CommandType::File);
+        m_ListFiller.FillLstvData(rs, list, m_Columns, QStringLiteral("A00"));
+        return true;
+    } catch (const std::exception& error) {
+        list->clear();
+        showFailure(error);
+        return false;
+    }
+}
+
+bool frmDataImport::LoadPackagePersonList()
+{
+    return loadList(ex::Member::PersonList, lvPerson);
+}
+
+bool frmDataImport::LoadPackageUnitList()
+{
+    return loadList(ex::Member::UnitList, lvDept);
+}
+
+void frmDataImport::ShowPackageYear()
+{
+    try {
+        if (const std::optional<QString> year = ex::packageYear(m_filePath))
+            lblDevYear->setText(QStringLiteral("上报年度：") + *year);
+    } catch (const std::exception& error) {
+        showFailure(error);
+    }
+}
+
+QString frmDataImport::listExisting(const KeyCollection& keys, const QStringList& stageMembers, const QString& table,
+                                    const QString& nameColumn)
+{
+    try {
+        const QSet<QString> staged = ex::keysInMembers(m_filePath, stageMembers);
+        QStringList asked;
+        for (const QString& key : keys.elements()) {
+            if (!staged.contains(key))
+                asked << key;
+        }
+        return ex::existingNames(*gConn, asked, table, nameColumn);
+    } catch (const std::exception& error) {
+        showFailure(error);
+        return {};
+    }
+}
+
+QString frmDataImport::ListExistingPersons(const KeyCollection& keys)
+{
+    return listExisting(keys, ex::personStageMembers(), QStringLiteral("A01"), QStringLiteral("A0101"));
+}
+
+QString frmDataImport::ListExistingUnits(const KeyCollection& keys)
+{
+    return listExisting(keys, ex::unitStageMembers(), QStringLiteral("B01"), QStringLiteral("B0101"));
+}
+
+bool frmDataImport::nextFromPersons()
+{
+    PersonCollection = checkedKeys(lvPerson);
+    if (PersonCollection.isEmpty())
+        return true;
+    const QString names = ListExistingPersons(PersonCollection);
+    if (names.isEmpty())
+        return true;
+    return ui::msgBox(QStringLiteral("人员 ") + names + QStringLiteral(" 在库中已存在,是否覆盖原有人员?"),
+                      ui::Buttons::YesNo, ui::Icon::Information, QStringLiteral("选择人员"), this)
+        == ui::Answer::Yes;
+}
+
+bool frmDataImport::nextFromUnits()
+{
+    UnitCollection = checkedKeys(lvDept);
+    if (UnitCollection.isEmpty())
+        return true;
+    const QString names = ListExistingUnits(UnitCollection);
+    if (names.isEmpty())
+        return true;
+    return ui::msgBox(QStringLiteral("单位 ") + names + QStringLiteral(" 在库中已存在,是否覆盖原有单位?"),
+                      ui::Buttons::YesNo, ui::Icon::Information, QStringLiteral("选择单位"), this)
+        == ui::Answer::Yes;
+}
+
+void frmDataImport::cmdBrowse_Click()
+{
+    ui::FileDialogRequest request;
+    const QString documents = GetMyDocumentsPath();
+    request.directory = !documents.isEmpty() && FolderExists(documents) ? documents : QDir::homePath();
+    request.title = QStringLiteral("打开");
+    request.filter = QStringLiteral("归口单位(*.arj)");
+    const QString chosen = ui::services().openFileName(request, this);
+    if (!chosen.isEmpty())
+        txtFileDir->setText(chosen);
+}
+
+void frmDataImport::finishClicked()
+{
+    PersonCollection = checkedKeys(lvPerson);
+    UnitCollection = checkedKeys(lvDept);
+    if (PersonCollection.isEmpty() && UnitCollection.isEmpty()) {
+        message(QStringLiteral("信息导入失败，您没有选择需要导入的数据！"), kImportTitle, kInformation);
+        removeWorkFolder();
+        closeWindow();
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    ex::Outcome merged;
+    try {
+        merged = ex::ImportPersonData(*gConn, m_filePath, PersonCollection.elements(), UnitCollection.elements());
+    } catch (const std::exception& error) {
+        unsetCursor();
+        showFailure(error);
+        return;
+    }
+    unsetCursor();
+    if (!merged.ok) {
+        showNotice(merged.notice);
+        return;
+    }
+    if (!PersonCollection.isEmpty()) {
+        const ex::Outcome photos = ex::ImportPersonPhotos(m_filePath, PersonCollection.elements(), gPhotoPath);
+        if (!photos.ok) {
+            // The records are merged: merging again is not offered.
+            showNotice(photos.notice);
+            message(QStringLiteral("人员信息已导入，但照片没有全部导入！"), kImportTitle, kInformation);
+            removeWorkFolder();
+            closeWindow();
+            return;
+        }
+    }
+    removeWorkFolder();
+    message(QStringLiteral("信息导入成功！"), kImportTitle, kInformation);
+    if (gMainForm)
+        gMainForm->PersonDataEdit();
+    closeWindow();
 }
 
 } // namespace quenby

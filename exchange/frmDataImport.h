@@ -1,17 +1,58 @@
 #pragma once
-// The import wizard: merges received packages.
-#include "shell/Form.h"
+// The import wizard: the clerk names a received package; it is unpacked and
+// checked, its persons (and in the bureau edition its units) are listed for
+// ticking, and Finish merges the ticked records and copies their photos.
+#include "exchange/ExchangeWizard.h"
+
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
 
 namespace quenby {
 
-class frmDataImport : public Form {
+class frmDataImport : public ExchangeWizard {
     Q_OBJECT
 public:
     explicit frmDataImport(QWidget* parent = nullptr);
     void setUp() override;
+    void activated() override;
+
+    KeyCollection PersonCollection;
+    KeyCollection UnitCollection;
+    // The work folder the package is unpacked into.
+    QString filePath() const { return m_filePath; }
 
 protected:
     void closingActions() override;
+    void nextClicked() override;
+    void finishClicked() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool nextFromPath();
+    bool nextFromPersons();
+    bool nextFromUnits();
+    bool ValidateImportPath();
+    bool CheckPackageVersion();
+    bool IsBureauPackage();
+    bool LoadPackagePersonList();
+    bool LoadPackageUnitList();
+    void ShowPackageYear();
+    QString ListExistingPersons(const KeyCollection& keys);
+    QString ListExistingUnits(const KeyCollection& keys);
+    QString listExisting(const KeyCollection& keys, const QStringList& stageMembers, const QString& table,
+                         const QString& nameColumn);
+    bool loadList(const QString& member, QTreeWidget* list);
+    void missingMember(const QString& member);
+    void cmdBrowse_Click();
+    void removeWorkFolder();
+
+    QLineEdit* txtFileDir = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QLabel* lblDevYear = nullptr;
+    QString m_filePath;
+    QString m_rememberedPath;
+    bool m_watchingActivation = false;
 };
 
 } // namespace quenby

@@ -1,29 +1,98 @@
 #include "output/frmDevApplyOut.h"
 
-#include "shell/FrmMain.h"
+#include "core/Twips.h"
+#include "output/FormOutputRun.h"
 #include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
+#include "ui/UiServices.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QRadioButton>
 
 namespace quenby {
 
-frmDevApplyOut::frmDevApplyOut(QWidget* parent) : Form(parent, separateWindowFlags())
+frmDevApplyOut::frmDevApplyOut(QWidget* parent)
+    : SelectionWindow(parent, separateWindowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                  | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint,
+                      QStringLiteral("进展表输出"))
 {
     setObjectName(QStringLiteral("frmDevApplyOut"));
-    setWindowTitle(QStringLiteral("进展表输出"));
-    addExitButtonRow(this, QStringLiteral("返回(&X)"));
-    resize(640, 420);
+    buildControls(11175, 7485, true);
+    auto* label = new QLabel(QStringLiteral("请您选择进展信息的年度"), this);
+    label->setObjectName(QStringLiteral("lblYear"));
+    label->setGeometry(platform::twipsToPixels(3600), platform::twipsToPixels(60), platform::twipsToPixels(2400),
+                       platform::twipsToPixels(255));
+    cboYear = new QComboBox(this);
+    cboYear->setObjectName(QStringLiteral("cboYear"));
+    cboYear->setGeometry(platform::twipsToPixels(6060), platform::twipsToPixels(15), platform::twipsToPixels(1400),
+                         platform::twipsToPixels(330));
+    const int thisYear = QDate::currentDate().year();
+    for (int year = 2006; year <= thisYear + 1; ++year)
+        cboYear->addItem(QStringLiteral("%1年").arg(year), year);
+    cboYear->setCurrentIndex(cboYear->findData(thisYear));
+
+    auto relist = [this] {
+        if (m_loading)
+            return;
+        try {
+            listRecords();
+        } catch (const std::exception& error) {
+            ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, windowTitle(), this);
+        }
+    };
+    connect(optGr, &QRadioButton::toggled, this, [relist](bool on) {
+        if (on)
+            relist();
+    });
+    connect(optJt, &QRadioButton::toggled, this, [relist](bool on) {
+        if (on)
+            relist();
+    });
+    connect(cboYear, &QComboBox::activated, this, relist);
+}
+
+QString frmDevApplyOut::chosenYear() const
+{
+    return cboYear->currentData().toString();
+}
+
+void frmDevApplyOut::listRecords()
+{
+    fillList(corv::output::OutputKind::Progress, optJt->isChecked() ? corv::ListKind::Units : corv::ListKind::Persons,
+             {chosenYear()});
 }
 
 void frmDevApplyOut::setUp()
 {
     Occurerror = false;
+    m_loading = true;
+    optGr->setChecked(true);
+    m_loading = false;
+    listRecords();
+    if (gEditionType != int(corv::Edition::Bureau)) {
+        optGr->hide();
+        optJt->hide();
+    }
+    CenterForm(this, true);
     applySkin(this, gSkinPath);
+    activated();
 }
 
-void frmDevApplyOut::closingActions()
+QString frmDevApplyOut::printingCaption() const
 {
-    enableMainMenuItem(QStringLiteral("mnuReportSB"));
-    ReturnToPersonWh();
+    return QStringLiteral("正在打印，请等候......");
+}
+
+std::unique_ptr<FormOutputRun> frmDevApplyOut::makeRun()
+{
+    auto run = std::make_unique<clsReportDev>();
+    run->ClsName = QStringLiteral("进展表输出");
+    run->ProjectType = listKind() == corv::ListKind::Persons ? QStringLiteral("Gr") : QStringLiteral("Jt");
+    run->DevYear = chosenYear();
+    return run;
 }
 
 } // namespace quenby

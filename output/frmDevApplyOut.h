@@ -1,21 +1,26 @@
 #pragma once
-// The progress output selection window (strApplyType "Dev").
-#include "shell/Form.h"
+// The progress survey selection window: funded persons, or in the bureau
+// edition units, with progress data of the chosen year.
+#include "output/SelectionWindow.h"
 
 namespace quenby {
 
-class frmDevApplyOut : public Form {
+class frmDevApplyOut : public SelectionWindow {
     Q_OBJECT
-    // Set by the opener before the set-up.
-    Q_PROPERTY(QString strApplyType MEMBER strApplyType)
 public:
     explicit frmDevApplyOut(QWidget* parent = nullptr);
     void setUp() override;
 
-    QString strApplyType;
+    QComboBox* cboYear = nullptr;
 
 protected:
-    void closingActions() override;
+    std::unique_ptr<FormOutputRun> makeRun() override;
+    QString printingCaption() const override;
+
+private:
+    void listRecords();
+    QString chosenYear() const;
+    bool m_loading = false;
 };
 
 } // namespace quenby

@@ -1,23 +1,164 @@
 #include "output/frmListApplyOut.h"
 
+#include "core/Twips.h"
+#include "db/Recordset.h"
+#include "output/SetWord.h"
+#include "shell/FileHelpers.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
+#include "ui/UiServices.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace quenby {
 
-frmListApplyOut::frmListApplyOut(QWidget* parent) : Form(parent, separateWindowFlags())
+namespace {
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
+                 platform::twipsToPixels(height));
+}
+
+} // namespace
+
+frmListApplyOut::frmListApplyOut(QWidget* parent)
+    : Form(parent, separateWindowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                       | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("frmListApplyOut"));
     setWindowTitle(QStringLiteral("局级单位一览表输出"));
-    addExitButtonRow(this, QStringLiteral("退出"));
-    resize(640, 420);
+    setFixedSize(platform::twipsToPixels(5700), platform::twipsToPixels(4680));
+
+    struct Row {
+        const char* frame;
+        const char* label;
+        const char* box;
+        const char* button;
+        QLineEdit** edit;
+        QPushButton** press;
+        corv::output::YearList list;
+    };
+    const Row rows[] = {
+        {"申报一览表", "申报年份：", "txtSHBYear", "cmdSHBApplyOut", &txtSHBYear, &cmdSHBApplyOut,
+         corv::output::YearList::Application},
+        {"进展一览表", "进展年份：", "txtJZYear", "cmdJZApplyOut", &txtJZYear, &cmdJZApplyOut,
+         corv::output::YearList::Progress},
+        {"结题一览表", "结题年份：", "txtJTYear", "cmdJTApplyOut", &txtJTYear, &cmdJTApplyOut,
+         corv::output::YearList::Completion},
+    };
+    int top = 120;
+    for (const Row& row : rows) {
+        auto* frame = new QGroupBox(QString::fromUtf8(row.frame), this);
+        frame->setGeometry(twipsRect(180, top, 5340, 1080));
+        auto* label = new QLabel(QString::fromUtf8(row.label), frame);
+        label->setGeometry(twipsRect(300, 450, 1200, 300));
+        auto* edit = new QLineEdit(frame);
+        edit->setObjectName(QString::fromLatin1(row.box));
+        edit->setGeometry(twipsRect(1500, 420, 1200, 360));
+        edit->setMaxLength(4);
+        // Pasted text is held to digits as well.
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), edit));
+        edit->installEventFilter(this);
+        auto* button = makeButton(frame, row.button, QStringLiteral("打印输出"));
+        button->setGeometry(twipsRect(3540, 405, 1500, 390));
+        const corv::output::YearList list = row.list;
+        connect(button, &QPushButton::clicked, this, [this, list, edit, button] { printList(list, edit, button); });
+        *row.edit = edit;
+        *row.press = button;
+        top += 1200;
+    }
+    cmdExit = makeButton(this, "cmdExit", QStringLiteral("退出"));
+    cmdExit->setGeometry(twipsRect(4020, 3840, 1500, 390));
+    connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
 
 void frmListApplyOut::setUp()
 {
-    Occurerror = false;
+    const QString year = QString::number(QDate::currentDate().year());
+    for (QLineEdit* box : {txtSHBYear, txtJZYear, txtJTYear})
+        box->setText(year);
+    CenterForm(this, true);
     applySkin(this, gSkinPath);
+}
+
+bool frmListApplyOut::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+            return false;
+        const QString text = key->text();
+        if (!text.isEmpty() && !(text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox, QPushButton* button)
+{
+    const corv::output::YearListSpec& spec = corv::output::yearList(list);
+    const QString year = yearBox->text().trimmed();
+    if (year.isEmpty()) {
+        ui::msgBox(spec.emptyYearMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"), this);
+        return;
+    }
+    const QString folder = GetMyDocumentsPath();
+    const QString workingCopy = QDir(folder).filePath(spec.templateFile);
+    try {
+        if (!FileExists(workingCopy)) {
+            if (!QDir().mkpath(folder))
+                throw FileError(folder);
+            CopyFileTo(programFile(QStringLiteral("WordMod/") + spec.templateFile), workingCopy);
+        }
+    } catch (const std::exception&) {
+        ui::msgBox(spec.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"), this);
+        return;
+    }
+    SetWord word;
+    word.setTemplateDoc(workingCopy);
+    word.OpenWord();
+    word.OpenDoc(true);
+    button->setEnabled(false);
+    QString failure;
+    try {
+        word.ReplaceBookmark(spec.yearBookmark, year);
+        db::RecordsetPtr unit = OpenRecordset(corv::output::ownUnitNameSql(), 2);
+        word.ReplaceBookmark(QStringLiteral("DeptName"), FieldToText(unit->Fields(QStringLiteral("A0130")).Value(), 0));
+        ReleaseRecordset(unit);
+        db::RecordsetPtr rows = OpenRecordset(spec.sql, 2, {year});
+        word.InsertDataToTableWithIndex(spec.tableBookmark, *rows, 1);
+        ReleaseRecordset(rows);
+    } catch (const std::exception& error) {
+        failure = errorDescription(error);
+    }
+    if (word.ErrMsg() == SetWord::NoError) {
+        try {
+            m_lastDocument = word.ShowDocument(year);
+        } catch (const std::exception& error) {
+            if (failure.isEmpty())
+                failure = errorDescription(error);
+        }
+    }
+    if (!failure.isEmpty())
+        ui::msgBox(failure, ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("一览表输出"), this);
+    button->setEnabled(true);
 }
 
 void frmListApplyOut::closingActions()

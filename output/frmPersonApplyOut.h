@@ -1,21 +1,22 @@
 #pragma once
-// The application and completion output selection window (strApplyType "ShB" or "JT").
-#include "shell/Form.h"
+// The application and completion output selection window: strApplyType
+// "ShB" prints application forms, "JT" completion surveys.
+#include "output/SelectionWindow.h"
 
 namespace quenby {
 
-class frmPersonApplyOut : public Form {
+class frmPersonApplyOut : public SelectionWindow {
     Q_OBJECT
-    // Set by the opener before the set-up.
-    Q_PROPERTY(QString strApplyType MEMBER strApplyType)
 public:
     explicit frmPersonApplyOut(QWidget* parent = nullptr);
     void setUp() override;
 
-    QString strApplyType;
-
 protected:
-    void closingActions() override;
+    std::unique_ptr<FormOutputRun> makeRun() override;
+
+private:
+    void listRecords(corv::ListKind kind);
+    corv::output::OutputKind outputKind() const;
 };
 
 } // namespace quenby

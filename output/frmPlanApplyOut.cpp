@@ -1,29 +1,41 @@
 #include "output/frmPlanApplyOut.h"
 
-#include "shell/FrmMain.h"
+#include "output/FormOutputRun.h"
 #include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
 
 namespace quenby {
 
-frmPlanApplyOut::frmPlanApplyOut(QWidget* parent) : Form(parent, separateWindowFlags())
+frmPlanApplyOut::frmPlanApplyOut(QWidget* parent)
+    : SelectionWindow(parent, separateWindowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                  | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint,
+                      QStringLiteral("计划表输出"))
 {
     setObjectName(QStringLiteral("frmPlanApplyOut"));
-    setWindowTitle(QStringLiteral("计划表输出"));
-    addExitButtonRow(this, QStringLiteral("返回(&X)"));
-    resize(640, 420);
+    buildControls(11175, 7485, false);
 }
 
 void frmPlanApplyOut::setUp()
 {
     Occurerror = false;
+    fillList(corv::output::OutputKind::Plan, corv::ListKind::Persons);
+    CenterForm(this, true);
     applySkin(this, gSkinPath);
+    activated();
 }
 
-void frmPlanApplyOut::closingActions()
+QString frmPlanApplyOut::printingCaption() const
 {
-    enableMainMenuItem(QStringLiteral("mnuReportSB"));
-    ReturnToPersonWh();
+    return QStringLiteral("正在打印，请等候......");
+}
+
+std::unique_ptr<FormOutputRun> frmPlanApplyOut::makeRun()
+{
+    auto run = std::make_unique<clsReportPlan>();
+    run->ClsName = QStringLiteral("计划表输出");
+    run->ProjectType = QStringLiteral("Gr");
+    return run;
 }
 
 } // namespace quenby

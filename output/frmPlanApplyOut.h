@@ -1,21 +1,18 @@
 #pragma once
-// The plan-adjustment output selection window (strApplyType "Plan").
-#include "shell/Form.h"
+// The plan-adjustment form selection window: every funded person.
+#include "output/SelectionWindow.h"
 
 namespace quenby {
 
-class frmPlanApplyOut : public Form {
+class frmPlanApplyOut : public SelectionWindow {
     Q_OBJECT
-    // Set by the opener before the set-up.
-    Q_PROPERTY(QString strApplyType MEMBER strApplyType)
 public:
     explicit frmPlanApplyOut(QWidget* parent = nullptr);
     void setUp() override;
 
-    QString strApplyType;
-
 protected:
-    void closingActions() override;
+    std::unique_ptr<FormOutputRun> makeRun() override;
+    QString printingCaption() const override;
 };
 
 } // namespace quenby

@@ -2,7 +2,8 @@
 
 #include "core/Environment.h"
 #include "editors/IUserCtrlClient.h"
-#include "records/DeptInfoStore.h"
+#include "core/Keys.h"
+#include "core/records/DeptInfoStore.h"
 #include "records/RecordListSource.h"
 #include "records/frmZZStyle.h"
 #include "shell/FrmMain.h"
@@ -285,7 +286,7 @@ QString frmPersonWh::GetGuid()
         throw db::DbError(QStringLiteral("数据库连接未打开。"));
     // The three statements of the key minting belong together.
     db::TransactionGuard transaction(*gConn);
-    const QString key = DeptInfoStore::GetGuid(*gConn);
+    const QString key = corv::GetGuid(*gConn);
     transaction.commit();
     return key;
 }

@@ -1,6 +1,7 @@
 #include "records/frmUserUnitSet.h"
 
-#include "records/DeptInfoStore.h"
+#include "core/Keys.h"
+#include "core/records/DeptInfoStore.h"
 #include "shell/Globals.h"
 #include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
@@ -95,7 +96,7 @@ void frmUserUnitSet::setUp()
 
 QString frmUserUnitSet::GetGuid()
 {
-    return DeptInfoStore::GetGuid(connection());
+    return corv::GetGuid(connection());
 }
 
 QString frmUserUnitSet::chosenCode() const

@@ -1,6 +1,14 @@
 #pragma once
-// The reminders window: funded persons who owe a progress or completion report.
+// The reminders window: funded persons who owe a progress report for a year
+// or a conclusion report by a month, narrowed by a tree of the supervising
+// units, and either list printed into its document template.
+#include "core/review/Reminders.h"
 #include "shell/Form.h"
+
+class QComboBox;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
 
 namespace quenby {
 
@@ -12,6 +20,26 @@ public:
 
 protected:
     void closingActions() override;
+
+private:
+    void FillUnitTree();
+    void QueryAwokePerson(const QString& unitKey);
+    bool period(corv::review::ReminderPeriod::Kind kind, corv::review::ReminderPeriod* result) const;
+    void printList(corv::review::ReminderPeriod::Kind kind);
+
+    QTreeWidget* tvDept;
+    QTabWidget* SSTabAwoke;
+    QComboBox* cboJZYear;
+    QComboBox* cboJTtime;
+    QComboBox* cboJTMonth;
+    QPushButton* cmdJZQuery;
+    QPushButton* cmdPrint_tx;
+    QPushButton* cmdClose;
+    QPushButton* cmdJTQuery;
+    QPushButton* cmdPrint_jt;
+    QPushButton* cmdExit;
+    QTreeWidget* lvwJZPerson;
+    QTreeWidget* lvwJTPerson;
 };
 
 } // namespace quenby

@@ -1,28 +1,20 @@
 #include "review/frmGenZongTongji.h"
 
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/WindowFrame.h"
+#include "review/ReviewWidgets.h"
 
 namespace quenby {
 
-frmGenZongTongji::frmGenZongTongji(QWidget* parent) : Form(parent, separateWindowFlags())
+frmGenZongTongji::frmGenZongTongji(QWidget* parent)
+    : StatisticsWindow(QStringLiteral("frmGenZongTongji"), QStringLiteral("跟踪统计报表"),
+                       QStringLiteral("年Orvane人员调查、跟踪情况统计表"), corv::review::trackingGrid(), 2,
+                       [](const corv::review::StatisticsFilter& filter) {
+                           return corv::review::trackingFigures(reviewConnection(), filter);
+                       },
+                       false)
 {
-    setObjectName(QStringLiteral("frmGenZongTongji"));
-    setWindowTitle(QStringLiteral("跟踪统计报表"));
-    addExitButtonRow(this, QStringLiteral("返回(&X)"));
-    resize(640, 420);
-}
-
-void frmGenZongTongji::setUp()
-{
-    Occurerror = false;
-    applySkin(this, gSkinPathNoFrame);
-}
-
-void frmGenZongTongji::closingActions()
-{
-    ReturnToPersonWh();
+    if (parent)
+        setParent(parent, windowFlags());
+    resize(760, 300);
 }
 
 } // namespace quenby

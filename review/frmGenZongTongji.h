@@ -1,17 +1,14 @@
 #pragma once
-// The tracking statistics window.
-#include "shell/Form.h"
+// The tracking statistics window: who reported progress and completion and
+// the sums of their funds, printed into sheet 2 of the statistics workbook.
+#include "review/StatisticsWindow.h"
 
 namespace quenby {
 
-class frmGenZongTongji : public Form {
+class frmGenZongTongji : public StatisticsWindow {
     Q_OBJECT
 public:
     explicit frmGenZongTongji(QWidget* parent = nullptr);
-    void setUp() override;
-
-protected:
-    void closingActions() override;
 };
 
 } // namespace quenby

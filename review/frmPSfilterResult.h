@@ -1,6 +1,13 @@
 #pragma once
-// The review result window.
+// The review result window: the application records with their review mark
+// and remarks, narrowed by year, outcome and category, and the whole list
+// written into the statistics workbook.
 #include "shell/Form.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
 
 namespace quenby {
 
@@ -12,6 +19,19 @@ public:
 
 protected:
     void closingActions() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void QueryFilterResult();
+    void cmdResultList_Click();
+
+    QLineEdit* txtSHYear;
+    QComboBox* cboIsTongGuo;
+    QComboBox* cboA0136;
+    QPushButton* cmdQuery;
+    QPushButton* cmdResultList;
+    QPushButton* cmdExit;
+    QTreeWidget* lsvPSfilterResult;
 };
 
 } // namespace quenby

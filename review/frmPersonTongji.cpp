@@ -1,28 +1,21 @@
 #include "review/frmPersonTongji.h"
 
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/WindowFrame.h"
+#include "core/Clock.h"
+#include "review/ReviewWidgets.h"
 
 namespace quenby {
 
-frmPersonTongji::frmPersonTongji(QWidget* parent) : Form(parent, separateWindowFlags())
+frmPersonTongji::frmPersonTongji(QWidget* parent)
+    : StatisticsWindow(QStringLiteral("frmPersonTongji"), QStringLiteral("人员统计报表"),
+                       QStringLiteral("年度申请Orvane人员统计表"), corv::review::applicantGrid(), 1,
+                       [](const corv::review::StatisticsFilter& filter) {
+                           return corv::review::applicantFigures(reviewConnection(), filter, corv::today());
+                       },
+                       true)
 {
-    setObjectName(QStringLiteral("frmPersonTongji"));
-    setWindowTitle(QStringLiteral("人员统计报表"));
-    addExitButtonRow(this, QStringLiteral("返回(&X)"));
-    resize(640, 420);
-}
-
-void frmPersonTongji::setUp()
-{
-    Occurerror = false;
-    applySkin(this, gSkinPathNoFrame);
-}
-
-void frmPersonTongji::closingActions()
-{
-    ReturnToPersonWh();
+    if (parent)
+        setParent(parent, windowFlags());
+    setFixedSize(860, 640);
 }
 
 } // namespace quenby

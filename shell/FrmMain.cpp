@@ -3,7 +3,7 @@
 #include "core/Environment.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
-#include "records/DeptInfoStore.h"
+#include "core/records/DeptInfoStore.h"
 #include "shell/EditionHelp.h"
 #include "shell/FileHelpers.h"
 #include "shell/Form.h"

@@ -2,7 +2,7 @@
 // The main window: a frame that holds the record list and the other child
 // windows, carries the menu bar from which every working window is opened,
 // and shows the status bar. Closing it ends the program.
-#include "core/Skin.h"
+#include "widgets/Skin.h"
 #include "shell/CommandTable.h"
 
 #include <QHash>

@@ -5,8 +5,6 @@
 #include "shell/FileHelpers.h"
 #include "shell/Globals.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -14,92 +12,11 @@
 
 namespace quenby {
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
-namespace {
-
-// The usual text of a value: texts as they are, dates as ISO dates (with the
-// time only when there is one), yes/no as True/False.
-QString valueText(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return value.toString();
-    }
-}
-
-QString dateText(const QVariant& value)
-{
-    const QString format = QStringLiteral("yyyy-MM-dd");
-    switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(format);
-    case QMetaType::QDateTime:
-        return value.toDateTime().date().toString(format);
-    default: {
-        QDateTime parsed;
-        if (db::parseDateText(trimBlanks(valueText(value)), &parsed))
-            return parsed.date().toString(format);
-        return valueText(value);
-    }
-    }
-}
-
-} // namespace
-
-QString FieldToText(const QVariant& value, int kind)
-{
-    const bool empty = !value.isValid() || value.isNull() || trimBlanks(valueText(value)).isEmpty();
-    if (empty) {
-        switch (kind) {
-        case 0: return QStringLiteral(" ");
-        case 1: return QStringLiteral("0");
-        default: return QString(QLatin1String(""));
-        }
-    }
-    switch (kind) {
-    case 0: return trimBlanks(valueText(value));
-    case 2: return dateText(value);
-    default: return valueText(value);
-    }
-}
-
-db::LockType lockTypeOf(int lockKind)
-{
-    switch (lockKind) {
-    case 1: return db::LockType::Pessimistic;
-    case 2: return db::LockType::Optimistic;
-    case 3: return db::LockType::BatchOptimistic;
-    default: return db::LockType::ReadOnly;
-    }
-}
-
 db::RecordsetPtr OpenRecordset(const QString& sql, int lockKind, const QVariantList& params)
 {
     if (!gConn || !gConn->isOpen())
         throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    auto recordset = std::make_shared<db::Recordset>();
-    recordset->Open(sql, *gConn, lockTypeOf(lockKind), params);
-    return recordset;
+    return corv::OpenRecordset(*gConn, sql, lockKind, params);
 }
 
 void ReleaseRecordset(db::RecordsetPtr& recordset)

@@ -3,6 +3,8 @@
 // display text, recordsets on the shared connection, switching controls on
 // and off, placing windows. None of them catches a failure: it goes to the
 // caller, whose command reports it.
+#include "core/Recordsets.h"
+#include "core/ValueText.h"
 #include "db/Recordset.h"
 
 #include <QPoint>
@@ -17,21 +19,16 @@ class QWidget;
 
 namespace quenby {
 
-// Removes leading and trailing blanks (only the blank, not tabs or line breaks).
-QString trimBlanks(const QString& text);
+// Values as display text: one way for program and library (core/ValueText.h).
+using corv::FieldToText;
+using corv::trimBlanks;
 
-// A database value as display text. Kinds: 0 trimmed text (one blank when
-// empty), 1 text unchanged ("0" when empty), 2 date "yyyy-MM-dd" ("" when
-// empty), any other text unchanged ("" when empty). Empty means never
-// assigned, null, or only blanks.
-QString FieldToText(const QVariant& value, int kind);
-
-// Opens a static client-side recordset on the shared connection, positioned
-// on its first row. Lock kinds: 1 pessimistic, 2 optimistic, 3 batch
-// optimistic, anything else read-only. Values from users go in as params.
+// corv::OpenRecordset on the shared connection: a static client-side
+// recordset positioned on its first row. Lock kinds: 1 pessimistic,
+// 2 optimistic, 3 batch optimistic, anything else read-only. Values from
+// users go in as params. Without an open shared connection, db::DbError.
 db::RecordsetPtr OpenRecordset(const QString& sql, int lockKind = 0, const QVariantList& params = {});
-// The lock type a lock kind stands for.
-db::LockType lockTypeOf(int lockKind);
+using corv::lockTypeOf;
 
 // Drops a reference; the recordset closes with its last reference.
 void ReleaseRecordset(db::RecordsetPtr& recordset);

@@ -1,6 +1,6 @@
 #include "shell/WindowFrame.h"
 
-#include "core/Skin.h"
+#include "widgets/Skin.h"
 #include "shell/Form.h"
 
 #include <QHBoxLayout>

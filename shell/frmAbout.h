@@ -1,7 +1,7 @@
 #pragma once
 // The about window: product title, the developer's lines, and the system
 // information program. Closing it returns to the record list.
-#include "core/Skin.h"
+#include "widgets/Skin.h"
 #include "shell/Form.h"
 
 class QLabel;

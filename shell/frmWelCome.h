@@ -1,7 +1,7 @@
 #pragma once
 // The first window: names the edition and offers entering the system, the
 // edition's help file and the procedure document.
-#include "core/Skin.h"
+#include "widgets/Skin.h"
 #include "shell/Form.h"
 
 class QLabel;

@@ -5,7 +5,7 @@
 // sends them through the native window).
 #include "A1ctrlUser.h"
 #include "EditorFixture.h"
-#include "FieldDictionary.h"
+#include "core/fields/FieldDictionary.h"
 #include "fmGrpCod.h"
 #include "ui/ScriptedUiServices.h"
 #include "widgets/MaskedEdit.h"
@@ -322,7 +322,8 @@ void TestBehaviour::nothingIsCheckedBeforeTheFirstChange()
                        {m_db.busiestHolder(QStringLiteral("A01"))});
     Window w(QStringLiteral("A01"));
     w.editor->FieldItems =
-        velmora::GetFieldItemsWithValue(QStringLiteral("A01"), m_db.busiestHolder(QStringLiteral("A01")), 0);
+        velmora::GetFieldItemsWithValue(QStringLiteral("A01"), m_db.busiestHolder(QStringLiteral("A01")), 0,
+                                         velmora::LibraryConnection());
     w.editor->setCtrl(*w.editor->FieldItems);
     QVERIFY(w.show());
     QLineEdit* id = w.line(QStringLiteral("A0103"));
@@ -372,7 +373,7 @@ void TestBehaviour::correctedValueLetsTheFocusGo()
 void TestBehaviour::fillRules()
 {
     Window w(QStringLiteral("A01"));
-    velmora::cFieldItems items = *velmora::GetFieldItems(QStringLiteral("A01"));
+    velmora::cFieldItems items = *velmora::GetFieldItems(QStringLiteral("A01"), velmora::LibraryConnection());
     items.Item(QStringLiteral("A01_A0104")).Dmcod = QStringLiteral("1");
     items.Item(QStringLiteral("A01_A0104")).Dmcpt = QStringLiteral("男");
     items.Item(QStringLiteral("A01_A0101")).Dmcod = QStringLiteral("张三");
@@ -404,7 +405,7 @@ void TestBehaviour::fillRules()
 
     // Check boxes: empty, 0 and False leave them unticked.
     Window p(QStringLiteral("P04"));
-    velmora::cFieldItems checks = *velmora::GetFieldItems(QStringLiteral("P04"));
+    velmora::cFieldItems checks = *velmora::GetFieldItems(QStringLiteral("P04"), velmora::LibraryConnection());
     auto* box = qobject_cast<QCheckBox*>(p.editor->fieldControl(QStringLiteral("P0405")));
     for (const QVariant& value : {QVariant(QString()), QVariant(0), QVariant(false), QVariant(QStringLiteral("False"))}) {
         box->setChecked(true);

@@ -2,7 +2,7 @@
 // with their exact messages, immediate writes, failures that keep the
 // user's entry, amount keys, and the grids bound again after each command.
 #include "ChildRowGrid.h"
-#include "ChildRowStore.h"
+#include "core/editors/ChildRowStore.h"
 #include "ChildRowsFixture.h"
 #include "frmC04.h"
 #include "ui/ScriptedUiServices.h"

@@ -4,7 +4,7 @@
 #include "A1ctrlUserChildRows.h"
 #include "A1ctrlUserPhoto.h"
 #include "ChildRowsFixture.h"
-#include "FieldDictionary.h"
+#include "core/fields/FieldDictionary.h"
 #include "frmC04.h"
 #include "frmPicturePreview.h"
 #include "modPersonWh.h"
@@ -30,7 +30,7 @@ std::unique_ptr<A1ctrlUser> createEditor(const QString& code, const QString& key
         return editor;
     editor->WhInfo.personID = key;
     editor->WhInfo.TabId = editor->layout().table;
-    editor->FieldItems = GetFieldItemsWithValue(editor->layout().table, key, 0);
+    editor->FieldItems = GetFieldItemsWithValue(editor->layout().table, key, 0, LibraryConnection());
     editor->setCtrl(*editor->FieldItems);
     return editor;
 }

@@ -3,7 +3,7 @@
 // byte copy under the key, and failures that keep the dialog open.
 #include "ChildRowsFixture.h"
 #include "PhotoArea.h"
-#include "PhotoStore.h"
+#include "core/editors/PhotoStore.h"
 #include "frmPicturePreview.h"
 #include "ui/ScriptedUiServices.h"
 

@@ -1,6 +1,6 @@
 // The field check rules, as one table of cases with the exact messages, and
 // the number test and length limit that saving and the editors share.
-#include "CheckFieldValue.h"
+#include "core/fields/CheckFieldValue.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 // and the PickCode protocol that stores the outcome in a field item.
 #include "CoreFixture.h"
 #include "LibraryState.h"
-#include "PickCode.h"
+#include "LibraryPickCode.h"
 #include "fmGrpCod.h"
 #include "ui/ScriptedUiServices.h"
 
@@ -51,7 +51,7 @@ QTreeWidgetItem* node(fmGrpCod& picker, const QString& code)
 // Opens the picker on a code table as a caller would, without blocking.
 void open(fmGrpCod& picker, db::Connection& conn, const QString& table, const QString& search = QString())
 {
-    picker.setSource(&conn);
+    picker.setSource(&conn, QString(), PickerKind::Library);
     picker.l_sDmGrp = table;
     picker.l_SeachText = search;
     picker.l_IsCancel = true;

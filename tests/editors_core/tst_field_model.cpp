@@ -2,8 +2,9 @@
 // loaders with their null rules and code captions, and the single/multi-row
 // test of a set.
 #include "CoreFixture.h"
-#include "FieldDictionary.h"
-#include "cFieldItems.h"
+#include "LibraryState.h"
+#include "core/fields/FieldDictionary.h"
+#include "core/fields/cFieldItems.h"
 
 #include <QTest>
 
@@ -211,11 +212,11 @@ private slots:
     {
         coretest::Db d;
         SetLibraryConnection(d.conn);
-        QCOMPARE(GetFieldItems(QStringLiteral("A02"))->Count(), 4);
-        QVERIFY(IsMultTable(QStringLiteral("A02")));
+        QCOMPARE(GetFieldItems(QStringLiteral("A02"), LibraryConnection())->Count(), 4);
+        QVERIFY(IsMultTable(QStringLiteral("A02"), LibraryConnection()));
         // Before any connection was handed over every query fails.
         SetLibraryConnection(nullptr);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, GetFieldItems(QStringLiteral("A02")));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, GetFieldItems(QStringLiteral("A02"), LibraryConnection()));
     }
 
     void seedDictionaryOfA01()

@@ -3,7 +3,8 @@
 // and recordsets on the library connection.
 #include "CoreFixture.h"
 #include "LibraryState.h"
-#include "cWhInfo.h"
+#include "core/Recordsets.h"
+#include "core/fields/cWhInfo.h"
 #include "modCtrlMain.h"
 #include "modPersonWh.h"
 #include "ui/ScriptedUiServices.h"
@@ -56,8 +57,8 @@ private slots:
     {
         coretest::Db d;
         SetLibraryConnection(d.conn);
-        const QString first = GetGuid();
-        const QString second = GetGuid();
+        const QString first = GetGuid(LibraryConnection());
+        const QString second = GetGuid(LibraryConnection());
         QCOMPARE(first.size(), 36);
         QCOMPARE(second.size(), 36);
         QVERIFY(IsGuidKey(first));
@@ -71,18 +72,18 @@ private slots:
     {
         SetLibraryConnection(nullptr);
         QCOMPARE(LibraryConnection().State(), db::ObjectState::Closed);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, GetGuid());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, GetGuid(LibraryConnection()));
     }
 
     void nameLookups()
     {
         coretest::Db d;
         SetLibraryConnection(d.conn);
-        QVERIFY(PersonNameExists(QStringLiteral("张三")));
-        QVERIFY(!PersonNameExists(QStringLiteral("张")));
-        QVERIFY(!PersonNameExists(QStringLiteral("x' OR '1'='1")));
-        QVERIFY(UnitNameExists(QStringLiteral("测试单位")));
-        QVERIFY(!UnitNameExists(QStringLiteral("张三")));
+        QVERIFY(PersonNameExists(QStringLiteral("张三"), LibraryConnection()));
+        QVERIFY(!PersonNameExists(QStringLiteral("张"), LibraryConnection()));
+        QVERIFY(!PersonNameExists(QStringLiteral("x' OR '1'='1"), LibraryConnection()));
+        QVERIFY(UnitNameExists(QStringLiteral("测试单位"), LibraryConnection()));
+        QVERIFY(!UnitNameExists(QStringLiteral("张三"), LibraryConnection()));
     }
 
     void photoPathOnlyFromMintedKeys_data()
@@ -232,7 +233,7 @@ private slots:
         QFETCH(bool, updatable);
         coretest::Db d;
         SetLibraryConnection(d.conn);
-        db::RecordsetPtr rs = OpenRecordset(QStringLiteral("SELECT * FROM B01"), qint16(lockKind));
+        db::RecordsetPtr rs = corv::OpenRecordset(LibraryConnection(), QStringLiteral("SELECT * FROM B01"), lockKind);
         QCOMPARE(rs->RecordCount(), 1);
         if (updatable) {
             rs->Fields(QStringLiteral("B0101")).setValue(QStringLiteral("改名"));

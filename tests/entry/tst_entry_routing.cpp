@@ -1,6 +1,6 @@
 // Which editor shows a chosen menu item, and which sets the funding state
 // makes read-only.
-#include "entry/EditorRouting.h"
+#include "core/entry/EditorRouting.h"
 
 #include <QTest>
 

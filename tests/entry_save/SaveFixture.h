@@ -2,7 +2,7 @@
 // A private copy of the seed database made the library connection, and a
 // real editor opened on one row of it, as the data-entry window hosts it.
 #include "A1ctrlUser.h"
-#include "FieldDictionary.h"
+#include "core/fields/FieldDictionary.h"
 #include "LibraryState.h"
 #include "db/Recordset.h"
 #include "widgets/MaskedEdit.h"
@@ -89,7 +89,7 @@ public:
         editor->WhInfo.IsMult = multiRow;
         editor->WhInfo.id = rowNumber;
         editor->WhInfo.FldOrder = order;
-        editor->FieldItems = velmora::GetFieldItemsWithValue(table, key, rowNumber);
+        editor->FieldItems = velmora::GetFieldItemsWithValue(table, key, rowNumber, velmora::LibraryConnection());
         editor->setCtrl(*editor->FieldItems);
     }
 

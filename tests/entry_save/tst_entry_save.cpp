@@ -4,7 +4,7 @@
 // editors on a copy of the seed database.
 #include "SaveFixture.h"
 
-#include "entry/PersonWhSave.h"
+#include "core/entry/PersonWhSave.h"
 #include "entry/SaveEditorRecord.h"
 #include "FixtureGenerator.h"
 #include "ui/ScriptedUiServices.h"

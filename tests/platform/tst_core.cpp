@@ -4,7 +4,7 @@
 #include "core/Environment.h"
 #include "core/Settings.h"
 #include "core/SingleInstance.h"
-#include "core/Skin.h"
+#include "widgets/Skin.h"
 #include "core/Twips.h"
 
 #include <QProcess>

@@ -176,10 +176,10 @@ private slots:
                                     << true << "separate" << none << true << "修改资助状态" << critical;
         QTest::newRow("mnuDeptInfo") << "mnuDeptInfo" << "frmUserUnitSet" << "局级单位信息" << true << false << ""
                                      << none << true << "modal" << none << false << "数据上报、导出" << critical;
-        QTest::newRow("MnuDataEmport") << "MnuDataEmport" << "frmDataEmport" << "数据上报、数据导出" << true << false
+        QTest::newRow("MnuDataEmport") << "MnuDataEmport" << "frmDataEmport" << "数据导出向导 - 简介" << true << false
                                        << "" << none << true << "child" << QStringList{"MnuDataEmport"} << true
                                        << "Quenby" << critical;
-        QTest::newRow("MnuDataImport") << "MnuDataImport" << "frmDataImport" << "数据接收、数据导入" << true << false
+        QTest::newRow("MnuDataImport") << "MnuDataImport" << "frmDataImport" << "数据导入向导 - 简介" << true << false
                                        << "" << none << true << "child" << QStringList{"MnuDataImport"} << true
                                        << "Quenby" << critical;
         QTest::newRow("mnuAwoke") << "mnuAwoke" << "frmAwoke" << "提醒管理" << true << false << "" << none << false

@@ -1,0 +1,117 @@
+#include "core/exchange/PackageReception.h"
+
+#include "db/Recordset.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace corv::exchange {
+
+namespace {
+
+// Opens a member as a recordset standing on its first row.
+void openMember(db::Recordset& rs, const QString& folder, const QString& member)
+{
+    rs.Open(memberPath(folder, member), db::CommandType::File);
+}
+
+}  // namespace
+
+QString memberPath(const QString& folder, const QString& member)
+{
+    return QDir(folder).filePath(member);
+}
+
+bool memberExists(const QString& folder, const QString& member)
+{
+    const QFileInfo info(memberPath(folder, member));
+    return info.isFile() && !info.isSymLink();
+}
+
+bool versionAccepted(const QString& folder)
+{
+    db::Recordset rs;
+    openMember(rs, folder, Member::Version);
+    if (rs.Eof())
+        return false;
+    const QVariant value = rs.value(QStringLiteral("VerValue"));
+    return !value.isNull() && value.toString() == kPackageVersion;
+}
+
+bool memberHoldsRows(const QString& folder, const QString& member)
+{
+    db::Recordset rs;
+    openMember(rs, folder, member);
+    return rs.RecordCount() > 0;
+}
+
+std::optional<QString> packageYear(const QString& folder)
+{
+    const struct {
+        QString member;
+        QString column;
+    } sources[] = {{Member::ofSet(QStringLiteral("E02")), QStringLiteral("SHBYear")},
+                   {Member::ofSet(QStringLiteral("A01")), QStringLiteral("A0137")}};
+    for (const auto& source : sources) {
+        if (!memberExists(folder, source.member))
+            continue;
+        db::Recordset rs;
+        openMember(rs, folder, source.member);
+        if (rs.Eof())
+            continue;
+        return rs.value(source.column).toString();
+    }
+    return std::nullopt;
+}
+
+QSet<QString> keysInMembers(const QString& folder, const QStringList& members)
+{
+    QSet<QString> keys;
+    for (const QString& member : members) {
+        if (!memberExists(folder, member))
+            continue;
+        db::Recordset rs;
+        openMember(rs, folder, member);
+        if (rs.Eof())
+            continue;
+        const int key = rs.fieldIndex(QStringLiteral("A00"));
+        if (key < 0)
+            throw db::DbError(QStringLiteral("数据包中文件 %1 缺少字段 A00。").arg(member));
+        for (; !rs.Eof(); rs.MoveNext())
+            keys.insert(rs.value(key).toString());
+    }
+    return keys;
+}
+
+QStringList personStageMembers()
+{
+    return {Member::ofSet(QStringLiteral("Plan1")), Member::ofSet(QStringLiteral("E06")),
+            Member::ofSet(QStringLiteral("F02"))};
+}
+
+QStringList unitStageMembers()
+{
+    return {Member::ofSet(QStringLiteral("Plan1")), Member::ofSet(QStringLiteral("E02")),
+            Member::ofSet(QStringLiteral("F02"))};
+}
+
+QString existingNames(db::Connection& conn, const QStringList& keys, const QString& table,
+                      const QString& nameColumn)
+{
+    if (keys.isEmpty())
+        return {};
+    const QString checkedTable = conn.checkedTable(table);
+    const QString column = conn.checkedColumn(checkedTable, nameColumn);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT %1 FROM %2 WHERE A00 IN %3")
+                .arg(db::Connection::quoteIdentifier(column), db::Connection::quoteIdentifier(checkedTable), keyListSql()),
+            conn, db::LockType::ReadOnly, {keyListParameter(keys)});
+    QStringList names;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString name = rs.value(0).toString().trimmed();
+        names << (name.isEmpty() ? QStringLiteral(" ") : name);
+    }
+    return names.join(QLatin1Char(','));
+}
+
+}  // namespace corv::exchange

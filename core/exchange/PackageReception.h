@@ -1,0 +1,42 @@
+#pragma once
+// What the import wizard reads of an unpacked package before the merge: the
+// version and sender checks, the package year, and which ticked records
+// already exist locally. Members are read without a connection; read
+// failures are thrown (db::DbError).
+#include "core/exchange/ExchangePackage.h"
+
+#include <QSet>
+#include <optional>
+
+namespace corv::exchange {
+
+// The full path of a member in the unpack folder.
+QString memberPath(const QString& folder, const QString& member);
+// True when the member is a regular file of the folder.
+bool memberExists(const QString& folder, const QString& member);
+
+// The version member's first row carries VerValue "0B" exactly.
+inline const QString kPackageVersion = QStringLiteral("0B");
+bool versionAccepted(const QString& folder);
+
+// The member holds at least one row.
+bool memberHoldsRows(const QString& folder, const QString& member);
+
+// The year of the package: SHBYear of the first row of "E02.xml", else
+// A0137 of the first row of "A01.xml"; nullopt when neither member holds a
+// row (the label keeps its text). A null value gives an empty text.
+std::optional<QString> packageYear(const QString& folder);
+
+// The keys A00 found in any of the members that exist in the folder.
+QSet<QString> keysInMembers(const QString& folder, const QStringList& members);
+
+// Stage members that leave a ticked record out of the overwrite question.
+QStringList personStageMembers();
+QStringList unitStageMembers();
+
+// Names (nameColumn of table, trimmed; an empty name gives one blank) of the
+// keys that the local table holds, joined with ",".
+QString existingNames(db::Connection& conn, const QStringList& keys, const QString& table,
+                      const QString& nameColumn);
+
+}  // namespace corv::exchange

@@ -1,0 +1,47 @@
+#pragma once
+// The records of an output run: the key list a selection window hands over
+// ("('k1','k2')"), checked key by key, and the records it names read in
+// display order with their category and name.
+#include "core/Domain.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <stdexcept>
+
+namespace db {
+class Connection;
+}
+
+namespace corv::output {
+
+class KeyListError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// A record key: the GUID shape, 36 characters without braces.
+bool isGuidKey(const QString& key);
+
+// Parses "('k1','k2',...)" into its keys, in order. Throws KeyListError for
+// an empty or malformed list or a key that is not GUID-shaped.
+QStringList parseKeyList(const QString& a00Lst);
+// The key list text for keys ("('k1','k2')"), empty for none.
+QString keyListText(const QStringList& keys);
+
+// "Gr" persons, "Jt" units (exact spelling); nothing for any other text.
+std::optional<corv::ListKind> recordKindOf(const QString& projectType);
+
+struct RunRecord {
+    QString key;
+    QVariant category; // A0136 of a person, "06" for a unit; null when not stored
+    QString name;      // A0101 or B0101, for the output file's name
+};
+
+// The records of the keys that exist, in display order (A0199 or B0199).
+// The keys reach the statement as one bound parameter.
+QList<RunRecord> runRecords(db::Connection& connection, corv::ListKind kind, const QStringList& keys);
+
+} // namespace corv::output

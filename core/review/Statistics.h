@@ -1,0 +1,74 @@
+#pragma once
+// The bureau's figures: the applicants statistics (49 figures over the
+// persons of A01) and the tracking statistics (7 figures over the progress
+// and completion reports), each narrowed to a supervising unit and a year.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace db {
+class Connection;
+}
+
+namespace corv::review {
+
+// One figure of a grid: its box ("txtStat" + row + column), its heading and
+// the caption of its row.
+struct FigureDef {
+    QString box;
+    int row = 0;     // 1-based grid row
+    int column = 0;  // 1-based column within the row
+    QString heading;
+};
+
+struct FigureRow {
+    QString caption;
+    QList<FigureDef> figures;
+};
+
+// The applicants grid: nine rows, 49 figures.
+const QList<FigureRow>& applicantGrid();
+// The tracking grid: two rows, 7 figures.
+const QList<FigureRow>& trackingGrid();
+
+// A unit and a year; empty means every unit / every year.
+struct StatisticsFilter {
+    QString unit; // A0130, supervising unit code
+    QString year; // A0137 (applicants) or the report year SHBYear (tracking)
+};
+
+// A figure's text by box name, in grid order.
+struct Figure {
+    QString box;
+    QString text;
+};
+
+// The distinct application years of A01 in year order; persons without one
+// are left out.
+QStringList applicationYears(db::Connection& connection);
+
+// The 49 applicant figures; ages counted on `today`. Throws db::DbError.
+QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilter& filter, const QDate& today);
+
+// A stored amount that is no number: the sums stop and say which record.
+class AmountError : public std::runtime_error {
+public:
+    explicit AmountError(const QString& description)
+        : std::runtime_error(description.toStdString()), m_description(description) {}
+    QString description() const { return m_description; }
+
+private:
+    QString m_description;
+};
+
+// The 7 tracking figures. The year narrows the progress figures only.
+// Throws db::DbError, or AmountError naming the record whose amount is no
+// number.
+QList<Figure> trackingFigures(db::Connection& connection, const StatisticsFilter& filter);
+
+// The average age text: the first four characters of the number's text.
+QString averageAgeText(double years);
+
+}  // namespace corv::review

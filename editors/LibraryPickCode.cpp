@@ -1,0 +1,12 @@
+#include "LibraryPickCode.h"
+
+#include "LibraryState.h"
+
+namespace velmora {
+
+void PickCode(QWidget* box, cFieldItem& item)
+{
+    PickCode(box, item, LibraryConnection(), QString(), PickerKind::Library);
+}
+
+} // namespace velmora

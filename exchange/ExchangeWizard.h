@@ -1,0 +1,116 @@
+#pragma once
+// The frame the export and import wizards share: one step frame shown at a
+// time, the navigation bar (放弃 / 上一步 / 下一步 / 完成), and the person and
+// unit lists with their select-all boxes, counters, the duplicate-person
+// rule and sorting by a person column.
+#include "shell/Form.h"
+#include "core/exchange/ExchangePackage.h"
+#include "shell/clsFillDataToListView.h"
+
+#include <QList>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace quenby {
+
+class ExchangeWizard : public Form {
+    Q_OBJECT
+public:
+    // The step frames, one per step 0 to lastStep; each frame's caption and hint.
+    struct StepText {
+        QString caption;
+        QString hint;
+        bool picture = false;
+    };
+    ExchangeWizard(QWidget* parent, const QString& className, const QString& designCaption,
+                   const QString& wizardTitle, const QList<StepText>& steps, const QString& duplicateTail,
+                   int clientHeightTwips);
+
+    int currentStep() const { return m_CurStep; }
+    int lastStep() const { return int(m_frames.size()) - 1; }
+    QGroupBox* stepFrame(int step) const { return m_frames.at(step); }
+
+    // Navigation buttons by their index 1 to 4.
+    QPushButton* navButton(int index) const { return m_nav[index - 1]; }
+
+protected:
+    // What each wizard's navigation does.
+    virtual void nextClicked() = 0;
+    virtual void finishClicked() = 0;
+    void cancelClicked();
+    void backClicked();
+
+    void ShowStep(int step);
+    void SetStepCaption(int step);
+    void UpdateNavButtons(int step);
+    void SetPersonColumns();
+    void SetUnitColumns();
+    bool CheckDuplicatePerson(const QString& key, bool showMessage);
+    // The step Next goes to from a step (the unit step is passed over in
+    // the grassroots edition).
+    int nextStepFrom(int step) const;
+
+    // The select-all boxes' handlers; the wizards call them after filling a list.
+    void chkAllPerson_Click();
+    void chkAllDept_Click();
+
+    // Puts the list items' checks without raising the row handlers.
+    void setItemChecked(QTreeWidgetItem* item, bool checked);
+    // Adds an item's key to a collection of ticked keys.
+    KeyCollection checkedKeys(QTreeWidget* list) const;
+
+    // Splits a package path at its last "/" into folder and file name, and
+    // takes the extension after the first dot of the file name (so that
+    // "x.y.arj" is refused). False without a "/" or without a dot.
+    static bool splitPackagePath(const QString& path, QString& folder, QString& file, QString& extension);
+    // Shows a message box over the window.
+    void message(const QString& text, const QString& title, int icon);
+    // Shows a notice of the exchange code (nothing for an empty one).
+    void showNotice(const corv::exchange::Notice& notice);
+    // Shows a failure's description under the window's caption.
+    void showFailure(const std::exception& error);
+
+    // The message title that names the window: its current caption.
+    QString captionTitle() const { return windowTitle(); }
+
+    QList<QGroupBox*> m_frames;
+    QPushButton* m_nav[4] = {};
+    QTreeWidget* lvPerson = nullptr;
+    QTreeWidget* lvDept = nullptr;
+    QCheckBox* chkAllPerson = nullptr;
+    QCheckBox* chkAllDept = nullptr;
+    QLabel* lblSta = nullptr;
+    QLabel* LblDeptNum = nullptr;
+
+    int m_CurStep = 0;
+    bool m_CanFinish = false;
+    bool m_SyncingAll = false;
+    ListColumns m_Columns;
+    clsFillDataToListView m_ListFiller;
+
+    // Builds a frame's picture and hint; the wizards add their own controls.
+    QLabel* addHint(int step, const QString& text, int left, int top, int width);
+
+private:
+    void buildFrames(const QList<StepText>& steps);
+    void buildNavigation();
+    void buildLists();
+    void lvPerson_ItemCheck(QTreeWidgetItem* item);
+    void lvDept_ItemCheck(QTreeWidgetItem* item);
+    void lvPerson_ColumnClick(int column);
+    int countChecked(QTreeWidget* list) const;
+
+    QString m_wizardTitle;
+    QString m_duplicateTail;
+    bool m_settingChecks = false;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+} // namespace quenby

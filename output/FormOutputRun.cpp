@@ -1,0 +1,213 @@
+#include "output/FormOutputRun.h"
+
+#include "core/Environment.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
+#include "output/SetWord.h"
+#include "output/clsPrintGoOn.h"
+#include "shell/FileHelpers.h"
+#include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
+#include "ui/UiServices.h"
+
+#include <QDir>
+#include <limits>
+
+namespace quenby {
+
+using corv::output::Filler;
+using corv::output::FormSpec;
+using corv::output::RunRecord;
+using corv::output::Section;
+
+namespace {
+
+const QString kGoOnQuestion = QStringLiteral("是否继续浏览下一条信息？");
+const QString kNothingToOutput = QStringLiteral("没有信息输出！");
+
+} // namespace
+
+std::optional<corv::ListKind> FormOutputRun::recordKind() const
+{
+    return corv::output::recordKindOf(ProjectType);
+}
+
+bool FormOutputRun::PrinterOut()
+{
+    m_documents.clear();
+    QList<RunRecord> records;
+    try {
+        const std::optional<corv::ListKind> kind = recordKind();
+        if (!kind || !DbsConnection)
+            throw std::invalid_argument("no record query for this output");
+        const QStringList keys = corv::output::parseKeyList(A00Lst);
+        if (keys.size() > std::numeric_limits<qint16>::max())
+            throw std::invalid_argument("too many records for one run");
+        records = corv::output::runRecords(*DbsConnection, *kind, keys);
+    } catch (const std::exception&) {
+        ui::msgBox(runFailureMessage(), ui::Buttons::OK, ui::Icon::Information, ClsName);
+        return false;
+    }
+    if (records.isEmpty()) {
+        ui::msgBox(kNothingToOutput, ui::Buttons::OK, ui::Icon::Information, ClsName);
+        return true;
+    }
+
+    clsPrintGoOn question;
+    question.setClsTitle(kGoOnQuestion);
+    const qsizetype n = records.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const RunRecord& record = records.at(i);
+        if (const FormSpec* form = formFor(record))
+            outputDocument(*form, record);
+        platform::doEvents();
+        if (programEnding())
+            return true;
+        if (i < n - 1) {
+            try {
+                if (!question.blnGoOn())
+                    return true;
+            } catch (const std::exception&) {
+                ui::msgBox(runFailureMessage(), ui::Buttons::OK, ui::Icon::Information, ClsName);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void FormOutputRun::fillSection(SetWord& word, const Section& section, const QString& key)
+{
+    const QString sql = corv::output::preparedSql(section.sql, *DbsConnection);
+    QVariantList params{key};
+    if (sql.contains(QLatin1String("?2")))
+        params << reportYear();
+    db::Recordset rs;
+    rs.Open(sql, *DbsConnection, db::LockType::ReadOnly, params);
+    const bool hasRow = rs.RecordCount() > 0;
+    if (section.isTable()) {
+        if (!hasRow)
+            return;
+        const qint16 nrow = qint16(section.nrow);
+        switch (section.filler) {
+        case Filler::Plain: word.InsertDataToTable(section.table, rs, nrow); break;
+        case Filler::Spec: word.InsertDataToTable_Spec(section.table, rs, nrow); break;
+        case Filler::Index: word.InsertDataToTableWithIndex(section.table, rs, nrow); break;
+        case Filler::IndexSpec: word.InsertDataToTableWithIndex_Spec(section.table, rs, nrow); break;
+        }
+        return;
+    }
+    // A record without the row prints blanks in the section's places.
+    for (int j = 0; j < rs.fieldCount(); ++j) {
+        const QString name = rs.Fields(j).Name();
+        QString value = QStringLiteral(" ");
+        if (hasRow)
+            value = section.joined.contains(name) ? rs.value(j).toString() : FieldToText(rs.value(j), 0);
+        word.ReplaceBookmark(name, value);
+    }
+}
+
+bool FormOutputRun::outputDocument(const FormSpec& form, const RunRecord& record)
+{
+    // The working copy in the documents folder is made from the template
+    // only when absent, and is only read.
+    const QString templatePath = programFile(QStringLiteral("WordMod/") + form.templateFile);
+    const QString folder = GetMyDocumentsPath();
+    const QString workingCopy = QDir(folder).filePath(form.templateFile);
+    try {
+        if (!FileExists(workingCopy)) {
+            if (!QDir().mkpath(folder))
+                throw FileError(folder);
+            CopyFileTo(templatePath, workingCopy);
+        }
+    } catch (const std::exception&) {
+        ui::msgBox(form.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"));
+        return false;
+    }
+
+    SetWord word;
+    word.setTemplateDoc(workingCopy);
+    word.OpenWord();
+    word.OpenDoc(true);
+    bool failed = false;
+    try {
+        if (!form.yearBookmark.isEmpty())
+            word.ReplaceBookmark(form.yearBookmark, reportYear());
+        for (const corv::output::SectionGroup& group : form.groups) {
+            try {
+                for (const Section& section : group.sections)
+                    fillSection(word, section, record.key);
+            } catch (const std::exception&) {
+                if (group.failureMessage.isEmpty())
+                    throw;
+                ui::msgBox(group.failureMessage, ui::Buttons::OK, ui::Icon::Information, ClsName);
+            }
+        }
+    } catch (const std::exception&) {
+        failed = true;
+        ui::msgBox(form.failureMessage, ui::Buttons::OK, ui::Icon::Information, ClsName);
+    }
+    // What was filled, also before a failure, is shown to the clerk.
+    if (word.ErrMsg() == SetWord::NoError) {
+        try {
+            m_documents << word.ShowDocument(record.name);
+        } catch (const std::exception&) {
+            if (!failed)
+                ui::msgBox(form.failureMessage, ui::Buttons::OK, ui::Icon::Information, ClsName);
+            failed = true;
+        }
+    }
+    return !failed;
+}
+
+// ---- the four outputs
+
+QString clsReportShB::runFailureMessage() const
+{
+    return QStringLiteral("创建申报表对象时出错！");
+}
+
+const FormSpec* clsReportShB::formFor(const RunRecord& record) const
+{
+    return corv::output::applicationForm(record.category.toString());
+}
+
+QString clsReportJT::runFailureMessage() const
+{
+    return QStringLiteral("结题表输出出错！");
+}
+
+const FormSpec* clsReportJT::formFor(const RunRecord&) const
+{
+    return &corv::output::completionSurvey(ProjectType == QLatin1String("Gr"));
+}
+
+QString clsReportDev::runFailureMessage() const
+{
+    return QStringLiteral("进展表输出出错！");
+}
+
+const FormSpec* clsReportDev::formFor(const RunRecord&) const
+{
+    return &corv::output::progressSurvey(ProjectType == QLatin1String("Gr"));
+}
+
+QString clsReportPlan::runFailureMessage() const
+{
+    return QStringLiteral("计划表输出出错！");
+}
+
+std::optional<corv::ListKind> clsReportPlan::recordKind() const
+{
+    return corv::ListKind::Persons;
+}
+
+const FormSpec* clsReportPlan::formFor(const RunRecord& record) const
+{
+    // A person without a stored category gets no form; the run goes on.
+    if (record.category.isNull())
+        return nullptr;
+    return &corv::output::planForm(record.category.toString());
+}
+
+} // namespace quenby

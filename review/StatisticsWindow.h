@@ -1,0 +1,47 @@
+#pragma once
+// What the two statistics windows share: the title made of the chosen year
+// and the report's name, the supervising unit (code picker) and year list,
+// the figure grid, computing and printing into the statistics workbook.
+#include "core/review/Statistics.h"
+#include "core/fields/cFieldItem.h"
+#include "shell/Form.h"
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quenby {
+
+class StatisticsWindow : public Form {
+    Q_OBJECT
+public:
+    void setUp() override;
+
+protected:
+    using Compute = std::function<QList<corv::review::Figure>(const corv::review::StatisticsFilter&)>;
+    StatisticsWindow(const QString& className, const QString& caption, const QString& title,
+                     const QList<corv::review::FigureRow>& grid, int sheet, Compute compute, bool fixedSize);
+    void closingActions() override;
+
+private:
+    void cmdTongji_Click();
+    void cmdPrint_Click();
+
+    QString m_caption;
+    QList<corv::review::FigureRow> m_grid;
+    int m_sheet;
+    Compute m_compute;
+    velmora::cFieldItem m_unit;
+    QLabel* lblYear;
+    QLabel* lblTitle;
+    QLineEdit* txtDept;
+    QComboBox* cboYear;
+    QPushButton* cmdTongji;
+    QPushButton* cmdPrint;
+    QPushButton* cmdExit;
+};
+
+} // namespace quenby
