@@ -31,6 +31,8 @@ class ClassRegistry;
 
 namespace velmora {
 
+class FieldKindControl;
+
 class RecordsetModel;
 
 class A1ctrlUser : public QWidget, public WhInfoHolder {
@@ -78,6 +80,8 @@ public:
     // the help frames with their labels, DGItems and the further parts
     // (photo area, child-row placeholders). Saving walks it.
     QList<QWidget*> Controls() const { return m_controls; }
+    // What a field control's kind does (build, write, read, check), by its layout.
+    const FieldKindControl& fieldKindOf(const QWidget* control) const;
 
     // Fills the fields from the items; does not make them FieldItems.
     void setCtrl(cFieldItems& Fitems);

@@ -2,8 +2,8 @@
 
 #include "ErrorText.h"
 #include "LibraryState.h"
-#include "core/editors/PhotoStore.h"
 #include "core/Twips.h"
+#include "core/editors/PhotoStore.h"
 #include "ui/UiServices.h"
 
 #include <QLabel>

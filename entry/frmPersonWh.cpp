@@ -2,16 +2,17 @@
 
 #include "A1ctrlUser.h"
 #include "ErrorText.h"
-#include "core/fields/FieldDictionary.h"
 #include "LibraryState.h"
-#include "core/entry/PersonRecord.h"
 #include "SaveRecord.h"
-#include "core/entry/StageMenu.h"
-#include "widgets/Skin.h"
+#include "core/Domain.h"
 #include "core/Twips.h"
+#include "core/entry/PersonRecord.h"
+#include "core/entry/StageMenu.h"
+#include "core/fields/FieldDictionary.h"
 #include "modCtrlMain.h"
 #include "modPersonWh.h"
 #include "ui/UiServices.h"
+#include "widgets/Skin.h"
 #include "widgets/VerticalMenu.h"
 
 #include <QAction>
@@ -55,18 +56,18 @@ struct OperationRow {
     int group;         // the group whose first item opens
 };
 const OperationRow kOperations[] = {
-    {0, false, 2, BasicGroup},
-    {1, true, 3, PlanGroup},
-    {2, true, 4, ProgressGroup},
-    {3, true, 5, CompletionGroup},
-    {4, true, 0, BasicGroup},
+    {corv::OpAdd, false, 2, BasicGroup},
+    {corv::OpPlan, true, 3, PlanGroup},
+    {corv::OpProgress, true, 4, ProgressGroup},
+    {corv::OpCompletion, true, 5, CompletionGroup},
+    {corv::OpModify, true, 0, BasicGroup},
 };
 
 int visibleGroupsForModify(const QString& fundingState)
 {
-    if (fundingState == QLatin1String("02"))
+    if (fundingState == corv::FundingState::Funded)
         return 4;
-    if (fundingState == QLatin1String("03"))
+    if (fundingState == corv::FundingState::Completed)
         return 5;
     return 2;
 }
@@ -181,10 +182,10 @@ void frmPersonWh::Load()
     record.PhotoPath = m_PhotoPath;
 
     // 1. Category and year of the record.
-    if (mDealType >= 1 && mDealType <= 4) {
+    if (corv::opensStoredRecord(mDealType)) {
         record.FundingType = m_ZZtype;
         record.FundingYear = QString::number(QDate::currentDate().year());
-    } else if (mDealType == 0) {
+    } else if (mDealType == corv::OpAdd) {
         LoadFundingType(record, LibraryConnection());
     }
 
@@ -259,7 +260,7 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
         if (ask(QStringLiteral("数据被修改且未保存，是否保存？"), kCaption, this) == ui::Answer::Yes) {
             if (!Save(GetUserCtrl()))
                 return;
-            m_curDealType = 4;
+            m_curDealType = corv::OpModify;
         }
     }
 
@@ -269,7 +270,7 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
 
     // 3. No other set before the basic set is stored.
     const PersonRecord data(LibraryConnection());
-    if (choice.key != QLatin1String("A01") && choice.key != QLatin1String("B01") && !data.HasBasicSet(personID)) {
+    if (!corv::isBasicSet(choice.key) && !data.HasBasicSet(personID)) {
         tell(QStringLiteral("必须先维护基本信息集，然后再维护其它信息集。"), kCaption, this);
         m_menu->setCurrentItem(0, 0);
         return;
@@ -278,7 +279,7 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
     // 4. The editor of the set.
     const int fundingType = CurrentRecord().FundingType;
     std::optional<QVariant> storedCategory;
-    if (choice.key == QLatin1String("A01") && fundingType == 7)
+    if (choice.key == corv::SetCode::Person && fundingType == corv::CategoryG)
         storedCategory = data.StoredCategory(personID);
     m_setLocked = false;
     const QString editorName = kEditorPrefix + EditorCodeFor(choice, fundingType, storedCategory);
@@ -289,7 +290,7 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
     ctrl->WhInfo.IsChange = false;
 
     // 6. Add and delete serve the person and the sets of several rows.
-    setAddDeleteEnabled(ctrl->WhInfo.TabId == QLatin1String("A01") || ctrl->WhInfo.IsMult);
+    setAddDeleteEnabled(ctrl->WhInfo.TabId == corv::SetCode::Person || ctrl->WhInfo.IsMult);
 
     // 7. A set without rows starts a new one.
     if (data.CountStoredRows(choice.key, personID, ctrl->WhInfo.IsMult) > 0) {
@@ -351,9 +352,9 @@ void frmPersonWh::IniUCtrl(A1ctrlUser* ctrl, const QString& TabId, qint32 DealTy
     info.id = info.IsMult ? 1 : 0;
 
     cFieldItemsPtr items;
-    if (DealType == 0)
+    if (DealType == corv::OpAdd)
         items = GetFieldItems(TabId, LibraryConnection());
-    else if (DealType >= 1 && DealType <= 4)
+    else if (corv::opensStoredRecord(DealType))
         items = GetFieldItemsWithValue(TabId, personID, info.IsMult ? info.id : qint16(0), LibraryConnection());
     else
         items = std::make_shared<cFieldItems>();
@@ -462,10 +463,10 @@ void frmPersonWh::commandAdd(A1ctrlUser* ctrl)
         if (ask(QStringLiteral("数据被修改且未保存，是否保存？"), QString(), this) == ui::Answer::Yes) {
             if (!Save(ctrl))
                 return;
-            m_curDealType = 4;
+            m_curDealType = corv::OpModify;
         }
     }
-    if (info.TabId == QLatin1String("A01")) {
+    if (info.TabId == corv::SetCode::Person) {
         NewPerson();
         SetLabOpt(ctrl, QStringLiteral("Add"));
         return;
@@ -491,16 +492,16 @@ void frmPersonWh::NewPerson()
         return;
     personID = GetGuid(LibraryConnection());
     cWhInfo& info = ctrl->WhInfo;
-    info.TabId = QStringLiteral("A01");
+    info.TabId = corv::SetCode::Person;
     info.id = 0;
     info.personID = personID;
     info.IsMult = false;
-    const cFieldItemsPtr items = GetFieldItemsWithValue(QStringLiteral("A01"), personID, 0, LibraryConnection());
+    const cFieldItemsPtr items = GetFieldItemsWithValue(corv::SetCode::Person, personID, 0, LibraryConnection());
     ctrl->setCtrl(*items);
     ctrl->FieldItems = items;
     m_frmCtrl->setEnabled(true);
     setAddDeleteEnabled(false);
-    m_curDealType = 0;
+    m_curDealType = corv::OpAdd;
     m_labPersonName->clear();
     info.IsChange = false;
 }
@@ -508,9 +509,9 @@ void frmPersonWh::NewPerson()
 void frmPersonWh::commandDelete(A1ctrlUser* ctrl)
 {
     cWhInfo& info = ctrl->WhInfo;
-    const bool person = info.TabId == QLatin1String("A01");
+    const bool person = info.TabId == corv::SetCode::Person;
     // A person's or unit's basic row takes the whole record with it.
-    const bool wholeRecord = person || info.TabId == QLatin1String("B01");
+    const bool wholeRecord = person || info.TabId == corv::SetCode::Unit;
     const QString question = person ? QStringLiteral("此操作将删除此人所有信息，是否删除？")
                                     : QStringLiteral("是否删除此条记录？");
     if (ask(question, kCaption, this) != ui::Answer::Yes)
@@ -539,7 +540,7 @@ void frmPersonWh::commandSave(A1ctrlUser* ctrl)
         return;
     const qint16 limit = IsMaxNumber(ctrl->WhInfo);
     IsChange = true;
-    m_curDealType = 4;
+    m_curDealType = corv::OpModify;
     ctrl->WhInfo.IsChange = false;
     m_keepEditor = true;
     {
@@ -549,9 +550,9 @@ void frmPersonWh::commandSave(A1ctrlUser* ctrl)
 
     const QString key = currentChoice().key;
     const QAction* add = m_buttons.value(QStringLiteral("Add"));
-    if (key != QLatin1String("A01") && limit == 0 && add->isEnabled())
+    if (key != corv::SetCode::Person && limit == 0 && add->isEnabled())
         TbMain_ButtonClick(QStringLiteral("Add"));
-    if (key == QLatin1String("A01") || key == QLatin1String("B01"))
+    if (corv::isBasicSet(key))
         tell(QStringLiteral("保存成功!"), QStringLiteral("提示"), this);
 }
 
@@ -562,7 +563,7 @@ void frmPersonWh::commandCancel(A1ctrlUser* ctrl)
         return;
     ctrl->WhInfo.IsChange = false;
     showCurrentSetAgain();
-    if (m_curDealType == 0)
+    if (m_curDealType == corv::OpAdd)
         setToolbarButtonEnabled(QStringLiteral("Add"), true);
 }
 
@@ -580,7 +581,7 @@ bool frmPersonWh::confirmLeaving(A1ctrlUser* ctrl)
         return true;
     if (!Save(ctrl))
         return false;
-    m_curDealType = 4;
+    m_curDealType = corv::OpModify;
     return true;
 }
 

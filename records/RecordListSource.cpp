@@ -2,21 +2,14 @@
 
 namespace quenby {
 
-namespace {
-
-// Category captions as RZQ85 holds them, in category order 1 to 7.
-const char* const kCategoryCaptions[] = {"A类", "B类", "C类", "D类", "E类", "F类", "G类"};
-
-} // namespace
-
-ListColumns RecordListSource::personColumns()
+corv::ListColumns RecordListSource::personColumns()
 {
     return {{QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
             {QStringLiteral("姓名"), QStringLiteral("A0101"), 0, 1.5},
             {QStringLiteral("申报类别"), QStringLiteral("A0136"), 0, 1.4}};
 }
 
-ListColumns RecordListSource::unitColumns()
+corv::ListColumns RecordListSource::unitColumns()
 {
     return {{QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
             {QStringLiteral("单位名称"), QStringLiteral("B0101"), 0, 3},
@@ -35,11 +28,11 @@ db::RecordsetPtr RecordListSource::open(bool units) const
 
 qint16 RecordListSource::categoryOfCaption(const QString& caption)
 {
-    for (qint16 category = 1; category <= 7; ++category) {
-        if (caption == QString::fromUtf8(kCategoryCaptions[category - 1]))
-            return category;
+    for (int category = corv::kFirstCategory; category <= corv::kLastCategory; ++category) {
+        if (caption == corv::categoryCaption(category))
+            return qint16(category);
     }
-    return kCollectiveCategory;
+    return qint16(corv::kCollectiveCategory);
 }
 
 bool RecordListSource::RecordExists(const QString& key) const

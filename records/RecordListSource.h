@@ -1,23 +1,23 @@
 #pragma once
 // The rows of the record list: persons, or units while the collective
 // category is current, in display order.
+#include "core/Domain.h"
+#include "core/RecordsetModel.h"
 #include "db/Recordset.h"
-#include "shell/clsFillDataToListView.h"
 
 namespace quenby {
 
 class RecordListSource {
 public:
     explicit RecordListSource(db::Connection& connection) : m_conn(connection) {}
-    // The funding category whose records are units.
-    static constexpr int kCollectiveCategory = 6;
-    static bool listsUnits(int zzType) { return zzType == kCollectiveCategory; }
+    // Whether the category's records are units (the collective category).
+    static bool listsUnits(int zzType) { return corv::listKindOf(zzType) == corv::ListKind::Units; }
 
     // The third column is the record's category caption for persons and the
     // application year for units; the data-entry window takes its category
     // from it.
-    static ListColumns personColumns();
-    static ListColumns unitColumns();
+    static corv::ListColumns personColumns();
+    static corv::ListColumns unitColumns();
     db::RecordsetPtr open(bool units) const;
 
     // The funding category a list row's third column names: "A类" to "G类"

@@ -1,9 +1,9 @@
 #include "records/frmPersonWh.h"
 
 #include "core/Environment.h"
-#include "editors/IUserCtrlClient.h"
 #include "core/Keys.h"
 #include "core/records/DeptInfoStore.h"
+#include "editors/IUserCtrlClient.h"
 #include "records/RecordListSource.h"
 #include "records/frmZZStyle.h"
 #include "shell/FrmMain.h"

@@ -2,6 +2,7 @@
 // The record list window: the persons, or the units while the collective
 // category is current, with their number in the main window's status bar.
 // Its record commands open one record in the library's data-entry window.
+#include "core/Domain.h"
 #include "db/Recordset.h"
 #include "shell/Form.h"
 #include "shell/clsFillDataToListView.h"
@@ -21,8 +22,8 @@ public:
     void activated() override;
 
     // Operation codes handed to the library as OperationType.
-    enum Operation : qint16 { OpAdd = 0, OpPlan = 1, OpProgress = 2, OpCompletion = 3, OpModify = 4,
-                              OpDelete = 6, OpNone = 7 };
+    using Operation = corv::Operation;
+    using enum corv::Operation;
 
     // The record toolbar's commands by button key ("AddNew", "ModEdit", "Close").
     void tbRecordSelect_ButtonClick(const QString& key);

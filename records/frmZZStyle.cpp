@@ -1,5 +1,6 @@
 #include "records/frmZZStyle.h"
 
+#include "core/Domain.h"
 #include "shell/Globals.h"
 #include "shell/MainModule.h"
 #include "shell/ValueHelpers.h"
@@ -99,7 +100,7 @@ QRadioButton* frmZZStyle::option(const QString& zzType) const
 
 void frmZZStyle::setUp()
 {
-    if (gEditionType == 2) {
+    if (gEditionType == corv::Edition::Grassroots) {
         findChild<QGroupBox*>(QStringLiteral("Frame2"))->setEnabled(false);
         option(QStringLiteral("6"))->setEnabled(false);
     }

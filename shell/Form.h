@@ -44,12 +44,20 @@ signals:
 
 protected:
     // What the window does when it is closed, by its own button, by another
-    // command's closing step or by the main window.
+    // command's closing step or by the main window. Afterwards the window's
+    // entry in the command table says what the main window does (the items
+    // enabled again, back to the record list).
     virtual void closingActions() {}
+    // Whether this closing goes back to the record list where the command
+    // table says so; a window may decline for one closing.
+    virtual bool returnsToRecordList() const { return true; }
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    // The closing entry of the window's class in the command table.
+    void runClosingEntry();
+
     bool m_closing = false;
     bool m_closed = false;
 };

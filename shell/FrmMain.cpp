@@ -1,5 +1,6 @@
 #include "shell/FrmMain.h"
 
+#include "core/Domain.h"
 #include "core/Environment.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
@@ -220,11 +221,12 @@ void FrmMain::load()
 {
     restorePosition();
     setWindowTitle(platform::applicationTitle()
-                   + (gEditionType == 1 ? QStringLiteral("（Ostrel）")
-                                        : gEditionType == 2 ? QStringLiteral("（Pimsey）") : QString()));
+                   + (gEditionType == corv::Edition::Bureau       ? QStringLiteral("（Ostrel）")
+                      : gEditionType == corv::Edition::Grassroots ? QStringLiteral("（Pimsey）")
+                                                                  : QString()));
     gPhotoPath = programFile(QStringLiteral("ExpertPhotos"));
     setPanelVisible(2, false);
-    if (gEditionType == 1) {
+    if (gEditionType == corv::Edition::Bureau) {
         LoadOwnUnitInfo();
     } else {
         gUnitCode.clear();
@@ -235,7 +237,7 @@ void FrmMain::load()
         return;
     for (const char* name : {"MnuUserUnitSet", "MnuBrowseOption", "a"})
         menuItem(QString::fromLatin1(name))->setVisible(false);
-    if (gEditionType != 1) {
+    if (gEditionType != corv::Edition::Bureau) {
         for (const char* name : {"mnuOutPutList", "mnuDeptInfo", "mnuZZ", "MnuStat"})
             menuItem(QString::fromLatin1(name))->setVisible(false);
     }
@@ -500,8 +502,11 @@ void ReturnToPersonWh()
 
 void enableMainMenuItem(const QString& name)
 {
-    if (gMainForm)
-        gMainForm->setItemEnabled(name, true);
+    // An item hidden in this edition stays as it is.
+    if (!gMainForm)
+        return;
+    if (QAction* item = gMainForm->menuItem(name); item && item->isVisible())
+        item->setEnabled(true);
 }
 
 } // namespace quenby

@@ -2,8 +2,8 @@
 // The main window: a frame that holds the record list and the other child
 // windows, carries the menu bar from which every working window is opened,
 // and shows the status bar. Closing it ends the program.
-#include "widgets/Skin.h"
 #include "shell/CommandTable.h"
+#include "widgets/Skin.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -80,8 +80,9 @@ private:
     bool m_closing = false;
 };
 
-// What the working windows do to the main window when they close; nothing
-// when there is no main window.
+// What closing a working window does to the main window, run from the
+// window's entry in the command table (Form); nothing when there is no main
+// window. A menu item hidden in this edition is not enabled.
 void ReturnToPersonWh();
 void enableMainMenuItem(const QString& name);
 

@@ -184,10 +184,4 @@ void frmAbout::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void frmAbout::closingActions()
-{
-    if (gMainForm)
-        gMainForm->ReturnToPersonWh();
-}
-
 } // namespace quenby

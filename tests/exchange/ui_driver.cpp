@@ -11,6 +11,8 @@
 //   menu <name>           runs the main window's menu command of that name
 //   wait <name>           waits until a visible window of that name is shown
 //   gone <name>           waits until no window of that name is shown
+//   expect <name> <text>  waits until the line edit, label or combo box of that name shows the text
+//   rows <name> <n>       waits until the list of that name holds n rows
 //   exit <code>           ends the program with that code
 // A step whose target does not show within 30 seconds ends the program
 // with code 3, after naming the step on standard error.
@@ -21,8 +23,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <cstdio>
 
@@ -99,6 +103,16 @@ bool perform(const QString& step)
         return findShown<QWidget>(name, false) != nullptr;
     } else if (verb == QLatin1String("gone")) {
         return findShown<QWidget>(name, false) == nullptr;
+    } else if (verb == QLatin1String("expect")) {
+        if (auto* edit = findShown<QLineEdit>(name, false))
+            return edit->text() == value;
+        if (auto* label = findShown<QLabel>(name, false))
+            return label->text() == value;
+        auto* combo = findShown<QComboBox>(name, false);
+        return combo && combo->currentText() == value;
+    } else if (verb == QLatin1String("rows")) {
+        auto* list = findShown<QTreeWidget>(name, false);
+        return list && list->topLevelItemCount() == value.toInt();
     } else if (verb == QLatin1String("exit")) {
         std::fflush(nullptr);
         std::_Exit(name.toInt());

@@ -4,8 +4,8 @@
 #include "core/Environment.h"
 #include "core/Settings.h"
 #include "core/SingleInstance.h"
-#include "widgets/Skin.h"
 #include "core/Twips.h"
+#include "widgets/Skin.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,5 +1,5 @@
 // The real bureau edition (Quenby of Ostrel) in a program folder of its own,
-// driven end to end through its windows by the preloaded driver, with the
+// driven end to end through its windows by the preloaded test driver, with the
 // scripted desktop services answering and logging: the review run, its
 // result sheet, the applicants and tracking statistics, and a reminder list.
 #include "db/Connection.h"
@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -75,25 +74,28 @@ private slots:
         QFile stepsFile(steps);
         QVERIFY(stepsFile.open(QIODevice::WriteOnly));
         stepsFile.write("click cmdEnter\n"
-                        "trigger mnuSelect\n"
+                        "menu mnuSelect\n"
                         "click cmdOK\n"
+                        "wait frmPSfilterResult\n"
                         "rows lsvPSfilterResult 0\n"
-                        "trigger mnuPSManage\n"
+                        "menu mnuPSManage\n"
                         "click cmdQuery\n"
                         "rows lsvPSfilterResult 0\n"
                         "click cmdResultList\n"
-                        "trigger MnuStatX\n"
+                        "menu MnuStatX\n"
+                        "wait frmPersonTongji\n"
                         "click cmdTongji\n"
                         "expect txtStat11 2\n"
                         "expect txtStat12 1\n"
                         "click cmdPrint\n"
-                        "trigger MnuStatY\n"
+                        "menu MnuStatY\n"
+                        "wait frmGenZongTongji\n"
                         "click cmdTongji\n"
                         "expect txtStat11 0\n"
-                        "trigger mnuAwoke\n"
+                        "menu mnuAwoke\n"
                         "rows lvwJTPerson 1\n"
                         "click cmdPrint_jt\n"
-                        "quit\n");
+                        "exit 0\n");
         stepsFile.close();
         QFile(folder.filePath("script.txt")).open(QIODevice::WriteOnly);
 
@@ -101,9 +103,8 @@ private slots:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QUENBY_UI_SCRIPT", folder.filePath("script.txt"));
         env.insert("QUENBY_UI_LOG", folder.filePath("ui.log"));
-        env.insert("QUENBY_DRIVER_STEPS", steps);
-        env.insert("QUENBY_DRIVER_REPORT", folder.filePath("report.txt"));
-        env.insert("LD_PRELOAD", QStringLiteral(REVIEW_UI_DRIVER));
+        env.insert("QUENBY_TEST_DRIVER", steps);
+        env.insert("LD_PRELOAD", QStringLiteral(CORV_UI_DRIVER));
         env.insert("HOME", folder.filePath("home"));
         env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
         folder.mkpath("home");
@@ -113,9 +114,8 @@ private slots:
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(folder.filePath("Quenby"), {});
         QVERIFY(process.waitForFinished(180000));
-        const QStringList report = lines(folder.filePath("report.txt"));
-        QVERIFY2(report.filter(QRegularExpression(QStringLiteral("^ok "))).size() == 20 && report.contains(QStringLiteral("done")),
-                 qPrintable(report.join('\n') + QStringLiteral("\n") + QString::fromLocal8Bit(process.readAll())));
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 qPrintable(QString::fromLocal8Bit(process.readAll())));
         QCOMPARE(process.exitCode(), 0);
 
         const QStringList log = lines(folder.filePath("ui.log"));
