@@ -682,6 +682,27 @@ void A1ctrlUser::setCtrl(cFieldItems& Fitems)
     afterFill();
 }
 
+void A1ctrlUser::prepareRefill()
+{
+    // Like a new editor, it counts as loading until its first fill.
+    m_loading = true;
+    m_gridActive = false;
+    if (m_rs) {
+        disconnect(m_rs.get(), nullptr, this, nullptr);
+        if (m_rs->State() == db::ObjectState::Open)
+            m_rs->Close();
+    }
+    if (m_grid)
+        m_grid->setModel(nullptr);
+    m_model.reset();
+    m_rs.reset();
+    WhInfo = cWhInfo();
+    FieldItems.reset();
+    m_labOpt->clear();
+    m_labExplain->clear();
+    // The fields keep their text until the fill: every fill sets every field.
+}
+
 const FieldKindControl& A1ctrlUser::fieldKindOf(const QWidget* control) const
 {
     return FieldKindFor(kindOfField(control));
@@ -901,6 +922,17 @@ QWidget* A1ctrlUser::firstFieldControl() const
             return control;
     }
     return nullptr;
+}
+
+void A1ctrlUser::runFocusRoutineAsNew()
+{
+    // A new editor's fields are blank when it shows, but for the prompts of
+    // a masked box.
+    QWidget* first = firstFieldControl();
+    const auto* masked = qobject_cast<const platform::MaskedEdit*>(first);
+    const bool blank = !masked || masked->emptyMaskText().trimmed().isEmpty();
+    if (m_layout.firstFocus == FirstFocus::Always || (m_layout.firstFocus == FirstFocus::IfEmpty && blank))
+        setFirstFocus();
 }
 
 void A1ctrlUser::runFocusRoutine()

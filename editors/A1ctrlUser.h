@@ -94,6 +94,17 @@ public:
 
     // Beyond the interface.
 
+    // Makes a hosted editor ready to be filled again as if it were new: the
+    // state record, the items, the grid's rows, the operation label and the
+    // help text are reset (the fields keep their text until the fill, which
+    // sets every field). The hosting window keeps its editor this way when
+    // it shows the same set again after a save, instead of building the
+    // controls anew.
+    void prepareRefill();
+    // What a new editor does when it is shown, before its first fill: the
+    // first-field focus rule, judged on blank fields.
+    void runFocusRoutineAsNew();
+
     // The window whose toolbar buttons the grid enables. Without one set,
     // the nearest ancestor widget that is an EditorHost serves.
     void setHost(EditorHost* host) { m_host = host; }

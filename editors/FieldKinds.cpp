@@ -51,8 +51,11 @@ void showCoded(QWidget* box, bool coded)
     palette.setColor(QPalette::Base, coded ? kCodedColour : QApplication::palette().color(QPalette::Base));
     box->setPalette(palette);
     // A skin's style sheet paints text boxes itself and ignores the palette,
-    // so the coded colour goes into the box's own sheet too.
-    box->setStyleSheet(coded ? QStringLiteral("background-color: %1;").arg(kCodedColour.name()) : QString());
+    // so the coded colour goes into the box's own sheet too. Setting a sheet
+    // polishes the box again: only when it changes.
+    const QString sheet = coded ? QStringLiteral("background-color: %1;").arg(kCodedColour.name()) : QString();
+    if (box->styleSheet() != sheet)
+        box->setStyleSheet(sheet);
 }
 
 // What a text box shows for an item: the caption of its code, else its value.

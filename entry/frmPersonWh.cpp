@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <stdexcept>
@@ -282,7 +283,8 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
         storedCategory = data.StoredCategory(personID);
     m_setLocked = false;
     setToolbarButtonEnabled(QStringLiteral("Save"), true);
-    A1ctrlUser* ctrl = LoadUCtrl(kEditorPrefix + EditorCodeFor(choice, fundingType, storedCategory));
+    const QString editorName = kEditorPrefix + EditorCodeFor(choice, fundingType, storedCategory);
+    A1ctrlUser* ctrl = m_keepEditor ? KeepOrLoadUCtrl(editorName) : LoadUCtrl(editorName);
 
     // 5. Its state and fields.
     IniUCtrl(ctrl, choice.key, m_curDealType);
@@ -330,6 +332,18 @@ A1ctrlUser* frmPersonWh::LoadUCtrl(const QString& uctrlName)
     ctrl->setGeometry(twipsRect(300, 300, 13000, 9800));
     ctrl->setVisible(true);
     return ctrl;
+}
+
+A1ctrlUser* frmPersonWh::KeepOrLoadUCtrl(const QString& uctrlName)
+{
+    A1ctrlUser* current = GetUserCtrl();
+    if (!current || current->objectName() != uctrlName)
+        return LoadUCtrl(uctrlName);
+    current->prepareRefill();
+    // A new editor shown in a shown window would run its focus rule now.
+    if (current->isVisible())
+        current->runFocusRoutineAsNew();
+    return current;
 }
 
 void frmPersonWh::IniUCtrl(A1ctrlUser* ctrl, const QString& TabId, qint32 DealType)
@@ -537,7 +551,11 @@ void frmPersonWh::commandSave(A1ctrlUser* ctrl)
     IsChange = true;
     m_curDealType = corv::OpModify;
     ctrl->WhInfo.IsChange = false;
-    showCurrentSetAgain();
+    m_keepEditor = true;
+    {
+        const auto done = qScopeGuard([this] { m_keepEditor = false; });
+        showCurrentSetAgain();
+    }
 
     const QString key = currentChoice().key;
     const QAction* add = m_buttons.value(QStringLiteral("Add"));

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTableView>
@@ -400,7 +401,7 @@ private slots:
 
         QCOMPARE(w.saves, 1);
         QCOMPARE(w->IsChange, succeeds);
-        QCOMPARE(before.isNull(), succeeds); // shown again by a new editor
+        QCOMPARE(w->GetUserCtrl(), before.data()); // shown again by the same editor, filled anew
         QCOMPARE(w->GetUserCtrl()->WhInfo.IsChange, !succeeds);
         QCOMPARE(labOpt(*w), label);
         if (message.isEmpty()) {
@@ -506,6 +507,49 @@ private slots:
         QVERIFY(w->IsChange);
         // Shown again with what is stored (operation 4), then a blank row.
         QCOMPARE(w->GetUserCtrl()->objectName(), QStringLiteral("A1ctrlUserPlan1"));
+        QCOMPARE(labOpt(*w), QStringLiteral("当前操作：增加"));
+    }
+
+    // The real save: the kept editor shows what was stored, the grid lists
+    // the saved row, and a coded field shows its code's caption again.
+    void saveShowsWhatIsStoredInTheKeptEditor()
+    {
+        EntryDb db;
+        db.open();
+        ui::ScopedScriptedUi ui;
+        const QString key = db.person(1, "01");
+        OpenWindow w(db, 4, key, 1);
+        w->Load();
+
+        A1ctrlUser* person = w->GetUserCtrl();
+        auto* name = qobject_cast<QLineEdit*>(person->fieldControl(QStringLiteral("A0101")));
+        name->setText(QStringLiteral("钱七"));
+        press(*w, "Save");
+        QCOMPARE(ui.services.lastMessageBox()->text, QStringLiteral("保存成功!"));
+        QCOMPARE(w->GetUserCtrl(), person);
+        QCOMPARE(name->text(), QStringLiteral("钱七"));
+        QCOMPARE(w.window->nameLabel()->text(), QStringLiteral("钱七"));
+        const QString sexCaption = db.scalarText(
+            QStringLiteral("SELECT c.DmCpt FROM A01 a JOIN GB22611 c ON c.DmCod = a.A0104 WHERE a.A00 = ?"), {key});
+        QVERIFY(!sexCaption.isEmpty());
+        QCOMPARE(qobject_cast<QLineEdit*>(person->fieldControl(QStringLiteral("A0104")))->text(), sexCaption);
+        QVERIFY(!person->WhInfo.IsChange);
+
+        choose(*w, "A02");
+        A1ctrlUser* rows = w->GetUserCtrl();
+        const int listed = rows->grid()->model()->rowCount();
+        qobject_cast<QLineEdit*>(rows->fieldControl(QStringLiteral("A0203")))->setText(QStringLiteral("南开大学"));
+        press(*w, "Save");
+        QCOMPARE(w->GetUserCtrl(), rows);
+        QAbstractItemModel* grid = rows->grid()->model();
+        QCOMPARE(grid->rowCount(), listed);
+        QStringList texts;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                texts << grid->index(r, c).data().toString();
+        QVERIFY2(texts.contains(QStringLiteral("南开大学")), qPrintable(texts.join(QLatin1Char('|'))));
+        // The save started the next blank row at once.
+        QCOMPARE(int(rows->WhInfo.id), listed + 1);
         QCOMPARE(labOpt(*w), QStringLiteral("当前操作：增加"));
     }
 
