@@ -1,6 +1,7 @@
 #include "exchange/FrmDataBackUp.h"
 
 #include "core/exchange/DatabaseMaintenance.h"
+#include "shell/FrmMain.h"
 #include "shell/Globals.h"
 #include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
@@ -74,8 +75,15 @@ FrmDataBackUp::FrmDataBackUp(QWidget* parent) : Form(parent, noCloseBoxWindowFla
 
 void FrmDataBackUp::setUp()
 {
-    CenterForm(this, true);
     applySkin(this, gSkinPath);
+    // Opens centred on its owner, the main window (else on the screen).
+    if (QWidget* owner = gMainForm.data()) {
+        const QRect frame = frameGeometry();
+        const QPoint offset = pos() - frame.topLeft();
+        move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2) + offset);
+    } else {
+        CenterForm(this, false);
+    }
 }
 
 void FrmDataBackUp::cmdShowOpen_Click()

@@ -1,4 +1,5 @@
 #include "records/frmPersonOrder.h"
+#include "widgets/FitColumns.h"
 
 #include "core/records/PersonOrderStore.h"
 #include "shell/FrmMain.h"
@@ -103,6 +104,7 @@ void frmPersonOrder::FillOrderGrid()
                                         FieldToText(rs->value(QStringLiteral("A0114")), 0),
                                         FieldToText(rs->value(QStringLiteral("A00")), 0), number, number});
     }
+    platform::fitColumnsToContents(FlexGrdPerson);
     m_currentRow = 0;
 }
 

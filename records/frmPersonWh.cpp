@@ -1,4 +1,5 @@
 #include "records/frmPersonWh.h"
+#include "widgets/FitColumns.h"
 
 #include "core/Environment.h"
 #include "core/Twips.h"
@@ -125,12 +126,6 @@ struct Band {
 const Band kBands[] = {
     {nullptr, 330}, {nullptr, 330}, {"单位", 375}, {"人员", 375}, {"年度", 315}, {"资助状态", 315}, {nullptr, 360},
 };
-
-// A column is sized to its contents within these multiples of its designed width.
-constexpr double kNarrowest = 0.6;
-constexpr double kWidest = 2.5;
-// Rows looked at when sizing the columns: about a screenful (the list may be long).
-constexpr int kSizingRows = 40;
 
 } // namespace
 
@@ -448,22 +443,9 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
 
 void frmPersonWh::sizeColumns()
 {
-    // Each column as wide as its contents (the first rows of a long list),
-    // within bounds of its designed width; the last one does not stretch.
-    const QFontMetrics metrics(lstvPerson->font());
-    const QFontMetrics headerMetrics(lstvPerson->header()->font());
-    const QList<corv::RecordListColumn>& columns = m_model->columns();
-    const int rows = qMin(m_model->rowCount(), kSizingRows);
-    const int checkWidth = 24;
-    for (int column = 0; column < columns.size(); ++column) {
-        const int designed = platform::twipsToPixels(int(columns.at(column).width * 720));
-        int wanted = headerMetrics.horizontalAdvance(columns.at(column).caption);
-        for (int row = 0; row < rows; ++row)
-            wanted = qMax(wanted, metrics.horizontalAdvance(m_model->text(row, column)));
-        wanted += 16 + (column == 0 ? checkWidth : 0);
-        const int width = qBound(int(designed * kNarrowest), wanted, int(designed * kWidest));
-        lstvPerson->header()->resizeSection(column, width);
-    }
+    // Each column as wide as its caption and the rows in view need, within
+    // bounds; the last one does not stretch.
+    platform::fitColumnsToContents(lstvPerson);
 }
 
 void frmPersonWh::refill()
