@@ -76,10 +76,13 @@ inline const QString Funded = QStringLiteral("02");
 inline const QString Completed = QStringLiteral("03");
 } // namespace FundingState
 
-// Review marks written into P01.P0110 by the eligibility review.
+// Review marks (P0110): written by the eligibility review, and by a change
+// of the funding state.
 namespace ReviewMark {
 inline const QString Passed = QStringLiteral("11");
 inline const QString Failed = QStringLiteral("12");
+inline const QString Awaiting = QStringLiteral("1");  // an application awaiting review
+inline const QString Decided = QStringLiteral("31");  // funded or completed
 }  // namespace ReviewMark
 
 // Information sets that code addresses by name.

@@ -273,7 +273,12 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    // Rows are numbered from 1 where a view shows row headers.
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= columnCount())
         return QVariant();
     return m_columns.isEmpty() ? m_fields.at(section) : m_columns.at(section).caption;
 }

@@ -70,31 +70,45 @@ std::optional<QString> checkTyped(const cFieldItem& item, const QString& text)
     return message;
 }
 
-// A one-line text box, with the key filter of its layout.
-class TextField : public FieldKindControl {
+QString boxText(const QLineEdit* box)
+{
+    return box->text();
+}
+QString boxText(const QPlainTextEdit* box)
+{
+    return box->toPlainText();
+}
+void showText(QLineEdit* box, int limit, const QString& text)
+{
+    box->setMaxLength(limit > 0 ? limit : 32767);
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+void showText(QPlainTextEdit* box, int limit, const QString& text)
+{
+    box->setProperty("maxLength", limit);
+    box->setPlainText(text);
+}
+
+// A box the user types text into (Box: one line or several); a coded field's
+// box shows the caption of its code and is not typed into.
+template <typename Box, ControlKind Kind>
+class TypedTextField : public FieldKindControl {
 public:
-    QWidget* build(const FieldLayout& field, QWidget* holder) const override
-    {
-        auto* box = new QLineEdit(holder);
-        InstallKeyFilter(box, field.filter);
-        return box;
-    }
     void write(QWidget* control, const cFieldItem& item) const override
     {
-        auto* line = qobject_cast<QLineEdit*>(control);
-        if (!line)
+        auto* box = qobject_cast<Box*>(control);
+        if (!box)
             return;
-        showCoded(line, item.isCoded());
+        showCoded(box, item.isCoded());
         const int limit = textLimit(item);
-        line->setReadOnly(item.isCoded());
-        line->setMaxLength(limit > 0 ? limit : 32767);
-        line->setText(shownText(item));
-        line->setCursorPosition(0);
+        box->setReadOnly(item.isCoded());
+        showText(box, limit, shownText(item));
     }
     FieldControlValue read(const QWidget* control) const override
     {
         FieldControlValue value;
-        value.kind = ControlKind::TextBox;
+        value.kind = Kind;
         value.text = text(control);
         return value;
     }
@@ -104,13 +118,24 @@ public:
     }
     QString text(const QWidget* control) const override
     {
-        const auto* line = qobject_cast<const QLineEdit*>(control);
-        return line ? line->text() : QString();
+        const auto* box = qobject_cast<const Box*>(control);
+        return box ? boxText(box) : QString();
+    }
+};
+
+// A one-line text box, with the key filter of its layout.
+class TextField : public TypedTextField<QLineEdit, ControlKind::TextBox> {
+public:
+    QWidget* build(const FieldLayout& field, QWidget* holder) const override
+    {
+        auto* box = new QLineEdit(holder);
+        InstallKeyFilter(box, field.filter);
+        return box;
     }
 };
 
 // A box of several lines; text beyond the field's length is cut as it is typed.
-class MultiLineField : public FieldKindControl {
+class MultiLineField : public TypedTextField<QPlainTextEdit, ControlKind::MultiLineTextBox> {
 public:
     QWidget* build(const FieldLayout&, QWidget* holder) const override
     {
@@ -128,33 +153,6 @@ public:
             }
         });
         return box;
-    }
-    void write(QWidget* control, const cFieldItem& item) const override
-    {
-        auto* lines = qobject_cast<QPlainTextEdit*>(control);
-        if (!lines)
-            return;
-        showCoded(lines, item.isCoded());
-        const int limit = textLimit(item);
-        lines->setReadOnly(item.isCoded());
-        lines->setProperty("maxLength", limit);
-        lines->setPlainText(shownText(item));
-    }
-    FieldControlValue read(const QWidget* control) const override
-    {
-        FieldControlValue value;
-        value.kind = ControlKind::MultiLineTextBox;
-        value.text = text(control);
-        return value;
-    }
-    std::optional<QString> check(QWidget* control, const cFieldItem& item) const override
-    {
-        return checkTyped(item, text(control));
-    }
-    QString text(const QWidget* control) const override
-    {
-        const auto* lines = qobject_cast<const QPlainTextEdit*>(control);
-        return lines ? lines->toPlainText() : QString();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "exchange/ExchangeWizard.h"
 
 #include "arj/ArjArchive.h"
+#include "core/Domain.h"
 #include "core/Twips.h"
 #include "core/exchange/ExchangePackage.h"
 #include "shell/Globals.h"
@@ -215,7 +216,7 @@ void ExchangeWizard::SetUnitColumns()
 int ExchangeWizard::nextStepFrom(int step) const
 {
     if (step == 2)
-        return gEditionType == 1 ? 3 : 4;
+        return gEditionType == corv::Edition::Bureau ? 3 : 4;
     return step + 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Domain.h"
 #include "core/SingleInstance.h"
+#include "core/records/ZZStyleStore.h"
 #include "shell/FileHelpers.h"
 #include "shell/Globals.h"
 #include "shell/ValueHelpers.h"
@@ -57,38 +58,22 @@ bool OpenDbConnection()
 
 void LoadZZStyle()
 {
-    gZZType = 1;
+    gZZType = corv::kFirstCategory;
     try {
-        db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from ZZStyle"), 0);
-        if (!rs->Eof()) {
-            const QVariant value = rs->value(QStringLiteral("ZZType"));
-            if (!value.isNull()) {
-                const QString text = value.toString();
-                for (int category = corv::kFirstCategory; category <= corv::kLastCategory; ++category) {
-                    if (text == QString::number(category)) {
-                        gZZType = category;
-                        break;
-                    }
-                }
-            }
-        }
-        ReleaseRecordset(rs);
+        if (!gConn || !gConn->isOpen())
+            return;
+        gZZType = corv::CategoryOfZZType(corv::ReadZZStyle(*gConn).zzType);
     } catch (...) {
-        gZZType = 1;
+        gZZType = corv::kFirstCategory;
     }
 }
 
 bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& zzYear)
 {
     try {
-        db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from ZZStyle"), 0);
-        const int rows = rs->RecordCount();
-        ReleaseRecordset(rs);
-        const QVariantList values = {zzType, typeName, zzYear};
-        if (rows == 0)
-            gConn->Execute(QStringLiteral("insert into ZZStyle (ZZType, TypeName, ZZYear) values (?, ?, ?)"), values);
-        else
-            gConn->Execute(QStringLiteral("update ZZStyle set ZZType = ?, TypeName = ?, ZZYear = ?"), values);
+        if (!gConn || !gConn->isOpen())
+            return false;
+        corv::SaveZZStyle(*gConn, zzType, typeName, zzYear);
         return true;
     } catch (...) {
         return false;
@@ -97,15 +82,9 @@ bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& 
 
 ZZStyleRow ReadZZStyle()
 {
-    db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from ZZStyle"), 0);
-    ZZStyleRow row;
-    if (!rs->Eof()) {
-        row.exists = true;
-        row.zzType = rs->value(QStringLiteral("ZZType")).toString();
-        row.typeName = rs->value(QStringLiteral("TypeName")).toString();
-        row.zzYear = rs->value(QStringLiteral("ZZYear")).toString();
-    }
-    return row;
+    if (!gConn || !gConn->isOpen())
+        throw db::DbError(QStringLiteral("数据库连接未打开。"));
+    return corv::ReadZZStyle(*gConn);
 }
 
 bool StartUp(short editionFlag)

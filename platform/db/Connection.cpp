@@ -1,9 +1,14 @@
 #include "db/Connection.h"
 #include "db/SqliteSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace db {
@@ -211,6 +216,61 @@ void Connection::Close()
     m_path.clear();
     m_transDepth = 0;
     clearSchemaCache();
+}
+
+void Connection::backupTo(const QString& path, bool overwrite) const
+{
+    requireOpen();
+    const QFileInfo target(path);
+    if (!overwrite && target.exists())
+        throw DbError(QStringLiteral("文件 %1 已存在。").arg(path));
+    if (target.exists() && QFileInfo(m_path).exists()
+        && target.canonicalFilePath() == QFileInfo(m_path).canonicalFilePath())
+        throw DbError(QStringLiteral("不能把数据库复制到它自己的文件 %1。").arg(path));
+    // A name of our own in the target folder, so the rename stays on one file system.
+    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                           + QStringLiteral(".XXXXXX"));
+    if (!reserve.open())
+        throw DbError(QStringLiteral("无法写入文件夹 %1：%2").arg(target.absolutePath(), reserve.errorString()));
+    const QString temporary = reserve.fileName();
+    reserve.close();
+
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(temporary.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    QString failure;
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
+        if (!backup) {
+            failure = QString::fromUtf8(sqlite3_errmsg(copy));
+        } else {
+            // Another connection's commit holds the file briefly: wait and go on.
+            for (int waited = 0;; waited += 50) {
+                rc = sqlite3_backup_step(backup, -1);
+                if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < 10000) {
+                    sqlite3_sleep(50);
+                    continue;
+                }
+                break;
+            }
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE)
+                failure = QString::fromUtf8(sqlite3_errstr(rc));
+            else if (finished != SQLITE_OK)
+                failure = QString::fromUtf8(sqlite3_errmsg(copy));
+        }
+    } else {
+        failure = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    sqlite3_close_v2(copy);
+    // Replaces the target in one step (rename over an existing file).
+    if (failure.isEmpty() && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+    if (!failure.isEmpty()) {
+        QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
+        throw DbError(QStringLiteral("无法复制数据库到 %1：%2").arg(path, failure));
+    }
 }
 
 ObjectState Connection::State() const

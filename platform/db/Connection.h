@@ -114,6 +114,14 @@ public:
     void executeScript(const QString& sql);
     qint64 lastInsertRowId() const;
 
+    // Writes a consistent copy of the open database to a new file through
+    // SQLite's online backup: what is committed when the copy starts, never a
+    // half-written state, even while another connection is writing. The file
+    // is written under a temporary name in the target's folder and renamed
+    // into place, replacing an existing file only when `overwrite` is set.
+    // Throws DbError (the target is left as it was).
+    void backupTo(const QString& path, bool overwrite = false) const;
+
     // Transactions nest: an inner BeginTrans sets a savepoint, and its
     // CommitTrans/RollbackTrans release or undo only that inner part.
     void BeginTrans();

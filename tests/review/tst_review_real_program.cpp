@@ -1,5 +1,5 @@
 // The real bureau edition (Quenby of Ostrel) in a program folder of its own,
-// driven end to end through its windows by the preloaded driver, with the
+// driven end to end through its windows by the preloaded test driver, with the
 // scripted desktop services answering and logging: the review run, its
 // result sheet, the applicants and tracking statistics, and a reminder list.
 #include "DrivenProgram.h"
@@ -54,17 +54,20 @@ private slots:
         const QStringList steps{"click cmdEnter",
                                 "menu mnuSelect",
                                 "click cmdOK",
+                                "wait frmPSfilterResult",
                                 "rows lsvPSfilterResult 0",
                                 "menu mnuPSManage",
                                 "click cmdQuery",
                                 "rows lsvPSfilterResult 0",
                                 "click cmdResultList",
                                 "menu MnuStatX",
+                                "wait frmPersonTongji",
                                 "click cmdTongji",
                                 "expect txtStat11 2",
                                 "expect txtStat12 1",
                                 "click cmdPrint",
                                 "menu MnuStatY",
+                                "wait frmGenZongTongji",
                                 "click cmdTongji",
                                 "expect txtStat11 0",
                                 "menu mnuAwoke",

@@ -382,7 +382,7 @@ private slots:
             QVERIFY(!(unitWindow->windowFlags() & Qt::WindowCloseButtonHint));
             QVERIFY(unitWindow->isEditing());
             QCOMPARE(unitWindow->cmdExit->text(), QStringLiteral("放弃(&C)"));
-            QVERIFY(unitWindow->txtDeptName->currentText().isEmpty());
+            QVERIFY(unitWindow->txtDeptName->text().trimmed().isEmpty());
 
             unitWindow->cmdExit_Click(); // answered No: entry goes on
             QCOMPARE(scripted.services.messageBoxes().size(), 1);
@@ -417,7 +417,10 @@ private slots:
         shelltest::whenModal([&](Form* form) {
             auto* unitWindow = qobject_cast<frmUserUnitSet*>(form);
             QVERIFY(unitWindow);
-            unitWindow->txtDeptName->setCurrentIndex(unitWindow->txtDeptName->findData(unit.first));
+            // As the code picker leaves a chosen unit.
+            unitWindow->m_DeptNameItem.Dmcod = unit.first;
+            unitWindow->m_DeptNameItem.Dmcpt = unit.second;
+            unitWindow->txtDeptName->setText(unit.second);
             unitWindow->txtDeptAddr->setText(QStringLiteral("某路1号"));
             unitWindow->txtPostNo->setText(QStringLiteral("10000"));
             unitWindow->cmdOK_Click();
@@ -438,7 +441,8 @@ private slots:
         QVERIFY(shelltest::openForm(QStringLiteral("frmPersonWh")));
         QVERIFY(main->panelText(1).isEmpty());
         QCOMPARE(gUnitName, unit.second);
-        QVERIFY(gUnitCode.isEmpty());
+        // The first unit of a new installation is the own unit from now on.
+        QCOMPARE(gUnitCode, unit.first);
     }
 
     void firstRunPosition()
