@@ -133,6 +133,27 @@ QList<CommandRow> buildTable()
     return rows;
 }
 
+QList<CommandRow> buildRecordListTable()
+{
+    using C = ClosingStep;
+    using I = InstanceRule;
+    using S = ShownAs;
+    const char* const sameAsMain[] = {"MnuDataSend", "MnuDataBackup", "MnuResume", "MnuSystemExit",
+                                      "MnuPersonOrder", "menuPSType"};
+    const char* const sameAsMainAfter[] = {"MnuDataEmport", "MnuDataImport", "mnuAwoke", "mnuSelect",
+                                           "mnuPSManage", "MnuStatX", "MnuStatY", "mnuReportSB",
+                                           "mnuReportJH", "mnuReportJZ", "mnuReportJT", "mnuOutPutList",
+                                           "MnuHelp"};
+    QList<CommandRow> rows;
+    for (const char* item : sameAsMain)
+        rows << *commandRow(QString::fromLatin1(item));
+    rows << window("MnuSDeptInfo", "frmUserUnitSet", C::Yes, I::New, true, S::Separate, "局级单位信息");
+    for (const char* item : sameAsMainAfter)
+        rows << *commandRow(QString::fromLatin1(item));
+    rows << window("MnuAbout", "frmAbout", C::YesThenYield, I::New, false, S::Separate, {});
+    return rows;
+}
+
 template <typename T>
 WindowFactory make()
 {
@@ -175,6 +196,21 @@ const QList<CommandRow>& commandTable()
 const CommandRow* commandRow(const QString& item)
 {
     for (const CommandRow& row : commandTable()) {
+        if (row.item == item)
+            return &row;
+    }
+    return nullptr;
+}
+
+const QList<CommandRow>& recordListCommandTable()
+{
+    static const QList<CommandRow> table = buildRecordListTable();
+    return table;
+}
+
+const CommandRow* recordListCommandRow(const QString& item)
+{
+    for (const CommandRow& row : recordListCommandTable()) {
         if (row.item == item)
             return &row;
     }

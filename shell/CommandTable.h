@@ -53,6 +53,13 @@ const CommandRow* commandRow(const QString& item);
 // Every row of one class says the same about closing.
 const CommandRow* commandRowOfWindow(const QString& windowClass);
 
+// The commands of the record list window's own menu bar, in menu order: the
+// main bar's commands with the list's differences (the bureau unit window
+// modeless, a new about window after closing the others, no record list
+// command; its exit ends the program without the main window's closing).
+const QList<CommandRow>& recordListCommandTable();
+const CommandRow* recordListCommandRow(const QString& item);
+
 // Creates a window by its class name; throws std::invalid_argument for an
 // unknown name.
 using WindowFactory = std::function<Form*()>;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QMdiSubWindow;
+class QMenu;
 
 namespace quenby {
 
@@ -24,6 +25,9 @@ public:
     virtual void setUp() {}
     // Runs each time the window becomes the active window.
     virtual void activated() {}
+    // The menus of a child window that carries its own menu bar, shown in
+    // the main window's bar while it is the active child; none by default.
+    virtual QList<QMenu*> ownMenus() const { return {}; }
 
     // Closes the window wherever it is shown (inside the main window or on
     // its own); false when the close was refused.

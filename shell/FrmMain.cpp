@@ -98,17 +98,37 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
     background.setColorAt(1, QColor(160, 190, 225));
     m_mdi->setBackground(background);
     setCentralWidget(m_mdi);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* frame) {
-        if (frame) {
-            if (auto* form = qobject_cast<Form*>(frame->widget()); form && !form->isClosing())
-                form->activated();
-        }
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        auto* form = frame ? qobject_cast<Form*>(frame->widget()) : nullptr;
+        // The active child's own menu bar stands in place of this one.
+        useMenus(form && !form->isClosing() ? form->ownMenus() : QList<QMenu*>());
+        if (form && !form->isClosing())
+            form->activated();
     });
     buildMenus();
     buildStatusBar();
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain()
+{
+    // The children go after this body: their frames must no longer reach
+    // this window's members.
+    disconnect(m_mdi, nullptr, this, nullptr);
+}
+
+void FrmMain::useMenus(const QList<QMenu*>& menus)
+{
+    const bool own = menus.isEmpty();
+    if (own && m_ownMenusShown)
+        return;
+    QMenuBar* bar = menuBar();
+    const QList<QAction*> shown = bar->actions();
+    for (QAction* action : shown)
+        bar->removeAction(action);
+    for (QMenu* menu : own ? m_topMenus : menus)
+        bar->addAction(menu->menuAction());
+    m_ownMenusShown = own;
+}
 
 void FrmMain::buildMenus()
 {
@@ -121,6 +141,7 @@ void FrmMain::buildMenus()
             menu->setSeparatorsCollapsible(false);
             menu->setObjectName(name);
             m_menus.insert(name, menu);
+            m_topMenus.append(menu);
             action = menu->menuAction();
         } else {
             QMenu* parentMenu = m_menus.value(QString::fromUtf8(entry.parent));
@@ -361,8 +382,14 @@ void FrmMain::ReturnToPersonWh()
 
 void FrmMain::runCommand(const QString& item)
 {
-    const CommandRow* row = commandRow(item);
-    if (!row || programEnding())
+    if (const CommandRow* row = commandRow(item))
+        runCommandRow(*row);
+}
+
+void FrmMain::runCommandRow(const CommandRow& commandRow)
+{
+    const CommandRow* row = &commandRow;
+    if (programEnding())
         return;
     try {
         switch (row->kind) {

@@ -38,6 +38,13 @@ public:
 
     // Runs the command of a menu item, as choosing it does.
     void runCommand(const QString& item);
+    // Runs a command of either menu bar (errors reported as its row says).
+    void runCommandRow(const CommandRow& row);
+
+    // The menus the bar shows: a child window's own (the record list's),
+    // or this window's own when the list is empty.
+    void useMenus(const QList<QMenu*>& menus);
+    bool showsOwnMenus() const { return m_ownMenusShown; }
 
     // A menu item (or a menu's own item) by its name; nullptr when unknown.
     QAction* menuItem(const QString& name) const;
@@ -74,6 +81,8 @@ private:
     QMdiArea* m_mdi = nullptr;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
+    QList<QMenu*> m_topMenus;
+    bool m_ownMenusShown = true;
     QLabel* m_panels[4] = {};
     platform::Skin Skin1;
     QHash<QString, QPointer<Form>> m_single;

@@ -1,6 +1,7 @@
 #include "shell/MainModule.h"
 
 #include "core/Domain.h"
+#include "core/records/RecordList.h"
 #include "core/SingleInstance.h"
 #include "core/records/ZZStyleStore.h"
 #include "shell/FileHelpers.h"
@@ -51,6 +52,12 @@ bool OpenDbConnection()
         ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile + QStringLiteral(" 已损坏或无法打开！"),
                    ui::Buttons::OK, ui::Icon::Critical, kConnectionTitle);
         return false;
+    }
+    try {
+        // Older databases lack the display-order indexes the record list is read by.
+        corv::RecordListSource::ensureDisplayOrderIndexes(*connection);
+    } catch (const std::exception&) {
+        // A database that cannot take them (read-only) is still usable, only slower.
     }
     gConn = std::move(connection);
     return true;
