@@ -44,10 +44,13 @@ public:
     {
         for (const Run& run : runs) {
             const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians.count(name))
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians.count(name)) {
                 times[name] = run.GetAdjustedRealTime();
+                cpuTimes[name] = run.GetAdjustedCPUTime();
+            }
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 times[name] = run.GetAdjustedRealTime();
+                cpuTimes[name] = run.GetAdjustedCPUTime();
                 medians.insert(name);
             }
         }
@@ -55,15 +58,25 @@ public:
     }
 
     // Time of `name` over time of `base`; 0 when either did not run.
-    double ratio(const std::string& name, const std::string& base) const
+    double ratio(const std::string& name, const std::string& base) const { return ratioOf(times, name, base); }
+    // The same with processor times (of the benchmark's thread), which a
+    // busy machine disturbs less than wall-clock times.
+    double cpuRatio(const std::string& name, const std::string& base) const
     {
-        const auto a = times.find(name);
-        const auto b = times.find(base);
-        return a != times.end() && b != times.end() && b->second > 0 ? a->second / b->second : 0.0;
+        return ratioOf(cpuTimes, name, base);
     }
 
     std::set<std::string> medians;
     std::map<std::string, double> times;
+    std::map<std::string, double> cpuTimes;
+
+private:
+    static double ratioOf(const std::map<std::string, double>& of, const std::string& name, const std::string& base)
+    {
+        const auto a = of.find(name);
+        const auto b = of.find(base);
+        return a != of.end() && b != of.end() && b->second > 0 ? a->second / b->second : 0.0;
+    }
 };
 
 } // namespace bench

@@ -11,6 +11,7 @@
 #include "core/fields/FieldDictionary.h"
 #include "loader/ClassFactory.h"
 #include "ui/UiServices.h"
+#include "widgets/FitColumns.h"
 #include "widgets/MaskedEdit.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTableView>
@@ -295,13 +297,14 @@ void A1ctrlUser::buildPhotoArea()
     image->setObjectName(QStringLiteral("imgPerson"));
     image->setFrameShape(QFrame::Box);
     image->setScaledContents(true);
-    image->setGeometry(pixels(g01 ? Place{9000, 480, 1815, 2385} : Place{9120, 480, 1815, 2385}));
+    // Below the title line, level with the fields.
+    image->setGeometry(pixels(g01 ? Place{9000, 600, 1815, 2385} : Place{9120, 600, 1815, 2385}));
     addControl(image);
     auto* caption = new QLabel(QStringLiteral("照 片"), this);
     caption->setObjectName(QStringLiteral("lblPhoto"));
     caption->setFont(songFont(15.75));
     caption->setWordWrap(true);
-    caption->setGeometry(pixels(g01 ? Place{9720, 1320, 495, 855} : Place{9840, 1320, 495, 855}));
+    caption->setGeometry(pixels(g01 ? Place{9720, 1440, 495, 855} : Place{9840, 1440, 495, 855}));
     addControl(caption);
     auto* button = new QPushButton(QStringLiteral("更新照片"), this);
     button->setObjectName(QStringLiteral("cmdAddPhoto"));
@@ -445,10 +448,25 @@ void A1ctrlUser::fillFieldGrid(QGridLayout* grid, const QList<const FieldLayout*
     }
 }
 
+void A1ctrlUser::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (size() != m_placedFor)
+        placeControls();
+}
+
 void A1ctrlUser::placeControls()
 {
     const int width = this->width();
     const int height = this->height();
+    m_placedFor = size();
+    // Placed again for a new size: the layouts of the last placing go (the
+    // widgets they arranged stay).
+    for (QWidget* holder : {static_cast<QWidget*>(m_fieldArea), static_cast<QWidget*>(m_frm1),
+                            static_cast<QWidget*>(m_frm2)})
+        delete holder->layout();
+    for (QGroupBox* frame : std::as_const(m_frames))
+        delete frame->layout();
 
     // Right column: the help frames, below the photo where there is one,
     // clear of the child-row frames.
@@ -664,6 +682,27 @@ void A1ctrlUser::setCtrl(cFieldItems& Fitems)
     afterFill();
 }
 
+void A1ctrlUser::prepareRefill()
+{
+    // Like a new editor, it counts as loading until its first fill.
+    m_loading = true;
+    m_gridActive = false;
+    if (m_rs) {
+        disconnect(m_rs.get(), nullptr, this, nullptr);
+        if (m_rs->State() == db::ObjectState::Open)
+            m_rs->Close();
+    }
+    if (m_grid)
+        m_grid->setModel(nullptr);
+    m_model.reset();
+    m_rs.reset();
+    WhInfo = cWhInfo();
+    FieldItems.reset();
+    m_labOpt->clear();
+    m_labExplain->clear();
+    // The fields keep their text until the fill: every fill sets every field.
+}
+
 const FieldKindControl& A1ctrlUser::fieldKindOf(const QWidget* control) const
 {
     return FieldKindFor(kindOfField(control));
@@ -683,9 +722,19 @@ FieldKind A1ctrlUser::kindOfField(const QWidget* control) const
 // ---------------------------------------------------------------------------
 // Grid
 
+void A1ctrlUser::showNewRow()
+{
+    if (!m_gridActive || !m_grid->selectionModel())
+        return;
+    m_newRowShown = true;
+    if (auto* selection = qobject_cast<RecordsetSelectionModel*>(m_grid->selectionModel()))
+        selection->followRecordset();
+}
+
 void A1ctrlUser::setDGItems()
 {
     m_gridActive = false;
+    m_newRowShown = false;
     if (WhInfo.TabId.isEmpty() || !m_grid)
         return;
 
@@ -710,7 +759,7 @@ void A1ctrlUser::setDGItems()
     m_model = std::make_unique<RecordsetModel>(*m_rs);
     auto* selection = new RecordsetSelectionModel(
         m_model.get(), [this](int row) { return m_rs->setAbsolutePosition(row + 1); },
-        [this] { return m_rs->AbsolutePosition() - 1; }, m_model.get());
+        [this] { return m_newRowShown ? -1 : m_rs->AbsolutePosition() - 1; }, m_model.get());
     m_grid->setModel(m_model.get());
     m_grid->setSelectionModel(selection);
     connect(m_rs.get(), &db::Recordset::willMove, this, &A1ctrlUser::onWillMove);
@@ -729,8 +778,9 @@ void A1ctrlUser::setDGItems()
         if (m_fillError)
             std::rethrow_exception(std::exchange(m_fillError, nullptr));
     }
-    for (int i = 0; i < query.columnWidths.size(); ++i)
-        m_grid->setColumnWidth(i, twipsToPixels(query.columnWidths.at(i)));
+    // Columns as wide as their captions and values need (the dictionary's
+    // widths cut long captions off).
+    platform::fitColumnsToContents(m_grid);
     m_grid->setVisible(WhInfo.IsMult);
 }
 
@@ -746,6 +796,7 @@ void A1ctrlUser::onMoveComplete(db::MoveReason)
 {
     if (!m_gridActive)
         return;
+    m_newRowShown = false;
     if (auto* selection = qobject_cast<RecordsetSelectionModel*>(m_grid->selectionModel()))
         selection->followRecordset();
     try {
@@ -871,6 +922,17 @@ QWidget* A1ctrlUser::firstFieldControl() const
             return control;
     }
     return nullptr;
+}
+
+void A1ctrlUser::runFocusRoutineAsNew()
+{
+    // A new editor's fields are blank when it shows, but for the prompts of
+    // a masked box.
+    QWidget* first = firstFieldControl();
+    const auto* masked = qobject_cast<const platform::MaskedEdit*>(first);
+    const bool blank = !masked || masked->emptyMaskText().trimmed().isEmpty();
+    if (m_layout.firstFocus == FirstFocus::Always || (m_layout.firstFocus == FirstFocus::IfEmpty && blank))
+        setFirstFocus();
 }
 
 void A1ctrlUser::runFocusRoutine()

@@ -88,8 +88,22 @@ public:
     // Builds the grid of the holder's rows (WhInfo.personID, TabId,
     // FldOrder, IsMult) and fills the fields from its first row.
     void setDGItems();
+    // A new row is being entered: the grid shows no stored row as current,
+    // and a click on any stored row (the recordset's too) moves to it.
+    void showNewRow();
 
     // Beyond the interface.
+
+    // Makes a hosted editor ready to be filled again as if it were new: the
+    // state record, the items, the grid's rows, the operation label and the
+    // help text are reset (the fields keep their text until the fill, which
+    // sets every field). The hosting window keeps its editor this way when
+    // it shows the same set again after a save, instead of building the
+    // controls anew.
+    void prepareRefill();
+    // What a new editor does when it is shown, before its first fill: the
+    // first-field focus rule, judged on blank fields.
+    void runFocusRoutineAsNew();
 
     // The window whose toolbar buttons the grid enables. Without one set,
     // the nearest ancestor widget that is an EditorHost serves.
@@ -116,6 +130,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The parts are placed anew for the size the host gives the editor.
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs after every fill by setCtrl: the photo and child-row editors
     // reload what they show besides the fields.
@@ -164,10 +180,12 @@ private:
     QList<QGroupBox*> m_childFrames;     // frames of the child-row sub-grids
     QString m_childFrameInView;          // P03: the child-row frame in view
     QRect m_rightParts;                  // the photo area, when there is one
+    QSize m_placedFor;                   // the size the parts were placed for
 
     db::RecordsetPtr m_rs;                 // AdodcRs
     std::unique_ptr<RecordsetModel> m_model;
     bool m_gridActive = false;
+    bool m_newRowShown = false;            // showNewRow until the next move
     bool m_fillingFirstRow = false;        // setDGItems' first move is under way
     std::exception_ptr m_fillError;        // its failure, handed to setDGItems' caller
     bool m_loading = true;

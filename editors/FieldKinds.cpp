@@ -1,6 +1,7 @@
 #include "FieldKinds.h"
 
 #include "KeyFilters.h"
+#include "core/editors/TypedText.h"
 #include "core/fields/CheckFieldValue.h"
 #include "db/Connection.h"
 #include "widgets/MaskedEdit.h"
@@ -50,8 +51,11 @@ void showCoded(QWidget* box, bool coded)
     palette.setColor(QPalette::Base, coded ? kCodedColour : QApplication::palette().color(QPalette::Base));
     box->setPalette(palette);
     // A skin's style sheet paints text boxes itself and ignores the palette,
-    // so the coded colour goes into the box's own sheet too.
-    box->setStyleSheet(coded ? QStringLiteral("background-color: %1;").arg(kCodedColour.name()) : QString());
+    // so the coded colour goes into the box's own sheet too. Setting a sheet
+    // polishes the box again: only when it changes.
+    const QString sheet = coded ? QStringLiteral("background-color: %1;").arg(kCodedColour.name()) : QString();
+    if (box->styleSheet() != sheet)
+        box->setStyleSheet(sheet);
 }
 
 // What a text box shows for an item: the caption of its code, else its value.
@@ -77,6 +81,14 @@ QString boxText(const QLineEdit* box)
 QString boxText(const QPlainTextEdit* box)
 {
     return box->toPlainText();
+}
+int boxLimit(const QLineEdit* box)
+{
+    return box->maxLength();
+}
+int boxLimit(const QPlainTextEdit* box)
+{
+    return box->property("maxLength").toInt();
 }
 void showText(QLineEdit* box, int limit, const QString& text)
 {
@@ -109,7 +121,9 @@ public:
     {
         FieldControlValue value;
         value.kind = Kind;
-        value.text = text(control);
+        // Stored as typing leaves it: whole characters, no control codes.
+        const auto* box = qobject_cast<const Box*>(control);
+        value.text = box ? corv::TypedText(boxText(box), boxLimit(box)) : QString();
         return value;
     }
     std::optional<QString> check(QWidget* control, const cFieldItem& item) const override
@@ -130,6 +144,16 @@ public:
     {
         auto* box = new QLineEdit(holder);
         InstallKeyFilter(box, field.filter);
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+            // The box's own cut at its limit may split a character, and a
+            // paste may bring control characters: both are dropped.
+            const QString clean = corv::TypedText(box->text(), box->maxLength());
+            if (clean != box->text()) {
+                const int position = std::min<int>(box->cursorPosition(), clean.size());
+                box->setText(clean);
+                box->setCursorPosition(position);
+            }
+        });
         return box;
     }
 };
@@ -142,11 +166,12 @@ public:
         auto* box = new QPlainTextEdit(holder);
         box->setMinimumHeight(kMultiLineMinHeight);
         QObject::connect(box, &QPlainTextEdit::textChanged, box, [box] {
-            const int limit = box->property("maxLength").toInt();
-            if (limit > 0 && box->toPlainText().size() > limit) {
+            // Cut between whole characters; control characters are dropped.
+            const QString clean = corv::TypedText(box->toPlainText(), box->property("maxLength").toInt());
+            if (clean != box->toPlainText()) {
                 QTextCursor cursor = box->textCursor();
-                const int position = std::min<int>(cursor.position(), limit);
-                box->setPlainText(box->toPlainText().left(limit));
+                const int position = std::min<int>(cursor.position(), clean.size());
+                box->setPlainText(clean);
                 cursor = box->textCursor();
                 cursor.setPosition(position);
                 box->setTextCursor(cursor);

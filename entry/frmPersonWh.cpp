@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <stdexcept>
@@ -254,8 +255,8 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
     if (item < 1 || item > m_menu->itemCount(group - 1))
         return;
 
-    // 1. Unsaved changes of the hosted editor.
-    if (GetCtrlIsChange(this, kEditorPrefix)) {
+    // 1. Unsaved changes of the hosted editor (a locked set has none to keep).
+    if (!m_setLocked && GetCtrlIsChange(this, kEditorPrefix)) {
         if (ask(QStringLiteral("数据被修改且未保存，是否保存？"), kCaption, this) == ui::Answer::Yes) {
             if (!Save(GetUserCtrl()))
                 return;
@@ -281,7 +282,9 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
     if (choice.key == corv::SetCode::Person && fundingType == corv::CategoryG)
         storedCategory = data.StoredCategory(personID);
     m_setLocked = false;
-    A1ctrlUser* ctrl = LoadUCtrl(kEditorPrefix + EditorCodeFor(choice, fundingType, storedCategory));
+    setToolbarButtonEnabled(QStringLiteral("Save"), true);
+    const QString editorName = kEditorPrefix + EditorCodeFor(choice, fundingType, storedCategory);
+    A1ctrlUser* ctrl = m_keepEditor ? KeepOrLoadUCtrl(editorName) : LoadUCtrl(editorName);
 
     // 5. Its state and fields.
     IniUCtrl(ctrl, choice.key, m_curDealType);
@@ -299,12 +302,14 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
         TbMain_ButtonClick(QStringLiteral("Add"));
     }
 
-    // 8. Locks by funding state. A locked set offers no add or delete either.
+    // 8. Locks by funding state. A locked set offers no add, delete or save
+    // either: saving its blank row would store an empty row.
     switch (LockFor(m_fundingState, choice)) {
     case SetLock::Lock:
         m_frmCtrl->setEnabled(false);
-        setAddDeleteEnabled(false);
         m_setLocked = true;
+        setAddDeleteEnabled(false);
+        setToolbarButtonEnabled(QStringLiteral("Save"), false);
         break;
     case SetLock::Unlock:
         m_frmCtrl->setEnabled(true);
@@ -327,6 +332,18 @@ A1ctrlUser* frmPersonWh::LoadUCtrl(const QString& uctrlName)
     ctrl->setGeometry(twipsRect(300, 300, 13000, 9800));
     ctrl->setVisible(true);
     return ctrl;
+}
+
+A1ctrlUser* frmPersonWh::KeepOrLoadUCtrl(const QString& uctrlName)
+{
+    A1ctrlUser* current = GetUserCtrl();
+    if (!current || current->objectName() != uctrlName)
+        return LoadUCtrl(uctrlName);
+    current->prepareRefill();
+    // A new editor shown in a shown window would run its focus rule now.
+    if (current->isVisible())
+        current->runFocusRoutineAsNew();
+    return current;
 }
 
 void frmPersonWh::IniUCtrl(A1ctrlUser* ctrl, const QString& TabId, qint32 DealType)
@@ -394,7 +411,8 @@ void frmPersonWh::SetLabOpt(A1ctrlUser* ctrl, const QString& alert)
 
 bool frmPersonWh::Save(A1ctrlUser* ctrl)
 {
-    return ctrl && m_saveRecord->Save(*ctrl);
+    // A locked set is read-only whoever asks: nothing is written.
+    return ctrl && !m_setLocked && m_saveRecord->Save(*ctrl);
 }
 
 void frmPersonWh::setToolbarButtonEnabled(const QString& key, bool enabled)
@@ -402,8 +420,9 @@ void frmPersonWh::setToolbarButtonEnabled(const QString& key, bool enabled)
     QAction* button = m_buttons.value(key);
     if (!button)
         return;
-    const bool addOrDelete = key == QLatin1String("Add") || key == QLatin1String("Delete");
-    button->setEnabled(enabled && !(addOrDelete && m_setLocked));
+    const bool changesRows =
+        key == QLatin1String("Add") || key == QLatin1String("Delete") || key == QLatin1String("Save");
+    button->setEnabled(enabled && !(changesRows && m_setLocked));
 }
 
 void frmPersonWh::setAddDeleteEnabled(bool enabled)
@@ -467,6 +486,10 @@ void frmPersonWh::commandAdd(A1ctrlUser* ctrl)
     m_frmCtrl->setEnabled(true);
     setAddDeleteEnabled(false);
     SetLabOpt(ctrl, QStringLiteral("Add"));
+    // The grid shows no stored row as current while the new row is edited,
+    // so a click on any stored row moves to it.
+    if (info.IsMult)
+        ctrl->showNewRow();
 }
 
 void frmPersonWh::NewPerson()
@@ -528,7 +551,11 @@ void frmPersonWh::commandSave(A1ctrlUser* ctrl)
     IsChange = true;
     m_curDealType = corv::OpModify;
     ctrl->WhInfo.IsChange = false;
-    showCurrentSetAgain();
+    m_keepEditor = true;
+    {
+        const auto done = qScopeGuard([this] { m_keepEditor = false; });
+        showCurrentSetAgain();
+    }
 
     const QString key = currentChoice().key;
     const QAction* add = m_buttons.value(QStringLiteral("Add"));
@@ -557,7 +584,7 @@ void frmPersonWh::commandExit(A1ctrlUser* ctrl)
 
 bool frmPersonWh::confirmLeaving(A1ctrlUser* ctrl)
 {
-    if (!ctrl || !ctrl->WhInfo.IsChange)
+    if (!ctrl || !ctrl->WhInfo.IsChange || m_setLocked)
         return true;
     if (ask(QStringLiteral("数据被修改但未保存，是否保存？"), kCaption, this) != ui::Answer::Yes)
         return true;
@@ -585,11 +612,11 @@ void frmPersonWh::reject()
 void frmPersonWh::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    // The hosted editor reaches to the window's right and bottom edges; the
-    // frame keeps its size and clips it.
+    // The hosted editor reaches to the editing frame's right and bottom
+    // edges, never beyond what the frame shows.
     if (A1ctrlUser* ctrl = GetUserCtrl()) {
-        const int width = this->width() - ctrl->x();
-        const int height = this->height() - ctrl->y();
+        const int width = m_frmCtrl->width() - ctrl->x();
+        const int height = m_frmCtrl->height() - ctrl->y();
         if (width > 0)
             ctrl->resize(width, ctrl->height());
         if (height > 0)

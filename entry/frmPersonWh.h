@@ -59,6 +59,10 @@ public:
     // Replaces the hosted editor by a new one created from the ProgID
     // "Velmora." + uctrlName; an unknown editor is an error.
     A1ctrlUser* LoadUCtrl(const QString& uctrlName);
+    // The hosted editor when it is the one named, made ready to be filled
+    // again; otherwise LoadUCtrl's new editor. The save command shows its
+    // set again this way: the controls stay, values and grid are read anew.
+    A1ctrlUser* KeepOrLoadUCtrl(const QString& uctrlName);
     // Fills a new editor's state and field items for a table and operation.
     void IniUCtrl(A1ctrlUser* ctrl, const QString& TabId, qint32 DealType);
     // Saves the editor's row; true when it was stored.
@@ -74,7 +78,7 @@ public:
     // by the window itself. Failures are thrown.
     void VMenu1_MenuItemClick(int group, int item);
 
-    // EditorHost: a locked set keeps its add and delete commands disabled.
+    // EditorHost: a locked set keeps its add, delete and save commands disabled.
     void setToolbarButtonEnabled(const QString& key, bool enabled) override;
 
     // What saving and the tests read of the window.
@@ -119,6 +123,7 @@ private:
     QString m_fundingState;
     bool m_closedDuringLoad = false;
     bool m_setLocked = false;
+    bool m_keepEditor = false; // the set is shown again after a save
 
     QWidget* m_cBar1 = nullptr;
     QFrame* m_p2 = nullptr;

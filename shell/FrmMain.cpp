@@ -13,13 +13,16 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <cmath>
 #include <stdexcept>
 
 namespace quenby {
@@ -77,14 +80,33 @@ const MenuEntry kMenuBar[] = {
 
 const QString kSettingsSection = QStringLiteral("Settings");
 
-int settingTwips(const QString& key, int defaultTwips)
+// Stored positions and sizes beyond this many twips (over 13,000 pixels)
+// are damage, not a window's place.
+constexpr double kTwipsBound = 200000.0;
+
+int settingTwips(const QString& key, int defaultTwips, double lowest)
 {
     const QString stored =
         platform::GetSetting(platform::applicationTitle(), kSettingsSection, key, QString::number(defaultTwips));
     bool isNumber = false;
     const double value = stored.trimmed().toDouble(&isNumber);
-    // A stored value that is not a number counts as not stored.
-    return isNumber ? int(value) : defaultTwips;
+    // A stored value that is not a number, or no sensible one, counts as
+    // not stored.
+    if (!isNumber || !std::isfinite(value) || value < lowest || value > kTwipsBound)
+        return defaultTwips;
+    return int(value);
+}
+
+bool onSomeScreen(const QRect& frame)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        // Enough of the window to grab its title bar.
+        const QRect shown = screen->availableGeometry().intersected(frame);
+        if (shown.width() >= 40 && shown.height() >= 20)
+            return true;
+    }
+    return screens.isEmpty();
 }
 
 } // namespace
@@ -217,12 +239,17 @@ bool FrmMain::panelVisible(int panel) const
 
 void FrmMain::restorePosition()
 {
-    const int left = settingTwips(QStringLiteral("MainLeft"), 1000);
-    const int top = settingTwips(QStringLiteral("MainTop"), 1000);
-    const int width = settingTwips(QStringLiteral("MainWidth"), 6500);
-    const int height = settingTwips(QStringLiteral("MainHeight"), 6500);
-    move(platform::twipsToPixels(left), platform::twipsToPixels(top));
-    resize(platform::twipsToPixels(width), platform::twipsToPixels(height));
+    const int left = settingTwips(QStringLiteral("MainLeft"), 1000, -kTwipsBound);
+    const int top = settingTwips(QStringLiteral("MainTop"), 1000, -kTwipsBound);
+    const int width = settingTwips(QStringLiteral("MainWidth"), 6500, 0);
+    const int height = settingTwips(QStringLiteral("MainHeight"), 6500, 0);
+    QRect frame(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
+                platform::twipsToPixels(height));
+    // A window placed off every screen goes back to the default place.
+    if (!onSomeScreen(frame))
+        frame.moveTopLeft(QPoint(platform::twipsToPixels(1000), platform::twipsToPixels(1000)));
+    move(frame.topLeft());
+    resize(frame.size());
 }
 
 void FrmMain::savePosition()
@@ -290,12 +317,18 @@ void FrmMain::LoadOwnUnitInfo()
 
 void FrmMain::showChild(Form* window, bool maximised)
 {
+    // The frame holds the window at the size the window gave itself, not at
+    // the frame's own small default.
+    const QSize designed = window->size();
     QMdiSubWindow* frame = m_mdi->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    if (maximised)
+    if (maximised) {
         frame->showMaximized();
-    else
+    } else {
         frame->show();
+        const QMargins margins = frame->contentsMargins();
+        frame->resize(designed.grownBy(margins).expandedTo(frame->minimumSizeHint()));
+    }
     m_mdi->setActiveSubWindow(frame);
 }
 

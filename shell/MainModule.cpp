@@ -4,8 +4,10 @@
 #include "core/records/RecordList.h"
 #include "core/SingleInstance.h"
 #include "core/records/ZZStyleStore.h"
+#include "widgets/EnterKey.h"
 #include "shell/FileHelpers.h"
 #include "shell/Globals.h"
+#include "shell/ProgramIcon.h"
 #include "shell/ValueHelpers.h"
 #include "shell/frmWelCome.h"
 #include "ui/UiServices.h"
@@ -48,7 +50,16 @@ bool OpenDbConnection()
         connection->Open(path, true);
         // A damaged file opens without complaint; reading its schema tells.
         connection->scalar(QStringLiteral("select count(*) from sqlite_master"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A database another program holds is not damaged: saying so could
+        // lead a clerk to restore an old copy over good data.
+        const auto* dbError = dynamic_cast<const db::DbError*>(&error);
+        if (dbError && dbError->busy()) {
+            ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile
+                           + QStringLiteral(" 正被其他程序使用，暂时无法打开！请关闭使用它的程序后再试。"),
+                       ui::Buttons::OK, ui::Icon::Exclamation, kConnectionTitle);
+            return false;
+        }
         ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile + QStringLiteral(" 已损坏或无法打开！"),
                    ui::Buttons::OK, ui::Icon::Critical, kConnectionTitle);
         return false;
@@ -96,6 +107,10 @@ ZZStyleRow ReadZZStyle()
 
 bool StartUp(short editionFlag)
 {
+    // Every window shows the program's icon, and Enter presses the focused
+    // button in every window.
+    QApplication::setWindowIcon(ProgramIcon());
+    platform::enterPressesFocusedButton();
     releaseInstanceLock();
     auto lock = std::make_unique<platform::SingleInstance>(programFolder());
     if (!lock->tryAcquire()) {
@@ -123,9 +138,16 @@ int Main(short editionFlag)
     // The program ends when its main window closes (or the welcome window
     // before entering), not when no window happens to be visible.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (!StartUp(editionFlag))
-        return 1;
-    return QApplication::exec();
+    // A start that ends on its message is an orderly end: it says so in the
+    // log like every other end.
+    if (!StartUp(editionFlag)) {
+        EndProgram(0);
+        return 0;
+    }
+    const int code = QApplication::exec();
+    if (!programEnding())
+        EndProgram(code);
+    return code;
 }
 
 } // namespace quenby

@@ -5,7 +5,6 @@
 #include "core/entry/PersonRecord.h"
 #include "core/fields/CheckFieldValue.h"
 
-#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -397,25 +396,21 @@ QString PersonWhSave::storedName(const QString& table, const QString& column, co
 
 namespace {
 
-// The columns of a table by their folded names, for the conversions.
-QHash<QString, db::ColumnInfo> columnsOf(db::Connection& conn, const QString& table)
-{
-    QHash<QString, db::ColumnInfo> byName;
-    for (const db::ColumnInfo& column : conn.columns(table))
-        byName.insert(column.name.toCaseFolded(), column);
-    return byName;
-}
-
 // Checks each column against the table and converts its value as the
-// database converts a text handed to it.
+// database converts a text handed to it. The facts come from the schema the
+// connection keeps: no statement is run for them.
 void bindColumns(db::Connection& conn, const QString& table, const QList<SavePlan::Column>& columns,
                  QStringList* names, QVariantList* values)
 {
-    const QHash<QString, db::ColumnInfo> infos = columnsOf(conn, table);
     for (const SavePlan::Column& column : columns) {
-        const QString name = conn.checkedColumn(table, column.name);
-        names->append(quoted(name));
-        values->append(db::toStorage(column.value, infos.value(name.toCaseFolded())));
+        const db::ColumnInfo* info =
+            db::Connection::isIdentifier(column.name) ? conn.columnInfo(table, column.name) : nullptr;
+        if (!info) {
+            conn.checkedColumn(table, column.name); // throws, naming the column
+            continue;
+        }
+        names->append(quoted(info->name));
+        values->append(db::toStorage(column.value, *info));
     }
 }
 

@@ -3,7 +3,9 @@
 #include "core/fields/CodeTable.h"
 #include "db/Recordset.h"
 
+#include <QStringList>
 #include <limits>
+#include <vector>
 
 namespace velmora {
 
@@ -53,6 +55,40 @@ void openDictionary(db::Recordset& rs, const QString& setCode, db::Connection& c
     rs.Open(QStringLiteral("SELECT * FROM s_infoitem WHERE tblname = ?"), conn, db::LockType::ReadOnly, {setCode});
 }
 
+// The captions of the coded items' codes, all in one statement: one scalar
+// look-up per item, each in its own code table. The text depends only on the
+// set's code tables, so the connection reuses the prepared statement.
+class CodeCaptions {
+public:
+    explicit CodeCaptions(db::Connection& conn) : m_conn(conn) {}
+
+    void add(cFieldItem& item)
+    {
+        // The name comes from the dictionary: it must name an existing table.
+        const QString table = db::Connection::quoteIdentifier(m_conn.checkedTable(item.CodeTable));
+        m_lookUps.append(QStringLiteral("(SELECT dmcpt FROM %1 WHERE dmcod = ?)").arg(table));
+        m_codes.append(item.Dmcod);
+        m_items.push_back(&item);
+    }
+
+    void fill() const
+    {
+        if (m_items.empty())
+            return;
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT ") + m_lookUps.join(QStringLiteral(", ")), m_conn, db::LockType::ReadOnly,
+                m_codes);
+        for (size_t i = 0; i < m_items.size(); ++i)
+            m_items[i]->Dmcpt = ValueText(rs.value(int(i)));
+    }
+
+private:
+    db::Connection& m_conn;
+    QStringList m_lookUps;
+    QVariantList m_codes;
+    std::vector<cFieldItem*> m_items;
+};
+
 } // namespace
 
 cFieldItemsPtr GetFieldItems(const QString& setCode, db::Connection& conn)
@@ -92,17 +128,19 @@ cFieldItemsPtr GetFieldItemsWithValue(const QString& setCode, const QString& key
     stored.Open(sql, conn, db::LockType::ReadOnly, params);
     const bool found = !stored.Eof();
 
+    CodeCaptions captions(conn);
     for (; !dictionary.Eof(); dictionary.MoveNext()) {
         cFieldItem item = itemOfRow(dictionary);
         if (found) {
             const QVariant value = stored.Fields(item.ItemName).Value();
             item.Dmcod = value.isNull() ? QVariant(QString()) : value;
-            if (item.isCoded())
-                item.Dmcpt = GetCodeCaption(item.CodeTable, item.Dmcod, conn);
         }
         const QString itemKeyText = itemKey(item);
-        items->Add(std::move(item), itemKeyText);
+        cFieldItem& added = items->Add(std::move(item), itemKeyText);
+        if (found && added.isCoded())
+            captions.add(added);
     }
+    captions.fill();
     return items;
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -22,11 +23,72 @@ QString sqliteMessage(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("数据库连接未打开");
 }
 
+namespace {
+
+Q_LOGGING_CATEGORY(lcDbError, "corv.db.error")
+
+QString databaseFileName(sqlite3* db)
+{
+    const char* path = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const QString name = path && *path ? QFileInfo(QString::fromUtf8(path)).fileName() : QString();
+    return name.isEmpty() ? QStringLiteral("数据库") : QStringLiteral("数据库文件 ") + name;
+}
+
+// The engine's message said in words a clerk can act on: which table,
+// column or file, and what is wrong with it. Empty when there is nothing
+// better to say than the engine's own words.
+QString causeInWords(sqlite3* db, const QString& message)
+{
+    static const QRegularExpression noTable(QStringLiteral("^no such table: (?:main\\.)?(\\S+)"));
+    static const QRegularExpression noColumn(QStringLiteral("^(?:no such column|table \\S+ has no column named):? (\\S+)"));
+    static const QRegularExpression constraint(QStringLiteral("^(UNIQUE|NOT NULL) constraint failed: ([^.,\\s]+)\\.(\\S+)"));
+    QRegularExpressionMatch match = noTable.match(message);
+    if (match.hasMatch())
+        return QStringLiteral("数据库中没有表 %1").arg(match.captured(1));
+    match = noColumn.match(message);
+    if (match.hasMatch()) {
+        static const QRegularExpression named(QStringLiteral("^table (\\S+) has no column"));
+        const QRegularExpressionMatch table = named.match(message);
+        return table.hasMatch() ? QStringLiteral("表 %1 中没有字段 %2").arg(table.captured(1), match.captured(1))
+                                : QStringLiteral("数据库中没有字段 %1").arg(match.captured(1));
+    }
+    match = constraint.match(message);
+    if (match.hasMatch())
+        return match.captured(1) == QLatin1String("UNIQUE")
+                   ? QStringLiteral("表 %1 的字段 %2 出现重复的值").arg(match.captured(2), match.captured(3))
+                   : QStringLiteral("表 %1 的字段 %2 不能为空").arg(match.captured(2), match.captured(3));
+    const int primary = db ? (sqlite3_extended_errcode(db) & 0xff) : -1;
+    switch (primary) {
+    case SQLITE_READONLY:
+        return QStringLiteral("%1是只读的，无法写入").arg(databaseFileName(db));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("%1正被其他程序使用").arg(databaseFileName(db));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("%1已损坏").arg(databaseFileName(db));
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满，%1无法写入").arg(databaseFileName(db));
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("%1无法读写").arg(databaseFileName(db));
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
 void throwSqlite(sqlite3* db, const QString& what, const QString& sql)
 {
-    QString text = QStringLiteral("%1：%2").arg(what, sqliteMessage(db));
+    // The statement goes to the log for the developer, never into what a
+    // clerk reads.
+    const QString message = sqliteMessage(db);
     if (!sql.isEmpty())
-        text += QStringLiteral("\nSQL: ") + sql.left(500);
+        qCWarning(lcDbError).noquote() << what << message << "SQL:" << sql.left(2000);
+    const QString words = causeInWords(db, message);
+    const QString text = words.isEmpty() ? QStringLiteral("%1：%2").arg(what, message)
+                                         : QStringLiteral("%1：%2（%3）").arg(what, words, message);
     throw DbError(text, db ? sqlite3_extended_errcode(db) : -1);
 }
 
@@ -59,27 +121,58 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql)
 {
     if (!db)
         throw DbError(QStringLiteral("对象关闭时，不允许操作。"));
-    const QByteArray utf8 = sql.toUtf8();
+    prepare(0);
+}
+
+Statement::Statement(const Connection& conn, const QString& sql) : m_db(conn.m_db), m_sql(sql)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("对象关闭时，不允许操作。"));
+    const std::shared_ptr<StatementCache>& cache = conn.m_statements;
+    if (cache) {
+        m_stmt = cache->take(sql, &m_generation);
+        m_cache = cache;
+    }
+    if (!m_stmt)
+        prepare(SQLITE_PREPARE_PERSISTENT);
+}
+
+void Statement::prepare(unsigned flags)
+{
+    const QByteArray utf8 = m_sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()) + 1, &m_stmt, &tail) != SQLITE_OK)
-        throwSqlite(db, QStringLiteral("SQL 语句有误"), sql);
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()) + 1, flags, &m_stmt, &tail) != SQLITE_OK)
+        throwSqlite(m_db, QStringLiteral("SQL 语句有误"), m_sql);
     if (!m_stmt)
         throw DbError(QStringLiteral("SQL 语句为空。"));
     if (tail && !onlyTrailingNoise(tail)) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DbError(QStringLiteral("一次只能执行一条 SQL 语句。\nSQL: ") + sql.left(500));
+        qCWarning(lcDbError).noquote() << "more than one statement; SQL:" << m_sql.left(2000);
+        throw DbError(QStringLiteral("一次只能执行一条 SQL 语句。"));
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement()
+{
+    if (!m_stmt)
+        return;
+    if (const std::shared_ptr<StatementCache> cache = m_cache.lock()) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        cache->give(m_sql, m_stmt, m_generation);
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
+}
 
 void Statement::bind(const QVariantList& params)
 {
     const int count = sqlite3_bind_parameter_count(m_stmt);
-    if (count != params.size())
-        throw DbError(QStringLiteral("参数个数不符：语句需要 %1 个，给出 %2 个。\nSQL: %3")
-                          .arg(count).arg(params.size()).arg(m_sql.left(500)));
+    if (count != params.size()) {
+        qCWarning(lcDbError).noquote() << "parameter count" << count << params.size() << "SQL:" << m_sql.left(2000);
+        throw DbError(QStringLiteral("参数个数不符：语句需要 %1 个，给出 %2 个。").arg(count).arg(params.size()));
+    }
     for (int i = 0; i < count; ++i)
         bindValue(m_db, m_stmt, i + 1, params.at(i), m_sql);
 }
@@ -156,14 +249,64 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value
         throwSqlite(db, QStringLiteral("参数 %1 无法绑定").arg(index), sql);
 }
 
+// ---------------------------------------------------------------- StatementCache
+
+StatementCache::~StatementCache()
+{
+    clear();
+}
+
+sqlite3_stmt* StatementCache::take(const QString& sql, quint64* generation)
+{
+    *generation = m_generation;
+    const auto it = m_idle.find(sql);
+    if (it == m_idle.end())
+        return nullptr;
+    sqlite3_stmt* stmt = it->stmt;
+    m_idle.erase(it);
+    return stmt;
+}
+
+void StatementCache::give(const QString& sql, sqlite3_stmt* stmt, quint64 generation)
+{
+    if (generation != m_generation || m_idle.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (m_idle.size() >= kCapacity) {
+        auto oldest = m_idle.begin();
+        for (auto it = m_idle.begin(); it != m_idle.end(); ++it) {
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
+        }
+        sqlite3_finalize(oldest->stmt);
+        m_idle.erase(oldest);
+    }
+    m_idle.insert(sql, Entry{stmt, ++m_clock});
+}
+
+void StatementCache::clear()
+{
+    for (const Entry& entry : std::as_const(m_idle))
+        sqlite3_finalize(entry.stmt);
+    m_idle.clear();
+    ++m_generation;
+}
+
 } // namespace detail
 
 // ---------------------------------------------------------------- Connection
 
+struct Connection::TableColumns {
+    QList<ColumnInfo> list;
+    QHash<QString, int> byName; // case-folded column name -> index into list
+};
+
 struct Connection::SchemaCache {
+    qint64 version = -1;                        // schema version when read
     bool tablesLoaded = false;
-    QHash<QString, QString> tables;              // case-folded name -> schema spelling
-    QHash<QString, QList<ColumnInfo>> columns;   // case-folded table name -> columns
+    QHash<QString, QString> tables;             // case-folded name -> schema spelling
+    QHash<QString, TableColumns> columns;       // case-folded table name -> columns
 };
 
 Connection::Connection() = default;
@@ -204,6 +347,7 @@ void Connection::Open(const QString& path, bool mustExist)
         throw DbError(QStringLiteral("无法打开数据库 %1：%2").arg(path, e.description()), e.code());
     }
     detail::registerFunctions(m_db);
+    m_statements = std::make_shared<detail::StatementCache>(m_db);
     clearSchemaCache();
 }
 
@@ -211,6 +355,8 @@ void Connection::Close()
 {
     if (!m_db)
         return;
+    // Statements still in use are finalized by their users.
+    m_statements.reset();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_path.clear();
@@ -289,9 +435,20 @@ namespace {
 // Statements that change the schema start with one of these words.
 bool isDdl(const QString& sql)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).hasMatch();
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql.at(end).isLetter())
+        ++end;
+    if (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
+        return false;
+    const QStringView word = QStringView(sql).mid(i, end - i);
+    for (const char* ddl : {"CREATE", "ALTER", "DROP"}) {
+        if (word.compare(QLatin1String(ddl), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -301,7 +458,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params)
     requireOpen();
     int changed = 0;
     {
-        detail::Statement st(m_db, sql);
+        detail::Statement st(*this, sql);
         st.bind(params);
         while (st.step()) {
         }
@@ -316,7 +473,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params)
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
     requireOpen();
-    detail::Statement st(m_db, sql);
+    detail::Statement st(*this, sql);
     st.bind(params);
     if (!st.step())
         return QVariant();
@@ -328,7 +485,7 @@ void Connection::executeScript(const QString& sql)
     requireOpen();
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    clearSchemaCache();
+    refreshSchemaIfChanged();
     syncTransactionDepth();
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : detail::sqliteMessage(m_db);
@@ -401,12 +558,12 @@ void Connection::RollbackTrans()
     m_transDepth = depth - 1;
     if (depth == 1) {
         execControl(m_db, QStringLiteral("ROLLBACK"));
-        clearSchemaCache();
     } else {
         const QString sp = savepointName(depth);
         execControl(m_db, QStringLiteral("ROLLBACK TO ") + sp + QStringLiteral("; RELEASE ") + sp);
-        clearSchemaCache();
     }
+    // Only a rollback that undid a schema change makes the facts stale.
+    refreshSchemaIfChanged();
 }
 
 bool Connection::inTransaction() const
@@ -423,43 +580,77 @@ int Connection::transactionDepth() const
 
 Connection::SchemaCache& Connection::schema() const
 {
-    if (!m_schema)
+    if (!m_schema) {
         m_schema = std::make_unique<SchemaCache>();
+        m_schema->version = schemaVersion();
+    }
     return *m_schema;
+}
+
+qint64 Connection::schemaVersion() const
+{
+    detail::Statement st(*this, QStringLiteral("PRAGMA schema_version"));
+    return st.step() ? st.raw(0).toLongLong() : -1;
+}
+
+void Connection::refreshSchemaIfChanged() const
+{
+    if (!m_schema || (m_db && schemaVersion() == m_schema->version))
+        return;
+    m_schema.reset();
+    if (m_statements)
+        m_statements->clear();
 }
 
 void Connection::clearSchemaCache()
 {
     m_schema.reset();
+    if (m_statements)
+        m_statements->clear();
+}
+
+int Connection::keptStatementCount() const
+{
+    return m_statements ? m_statements->size() : 0;
 }
 
 bool Connection::tableExists(const QString& table) const
 {
     requireOpen();
-    SchemaCache& cache = schema();
-    if (!cache.tablesLoaded) {
-        detail::Statement st(m_db, QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-        while (st.step()) {
-            const QString name = st.raw(0).toString();
-            cache.tables.insert(name.toCaseFolded(), name);
+    const QString folded = table.toCaseFolded();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SchemaCache& cache = schema();
+        if (!cache.tablesLoaded) {
+            detail::Statement st(*this, QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+            while (st.step()) {
+                const QString name = st.raw(0).toString();
+                cache.tables.insert(name.toCaseFolded(), name);
+            }
+            cache.tablesLoaded = true;
         }
-        cache.tablesLoaded = true;
+        if (cache.tables.contains(folded))
+            return true;
+        // Another connection may have made the table since the names were read.
+        if (attempt == 0)
+            refreshSchemaIfChanged();
+        if (m_schema)
+            break;
     }
-    return cache.tables.contains(table.toCaseFolded());
+    return false;
 }
 
-QList<ColumnInfo> Connection::columns(const QString& table) const
+const Connection::TableColumns* Connection::tableColumns(const QString& table) const
 {
     if (!tableExists(table))
-        return {};
+        return nullptr;
     SchemaCache& cache = schema();
     const QString key = table.toCaseFolded();
     auto it = cache.columns.constFind(key);
     if (it != cache.columns.constEnd())
-        return *it;
-    QList<ColumnInfo> result;
-    detail::Statement st(m_db, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"));
+        return &*it;
+    TableColumns result;
+    detail::Statement st(*this, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"));
     st.bind({cache.tables.value(key)});
     while (st.step()) {
         ColumnInfo c;
@@ -468,26 +659,44 @@ QList<ColumnInfo> Connection::columns(const QString& table) const
         c.type = dataTypeFromDecl(c.declaredType, &c.definedSize, &c.scale);
         c.notNull = st.raw(2).toLongLong() != 0;
         c.primaryKey = int(st.raw(3).toLongLong());
-        result << c;
+        // The first column of a name keeps it, as the engine resolves names.
+        result.byName.insert(c.name.toCaseFolded(), int(result.list.size()));
+        result.list << c;
     }
-    cache.columns.insert(key, result);
-    return result;
+    return &*cache.columns.insert(key, std::move(result));
+}
+
+QList<ColumnInfo> Connection::columns(const QString& table) const
+{
+    const TableColumns* found = tableColumns(table);
+    return found ? found->list : QList<ColumnInfo>();
+}
+
+const ColumnInfo* Connection::columnInfo(const QString& table, const QString& column) const
+{
+    const TableColumns* found = tableColumns(table);
+    if (!found)
+        return nullptr;
+    const auto it = found->byName.constFind(column.toCaseFolded());
+    return it == found->byName.constEnd() ? nullptr : &found->list.at(*it);
 }
 
 bool Connection::columnExists(const QString& table, const QString& column) const
 {
-    const QString folded = column.toCaseFolded();
-    for (const ColumnInfo& c : columns(table)) {
-        if (c.name.toCaseFolded() == folded)
-            return true;
-    }
-    return false;
+    return columnInfo(table, column) != nullptr;
 }
 
 bool Connection::isIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (!letter && (i == 0 || c < '0' || c > '9'))
+            return false;
+    }
+    return true;
 }
 
 QString Connection::quoteIdentifier(const QString& name)
@@ -508,11 +717,8 @@ QString Connection::checkedColumn(const QString& table, const QString& column) c
 {
     const QString t = checkedTable(table);
     if (isIdentifier(column)) {
-        const QString folded = column.toCaseFolded();
-        for (const ColumnInfo& c : columns(t)) {
-            if (c.name.toCaseFolded() == folded)
-                return c.name;
-        }
+        if (const ColumnInfo* c = columnInfo(t, column))
+            return c->name;
     }
     throw DbError(QStringLiteral("表 %1 中没有字段“%2”。").arg(t, column));
 }

@@ -16,6 +16,11 @@ struct sqlite3;
 
 namespace db {
 
+namespace detail {
+class Statement;
+class StatementCache;
+} // namespace detail
+
 // Every failure of the database layer carries a description that windows show
 // to the user as it stands.
 class DbError : public std::runtime_error {
@@ -23,6 +28,8 @@ public:
     explicit DbError(const QString& description, int code = -1);
     QString description() const { return m_description; }
     int code() const { return m_code; }
+    // Whether another connection holds the database locked (busy, not damaged).
+    bool busy() const;
 
 private:
     QString m_description;
@@ -130,11 +137,21 @@ public:
     bool inTransaction() const;
     int transactionDepth() const;
 
-    // Schema facts, cached per table; the cache is dropped after DDL.
+    // Schema facts, kept for the life of the connection and read again
+    // only when the schema changed: after DDL through Execute, and after a
+    // script or a rollback that left the schema version different from the
+    // one read (which also notices changes made through other connections).
+    // Dropping them also drops the prepared statements kept for reuse.
     bool tableExists(const QString& table) const;
     bool columnExists(const QString& table, const QString& column) const;
     QList<ColumnInfo> columns(const QString& table) const;
+    // The column's facts, found without regard to case; null when the table
+    // or column does not exist. Valid until the schema is read again.
+    const ColumnInfo* columnInfo(const QString& table, const QString& column) const;
     void clearSchemaCache();
+
+    // Prepared statements kept for reuse (at most 128, for tests).
+    int keptStatementCount() const;
 
     // Checks a table or column name that came from data (the dictionary, a
     // package) before it is put into a statement: identifier shape and
@@ -148,15 +165,22 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
+    friend class detail::Statement;
     struct SchemaCache;
+    struct TableColumns;
     void requireOpen() const;
     void syncTransactionDepth();
     SchemaCache& schema() const;
+    const TableColumns* tableColumns(const QString& table) const;
+    qint64 schemaVersion() const;
+    // Drops the schema facts when the schema version moved since they were read.
+    void refreshSchemaIfChanged() const;
 
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_transDepth = 0;
     mutable std::unique_ptr<SchemaCache> m_schema;
+    std::shared_ptr<detail::StatementCache> m_statements;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

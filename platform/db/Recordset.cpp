@@ -344,8 +344,7 @@ void Recordset::Open(const QString& sql, Connection& conn, LockType lock, const 
     Close();
     if (!conn.isOpen())
         throw DbError(QString::fromUtf8(kClosed));
-    sqlite3* db = conn.handle();
-    detail::Statement st(db, sql);
+    detail::Statement st(conn, sql);
     st.bind(params);
     sqlite3_stmt* stmt = st.get();
 
@@ -943,7 +942,7 @@ void Recordset::Update()
         for (int i : table.fields)
             cols << q(m_fields[size_t(i)].sourceColumn());
         try {
-            detail::Statement st(conn.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1Char(',')), q(table.name)));
+            detail::Statement st(conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1Char(',')), q(table.name)));
             st.bind({rowid});
             if (st.step()) {
                 for (size_t k = 0; k < table.fields.size(); ++k) {

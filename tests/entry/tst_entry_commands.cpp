@@ -11,8 +11,10 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 using namespace velmora;
@@ -125,7 +127,7 @@ private slots:
         const qint16 shown = w->GetUserCtrl()->WhInfo.id;
         press(*w, "Add");
         QCOMPARE(ui.services.messageBoxes().size(), 1);
-        const ui::LoggedCall& limit = ui.services.messageBoxes().first();
+        const ui::LoggedCall limit = ui.services.messageBoxes().first();
         QCOMPARE(limit.text, QStringLiteral("此信息集最多只能录入%1条记录。").arg(rows));
         QCOMPARE(limit.title, kCaption);
         QCOMPARE(limit.buttons, ui::Buttons::OK);
@@ -399,7 +401,7 @@ private slots:
 
         QCOMPARE(w.saves, 1);
         QCOMPARE(w->IsChange, succeeds);
-        QCOMPARE(before.isNull(), succeeds); // shown again by a new editor
+        QCOMPARE(w->GetUserCtrl(), before.data()); // shown again by the same editor, filled anew
         QCOMPARE(w->GetUserCtrl()->WhInfo.IsChange, !succeeds);
         QCOMPARE(labOpt(*w), label);
         if (message.isEmpty()) {
@@ -412,6 +414,67 @@ private slots:
         if (key == QLatin1String("A02") && succeeds) // a blank row follows the saved one
             QCOMPARE(int(w->GetUserCtrl()->WhInfo.id),
                      db.count(QStringLiteral("SELECT max(A0299) FROM A02 WHERE A00 = ?"), {person}) + 1);
+    }
+
+    void blankRowAfterASaveIsTheCurrentOne()
+    {
+        EntryDb db;
+        db.open();
+        ui::ScopedScriptedUi ui;
+        const QString person = db.person(2, "01");
+        QVERIFY(db.count(QStringLiteral("SELECT count(*) FROM A02 WHERE A00 = ?"), {person}) >= 2);
+        OpenWindow w(db, 4, person, 2);
+        w.load(true);
+        choose(*w, "A02");
+        press(*w, "Save");
+        QCOMPARE(labOpt(*w), QStringLiteral("当前操作：增加"));
+        auto* grid = w->GetUserCtrl()->findChild<QTableView*>(QStringLiteral("DGItems"));
+        QVERIFY(grid && grid->model());
+        // No stored row looks current while the new one is entered ...
+        QVERIFY(!grid->selectionModel()->hasSelection());
+        QVERIFY(!grid->currentIndex().isValid());
+        // ... so the first stored row, the one shown before, opens on a click.
+        const QRect first = grid->visualRect(grid->model()->index(0, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(labOpt(*w), QStringLiteral("当前操作：修改 ")); // the grid's own caption
+        QCOMPARE(int(w->GetUserCtrl()->WhInfo.id),
+                 db.count(QStringLiteral("SELECT min(A0299) FROM A02 WHERE A00 = ?"), {person}));
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(ui.services.messageBoxes().size(), 0);
+    }
+
+    void lockedSetSavesNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("several rows") << "A03";
+        QTest::newRow("single row") << "A10";
+    }
+
+    void lockedSetSavesNothing()
+    {
+        QFETCH(QString, key);
+        EntryDb db;
+        db.open();
+        ui::ScopedScriptedUi ui;
+        const QString person = db.person(2, "02");
+        db.conn->Execute(QStringLiteral("DELETE FROM %1 WHERE A00 = ?").arg(key), {person});
+        OpenWindow w(db, 1, person, 2);
+        w->Load(); // with the real save
+        choose(*w, key, 1);
+        QVERIFY(!w->editingFrame()->isEnabled());
+        QVERIFY(!buttonEnabled(*w, "Save"));
+        press(*w, "Save");
+        // Refused by the save itself too, whoever calls it.
+        w->GetUserCtrl()->WhInfo.IsChange = true;
+        QVERIFY(!w->Save(w->GetUserCtrl()));
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM %1 WHERE A00 = ?").arg(key), {person}), 0);
+        QVERIFY(!w->IsChange);
+        // Nothing to keep on a locked set: another set opens without a
+        // question, and an open set offers saving again.
+        choose(*w, "Plan1");
+        QCOMPARE(w->currentChoice().key, QStringLiteral("Plan1"));
+        QVERIFY(buttonEnabled(*w, "Save"));
+        QCOMPARE(ui.services.messageBoxes().size(), 0);
     }
 
     void saveThatFillsTheSetStartsNoRow()
@@ -444,6 +507,49 @@ private slots:
         QVERIFY(w->IsChange);
         // Shown again with what is stored (operation 4), then a blank row.
         QCOMPARE(w->GetUserCtrl()->objectName(), QStringLiteral("A1ctrlUserPlan1"));
+        QCOMPARE(labOpt(*w), QStringLiteral("当前操作：增加"));
+    }
+
+    // The real save: the kept editor shows what was stored, the grid lists
+    // the saved row, and a coded field shows its code's caption again.
+    void saveShowsWhatIsStoredInTheKeptEditor()
+    {
+        EntryDb db;
+        db.open();
+        ui::ScopedScriptedUi ui;
+        const QString key = db.person(1, "01");
+        OpenWindow w(db, 4, key, 1);
+        w->Load();
+
+        A1ctrlUser* person = w->GetUserCtrl();
+        auto* name = qobject_cast<QLineEdit*>(person->fieldControl(QStringLiteral("A0101")));
+        name->setText(QStringLiteral("钱七"));
+        press(*w, "Save");
+        QCOMPARE(ui.services.lastMessageBox()->text, QStringLiteral("保存成功!"));
+        QCOMPARE(w->GetUserCtrl(), person);
+        QCOMPARE(name->text(), QStringLiteral("钱七"));
+        QCOMPARE(w.window->nameLabel()->text(), QStringLiteral("钱七"));
+        const QString sexCaption = db.scalarText(
+            QStringLiteral("SELECT c.DmCpt FROM A01 a JOIN GB22611 c ON c.DmCod = a.A0104 WHERE a.A00 = ?"), {key});
+        QVERIFY(!sexCaption.isEmpty());
+        QCOMPARE(qobject_cast<QLineEdit*>(person->fieldControl(QStringLiteral("A0104")))->text(), sexCaption);
+        QVERIFY(!person->WhInfo.IsChange);
+
+        choose(*w, "A02");
+        A1ctrlUser* rows = w->GetUserCtrl();
+        const int listed = rows->grid()->model()->rowCount();
+        qobject_cast<QLineEdit*>(rows->fieldControl(QStringLiteral("A0203")))->setText(QStringLiteral("南开大学"));
+        press(*w, "Save");
+        QCOMPARE(w->GetUserCtrl(), rows);
+        QAbstractItemModel* grid = rows->grid()->model();
+        QCOMPARE(grid->rowCount(), listed);
+        QStringList texts;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                texts << grid->index(r, c).data().toString();
+        QVERIFY2(texts.contains(QStringLiteral("南开大学")), qPrintable(texts.join(QLatin1Char('|'))));
+        // The save started the next blank row at once.
+        QCOMPARE(int(rows->WhInfo.id), listed + 1);
         QCOMPARE(labOpt(*w), QStringLiteral("当前操作：增加"));
     }
 

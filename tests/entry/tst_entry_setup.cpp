@@ -680,7 +680,8 @@ private slots:
         w->setToolbarButtonEnabled(QStringLiteral("Delete"), true);
         QCOMPARE(buttonEnabled(*w, "Add"), editable);
         QCOMPARE(buttonEnabled(*w, "Delete"), editable);
-        QVERIFY(buttonEnabled(*w, "Save") && buttonEnabled(*w, "Cancel") && buttonEnabled(*w, "Exit"));
+        QCOMPARE(buttonEnabled(*w, "Save"), editable);
+        QVERIFY(buttonEnabled(*w, "Cancel") && buttonEnabled(*w, "Exit"));
     }
 
     void lockedEmptySetOpensOnABlankRowReadOnly()

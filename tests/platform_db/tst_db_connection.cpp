@@ -1,6 +1,7 @@
 // Connection: parameters, transactions, schema checks and SQL helpers.
 
 #include "DbFixture.h"
+#include "db/SqliteSupport.h"
 
 #include <QtTest>
 
@@ -32,11 +33,16 @@ private slots:
     void checkedColumn_data();
     void checkedColumn();
     void schemaCacheFollowsDdl();
+    void schemaCacheFollowsRollbacksScriptsAndOtherConnections_data();
+    void schemaCacheFollowsRollbacksScriptsAndOtherConnections();
+    void keptStatementsAreReusedSafely();
     void formatDateFunction_data();
     void formatDateFunction();
     void textComparisonIgnoresCase();
     void oneStatementPerExecute();
     void failuresCarryTheEnginesMessage();
+    void failuresNameTheCauseNotTheStatement_data();
+    void failuresNameTheCauseNotTheStatement();
     void openRefusesMissingOrForeignFiles();
     void connectionSettings();
 };
@@ -214,6 +220,100 @@ void TstDbConnection::schemaCacheFollowsDdl()
     QVERIFY(!d.conn.tableExists(QStringLiteral("Later")));
 }
 
+void TstDbConnection::schemaCacheFollowsRollbacksScriptsAndOtherConnections_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("rollback of a transaction") << "rollback";
+    QTest::newRow("rollback to a savepoint") << "savepoint";
+    QTest::newRow("script") << "script";
+    QTest::newRow("another connection") << "other";
+}
+
+void TstDbConnection::schemaCacheFollowsRollbacksScriptsAndOtherConnections()
+{
+    QFETCH(QString, how);
+    Db d;
+    // The facts are read before the change, so a stale copy would show.
+    QVERIFY(!d.conn.columnExists(QStringLiteral("NoKey"), QStringLiteral("extra")));
+    QVERIFY(!d.conn.tableExists(QStringLiteral("Later")));
+    if (how == QLatin1String("rollback") || how == QLatin1String("savepoint")) {
+        d.conn.BeginTrans();
+        if (how == QLatin1String("savepoint"))
+            d.conn.BeginTrans();
+        d.conn.Execute(QStringLiteral("ALTER TABLE NoKey ADD COLUMN extra VARCHAR(5)"));
+        d.conn.Execute(QStringLiteral("CREATE TABLE Later (x INTEGER)"));
+        QVERIFY(d.conn.columnExists(QStringLiteral("NoKey"), QStringLiteral("extra")));
+        QVERIFY(d.conn.tableExists(QStringLiteral("Later")));
+        QCOMPARE(d.conn.columns(QStringLiteral("NoKey")).size(), 4);
+        d.conn.RollbackTrans();
+        QVERIFY(!d.conn.columnExists(QStringLiteral("NoKey"), QStringLiteral("extra")));
+        QVERIFY(!d.conn.tableExists(QStringLiteral("Later")));
+        QCOMPARE(d.conn.columns(QStringLiteral("NoKey")).size(), 3);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, d.conn.checkedColumn(QStringLiteral("NoKey"), QStringLiteral("extra")));
+        if (how == QLatin1String("savepoint"))
+            d.conn.RollbackTrans();
+        return;
+    }
+    if (how == QLatin1String("script")) {
+        d.conn.executeScript(QStringLiteral("ALTER TABLE NoKey ADD COLUMN extra VARCHAR(5); CREATE TABLE Later (x INTEGER);"));
+    } else {
+        db::Connection other;
+        other.Open(d.path);
+        other.Execute(QStringLiteral("ALTER TABLE NoKey ADD COLUMN extra VARCHAR(5)"));
+        other.Execute(QStringLiteral("CREATE TABLE Later (x INTEGER)"));
+    }
+    QVERIFY(d.conn.tableExists(QStringLiteral("Later")));
+    QCOMPARE(d.conn.checkedColumn(QStringLiteral("nokey"), QStringLiteral("EXTRA")), QStringLiteral("extra"));
+    QCOMPARE(d.conn.columnInfo(QStringLiteral("NoKey"), QStringLiteral("extra"))->definedSize, 5);
+}
+
+void TstDbConnection::keptStatementsAreReusedSafely()
+{
+    Db d;
+    const QString count = QStringLiteral("SELECT count(*) FROM NoKey WHERE name = ?");
+    // The same text with other values: nothing of an earlier use sticks.
+    QCOMPARE(d.conn.scalar(count, {QStringLiteral("same")}).toInt(), 2);
+    QCOMPARE(d.conn.scalar(count, {QStringLiteral("other")}).toInt(), 1);
+    QCOMPARE(d.conn.scalar(count, {QVariant()}).toInt(), 0);
+    // A statement that failed runs again with good values.
+    const QString insert = QStringLiteral("INSERT INTO People (A00, A0101) VALUES (?, ?)");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, d.conn.Execute(insert, {QStringLiteral("a"), QStringLiteral("dup")}));
+    QCOMPARE(d.conn.Execute(insert, {QStringLiteral("f"), QStringLiteral("new")}), 1);
+    // Two users of one text at once each get a statement of their own.
+    {
+        db::detail::Statement first(d.conn, count);
+        db::detail::Statement second(d.conn, count);
+        QVERIFY(first.get() != second.get());
+        first.bind({QStringLiteral("same")});
+        second.bind({QStringLiteral("other")});
+        QVERIFY(first.step());
+        QVERIFY(second.step());
+        QCOMPARE(first.raw(0).toInt(), 2);
+        QCOMPARE(second.raw(0).toInt(), 1);
+    }
+    QCOMPARE(d.conn.scalar(count, {QStringLiteral("same")}).toInt(), 2);
+    // A walk left part-way goes back reset: the next use starts at the first row.
+    const QString walkAll = QStringLiteral("SELECT name FROM NoKey ORDER BY rowid DESC");
+    {
+        db::detail::Statement walk(d.conn, walkAll);
+        QVERIFY(walk.step());
+        QVERIFY(walk.step());
+    }
+    {
+        db::detail::Statement walk(d.conn, walkAll);
+        QVERIFY(walk.step());
+        QCOMPARE(walk.raw(0).toString(), QStringLiteral("other"));
+    }
+    // Many different texts: the kept ones stay bounded and every answer right.
+    for (int i = 0; i < 300; ++i)
+        QCOMPARE(d.conn.scalar(QStringLiteral("SELECT %1 + ?").arg(i), {1}).toInt(), i + 1);
+    QVERIFY(d.conn.keptStatementCount() <= db::detail::StatementCache::kCapacity);
+    QVERIFY(d.conn.keptStatementCount() > 0);
+    // A schema change drops them all.
+    d.conn.Execute(QStringLiteral("CREATE TABLE Later (x INTEGER)"));
+    QCOMPARE(d.conn.keptStatementCount(), 0);
+}
+
 void TstDbConnection::formatDateFunction_data()
 {
     QTest::addColumn<QString>("pattern");
@@ -268,6 +368,41 @@ void TstDbConnection::failuresCarryTheEnginesMessage()
         QFAIL("no error");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(QLatin1String("People.A00")), qPrintable(e.description()));
+    }
+}
+
+// What a clerk reads names the table, column or file and the cause in
+// words; the statement itself goes to the log only.
+void TstDbConnection::failuresNameTheCauseNotTheStatement_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("no such table") << "" << "SELECT A0101 FROM A01 WHERE A00 = 'x'" << "数据库中没有表 A01";
+    QTest::newRow("no such column") << "" << "SELECT nope FROM People" << "数据库中没有字段 nope";
+    QTest::newRow("insert into a missing column") << "" << "INSERT INTO People (nope) VALUES (1)"
+                                                  << "表 People 中没有字段 nope";
+    QTest::newRow("read-only") << "PRAGMA query_only=1" << "DELETE FROM People WHERE 1 = 0 OR 1 = 1"
+                               << "数据库文件 test.mdb是只读的，无法写入";
+    QTest::newRow("two statements") << "" << "DELETE FROM NoKey; DROP TABLE People" << "一次只能执行一条 SQL 语句。";
+}
+
+void TstDbConnection::failuresNameTheCauseNotTheStatement()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, sql);
+    QFETCH(QString, words);
+    Db d;
+    if (!setup.isEmpty())
+        d.conn.Execute(setup);
+    try {
+        d.conn.Execute(sql);
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(words), qPrintable(e.description()));
+        QVERIFY2(!e.description().contains(QLatin1String("SQL:")) && !e.description().contains(sql.left(12)),
+                 qPrintable(e.description()));
     }
 }
 

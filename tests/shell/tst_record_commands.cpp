@@ -381,6 +381,36 @@ private slots:
         QCOMPARE(gConn->scalar(QStringLiteral("select ZZType from ZZStyle")).toString(), QStringLiteral("4"));
         QCOMPARE(list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("申报类别"));
     }
+
+    // The list is filled once per reason: at set-up and after a command,
+    // not on every activation; a command that failed before its refill
+    // leaves the refill to the next activation.
+    void listIsFilledOncePerReason()
+    {
+        ProgramFolder folder;
+        addPersons(folder);
+        ui::ScopedScriptedUi scripted;
+        frmPersonWh* list = startWithList(folder);
+        QVERIFY(list);
+        QCOMPARE(list->lstvPerson->topLevelItemCount(), 2);
+        gConn->Execute(QStringLiteral("insert into A01 (A00, A0101, A0199) values ('late', '王五', 3)"));
+        list->activated();
+        QVERIFY(!rowOf(list->lstvPerson, QStringLiteral("late")));
+
+        list->lstvPerson_ItemClick(rowOf(list->lstvPerson, kKeyA));
+        const std::shared_ptr<db::Connection> conn = gConn;
+        gConn.reset(); // the command fails before it reaches the library
+        runCommand(list, "ModEdit");
+        gConn = conn;
+        QCOMPARE(scripted.services.messageBoxes().size(), 1);
+        QCOMPARE(scripted.services.lastMessageBox()->text, QStringLiteral("数据库连接未打开。"));
+        QVERIFY(!rowOf(list->lstvPerson, QStringLiteral("late")));
+        list->activated();
+        QVERIFY(rowOf(list->lstvPerson, QStringLiteral("late")));
+        gConn->Execute(QStringLiteral("delete from A01 where A00 = 'late'"));
+        list->activated();
+        QVERIFY(rowOf(list->lstvPerson, QStringLiteral("late")));
+    }
 };
 
 QTEST_MAIN(TestRecordCommands)
