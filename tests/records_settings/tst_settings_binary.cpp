@@ -87,7 +87,7 @@ private slots:
         exitCode = program.run({tab({"click", "frmWelCome/cmdEnter"}),
                                 tab({"property", "frmPersonWh", "visible", "true"}),
                                 tab({"property", "sbStatusBarPanel1", "text", "单位:" + firstCaption + "  地址:某路1号  邮编:100080"}),
-                                tab({"click", "mnuDeptInfo"}),
+                                tab({"click", "MnuSDeptInfo"}),  // the record list's own bar is active
                                 tab({"property", w + "cmdOK", "text", "编辑(&E)"}),
                                 tab({"focus", w + "cmdExit"}),
                                 tab({"property", w + "txtDeptAddr", "enabled", "false"}),
