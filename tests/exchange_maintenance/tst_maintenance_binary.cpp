@@ -1,10 +1,12 @@
 // The real program backs up its database, changes a record, restores the
 // backup (which ends it) and starts again on the restored data.
-#include "ProgramRun.h"
+#include "DrivenProgram.h"
 
 #include "db/Connection.h"
 
-using settingstest::ProgramRun;
+#include <QTest>
+
+using uidriver::DrivenProgram;
 
 namespace {
 
@@ -28,7 +30,7 @@ class TestMaintenanceBinary : public QObject {
 private slots:
     void backupChangeRestoreRestart()
     {
-        ProgramRun program(QStringLiteral(QUENBY_PIMSEY_EXE), QStringLiteral(CORV_SEED_DB));
+        DrivenProgram program(QStringLiteral(QUENBY_PIMSEY_EXE));
         const QString database = program.file(QStringLiteral("ExpertKemb.mdb"));
         {
             db::Connection conn;
@@ -40,29 +42,28 @@ private slots:
         const QString backup = program.file(QStringLiteral("backups/first"));
         QDir(program.path()).mkpath(QStringLiteral("backups"));
 
-        int exitCode = -1;
-        QVERIFY(program.run(
-            {"path:" + backup, "OK", "OK", "path:" + backup + ".mdb", "Yes", "OK"},
-            {tab({"click", "frmWelCome/cmdEnter"}),
-             tab({"check", "frmPersonWh", "visible", "true"}),
-             tab({"click", "MnuDataBackup"}),
-             tab({"check", "FrmDataBackUp/cmdResume", "enabled", "false"}),
-             tab({"click", "FrmDataBackUp/cmdShowOpen"}),
-             tab({"click", "FrmDataBackUp/cmdBackUp"}),
-             tab({"click", "FrmDataBackUp/cmdExit"}),
-             tab({"click", "MnuPersonOrder"}),
-             tab({"click", "frmPersonOrder/cmdDown"}),
-             tab({"click", "frmPersonOrder/cmdSave"}),
-             tab({"click", "MnuResume"}),
-             tab({"check", "FrmDataBackUp/cmdBackUp", "enabled", "false"}),
-             tab({"click", "FrmDataBackUp/cmdRShowOpen"}),
-             tab({"click", "FrmDataBackUp/cmdResume"})},
-            &exitCode));
-        QVERIFY2(program.driverFailures().isEmpty(), qPrintable(program.driverFailures().join('\n')));
+        int exitCode = program.run({tab({"click", "frmWelCome/cmdEnter"}),
+                                    tab({"property", "frmPersonWh", "visible", "true"}),
+                                    tab({"click", "MnuDataBackup"}),
+                                    tab({"property", "FrmDataBackUp/cmdResume", "enabled", "false"}),
+                                    tab({"click", "FrmDataBackUp/cmdShowOpen"}),
+                                    tab({"click", "FrmDataBackUp/cmdBackUp"}),
+                                    tab({"click", "FrmDataBackUp/cmdExit"}),
+                                    tab({"click", "MnuPersonOrder"}),
+                                    tab({"click", "frmPersonOrder/cmdDown"}),
+                                    tab({"click", "frmPersonOrder/cmdSave"}),
+                                    tab({"click", "MnuResume"}),
+                                    tab({"property", "FrmDataBackUp/cmdBackUp", "enabled", "false"}),
+                                    tab({"click", "FrmDataBackUp/cmdRShowOpen"}),
+                                    tab({"click", "FrmDataBackUp/cmdResume"})},
+                                   {"path:" + backup, "OK", "OK", "path:" + backup + ".mdb", "Yes", "OK"});
+        QVERIFY(exitCode != -1);
+        QVERIFY2(program.driverFailures().isEmpty(), qPrintable(program.report()));
         QCOMPARE(program.messages(),
                  (QStringList{"数据备份|数据备份成功！|OK", "人员排序|保存成功！|OK",
                               "数据备份与数据恢复|您确定进行数据恢复操作吗？|Yes",
-                              "数据恢复|数据恢复成功！程序需要重新启动，请重新启动系统！|OK", "end"}));
+                              "数据恢复|数据恢复成功！程序需要重新启动，请重新启动系统！|OK"}));
+        QVERIFY(program.ended());
         QCOMPARE(exitCode, 0);
         // The backup holds the order before the change, and so does the working file now.
         QCOMPARE(orderOf(backup + ".mdb", QStringLiteral("甲")), QStringLiteral("1"));
@@ -70,13 +71,14 @@ private slots:
         QCOMPARE(orderOf(database, QStringLiteral("乙")), QStringLiteral("2"));
 
         // Started again, the program runs on the restored data.
-        QVERIFY(program.run({"Yes"},
-                            {tab({"click", "frmWelCome/cmdEnter"}),
-                             tab({"check", "frmPersonWh", "visible", "true"}),
-                             tab({"click", "MnuSystemExit"})},
-                            &exitCode));
-        QVERIFY2(program.driverFailures().isEmpty(), qPrintable(program.driverFailures().join('\n')));
-        QCOMPARE(program.messages(), (QStringList{"请确认|要退出系统吗？|Yes", "end"}));
+        exitCode = program.run({tab({"click", "frmWelCome/cmdEnter"}),
+                                tab({"property", "frmPersonWh", "visible", "true"}),
+                                tab({"click", "MnuSystemExit"})},
+                               {"Yes"});
+        QVERIFY(exitCode != -1);
+        QVERIFY2(program.driverFailures().isEmpty(), qPrintable(program.report()));
+        QCOMPARE(program.messages(), (QStringList{"请确认|要退出系统吗？|Yes"}));
+        QVERIFY(program.ended());
         QCOMPARE(exitCode, 0);
         QCOMPARE(orderOf(database, QStringLiteral("甲")), QStringLiteral("1"));
     }

@@ -6,13 +6,12 @@
 // category switch (bureau edition) and the exit. A driver preloaded into the
 // program plays the clicks; the scripted desktop services answer the
 // message boxes and log them.
+#include "DrivenProgram.h"
 #include "db/Connection.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
+
+using uidriver::DrivenProgram;
 
 namespace {
 
@@ -21,69 +20,12 @@ const QString kP2 = QStringLiteral("11111111-0000-4000-8000-000000000002");
 const QString kP3 = QStringLiteral("11111111-0000-4000-8000-000000000003");
 const QString kU1 = QStringLiteral("22222222-0000-4000-8000-000000000001");
 
-class Installation {
-public:
-    explicit Installation(const QString& executable)
-    {
-        const QString program = file(QStringLiteral("Quenby"));
-        QFile::copy(executable, program);
-        QFile::setPermissions(program, QFile::permissions(executable));
-        QFile::copy(QStringLiteral(VELMORA_LIBRARY), file(QStringLiteral("libVelmora.so")));
-        QFile::copy(QStringLiteral(CORV_SEED_DB), file(QStringLiteral("ExpertKemb.mdb")));
-        QFile::setPermissions(file(QStringLiteral("ExpertKemb.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QDir(m_dir.path()).mkpath(QStringLiteral("ExpertPhotos"));
-    }
-    QString file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
-
-    void write(const QString& name, const QStringList& lines) const
-    {
-        QFile out(file(name));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
-    }
-
-    QStringList read(const QString& name) const
-    {
-        QFile in(file(name));
-        if (!in.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    // Runs the program to its end (or kills it after a minute); its exit code.
-    int run()
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUENBY_UI_SCRIPT"), file(QStringLiteral("answers.txt")));
-        env.insert(QStringLiteral("QUENBY_UI_LOG"), file(QStringLiteral("ui.log")));
-        env.insert(QStringLiteral("QUENBY_TEST_DRIVER"), file(QStringLiteral("steps.txt")));
-        env.insert(QStringLiteral("QUENBY_TEST_DRIVER_LOG"), file(QStringLiteral("driver.log")));
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENBY_TEST_DRIVER_LIB));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), file(QStringLiteral("config")));
-        env.insert(QStringLiteral("HOME"), m_dir.path());
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_dir.path());
-        process.start(file(QStringLiteral("Quenby")), {});
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 // Three persons in display order: P1 funded with a plan row (2024), P2
 // applied (2024), P3 completed (2025) with a photo; one unit, funded.
-void addRecords(const Installation& installation, int edition)
+void addRecords(const DrivenProgram& program, int edition)
 {
     db::Connection conn;
-    conn.Open(installation.file(QStringLiteral("ExpertKemb.mdb")));
+    conn.Open(program.file(QStringLiteral("ExpertKemb.mdb")));
     conn.Execute(QStringLiteral("INSERT INTO A01 (A00, A0101, A0103, A0136, A0137, A0199) VALUES "
                                 "(?, '张三', '110101197001010011', '03', '2024', 1), "
                                 "(?, '张四', '110101197001010022', '01', '2024', 2), "
@@ -99,41 +41,9 @@ void addRecords(const Installation& installation, int edition)
                                     "values ('x', ?, '某路1号', '100000')"),
                      {unit});
     }
-    QFile photo(installation.file(QStringLiteral("ExpertPhotos/") + kP3 + QStringLiteral(".jpg")));
+    QFile photo(program.file(QStringLiteral("ExpertPhotos/") + kP3 + QStringLiteral(".jpg")));
     QVERIFY(photo.open(QIODevice::WriteOnly));
     photo.write("jpg");
-}
-
-// The logged message boxes as "title|text|answer".
-QStringList boxes(const QStringList& log)
-{
-    QStringList shown;
-    for (const QString& line : log) {
-        if (!line.startsWith(QLatin1String("msgbox")))
-            continue;
-        QString title, text, answer;
-        for (const QString& field : line.split(QLatin1Char('\t'))) {
-            if (field.startsWith(QLatin1String("title=")))
-                title = field.mid(6);
-            else if (field.startsWith(QLatin1String("text=")))
-                text = field.mid(5);
-            else if (field.startsWith(QLatin1String("answer=")))
-                answer = field.mid(7);
-        }
-        shown << title + QLatin1Char('|') + text + QLatin1Char('|') + answer;
-    }
-    return shown;
-}
-
-// What the driver read, by step ("count\tfrmPersonWh/lstvPerson" -> values in order).
-QStringList readings(const QStringList& log, const QString& prefix)
-{
-    QStringList values;
-    for (const QString& line : log) {
-        if (line.startsWith(prefix + QLatin1Char('\t')))
-            values << line.section(QLatin1Char('\t'), -1);
-    }
-    return values;
 }
 
 } // namespace
@@ -152,8 +62,8 @@ private slots:
     void endToEnd()
     {
         QFETCH(int, edition);
-        Installation installation(QString::fromUtf8(edition == 1 ? QUENBY_OSTREL_EXE : QUENBY_PIMSEY_EXE));
-        addRecords(installation, edition);
+        DrivenProgram program(QString::fromUtf8(edition == 1 ? QUENBY_OSTREL_EXE : QUENBY_PIMSEY_EXE));
+        addRecords(program, edition);
         const QString list = QStringLiteral("frmPersonWh/lstvPerson");
         QStringList steps = {
             "wait\tcmdEnter", "click\tcmdEnter", "wait\t" + list,
@@ -161,11 +71,11 @@ private slots:
             "enabled\tfrmPersonWh/JTProject", "visible\tfrmPersonWh/mnuZZ",
             "enabled\tfrmPersonWh/MnuDataEdit", "enabled\tMnuDataEdit",
             // Filters: a year, then a state, then a name search.
-            "select\tfrmPersonWh/cboYear\t2024", "count\t" + list,
-            "select\tfrmPersonWh/cboPSType\t资助", "count\t" + list,
-            "edit\tfrmPersonWh/cmbPerson\t李", "enter\tfrmPersonWh/cmbPerson", "count\t" + list,
-            "text\tfrmPersonWh/cboPSType",
-            "select\tfrmPersonWh/cboPSType\t所有状态", "select\tfrmPersonWh/cboYear\t所有",
+            "combo\tfrmPersonWh/cboYear\t2024", "count\t" + list,
+            "combo\tfrmPersonWh/cboPSType\t资助", "count\t" + list,
+            "text\tfrmPersonWh/cmbPerson\t李", "enter\tfrmPersonWh/cmbPerson", "count\t" + list,
+            "read\tfrmPersonWh/cboPSType",
+            "combo\tfrmPersonWh/cboPSType\t所有状态", "combo\tfrmPersonWh/cboYear\t所有",
             // Plan on an applied record: refused.
             "row\t" + list + "\t1", "click\tfrmPersonWh/PlanInfo",
             // The stages of the data-entry window.
@@ -175,7 +85,7 @@ private slots:
             "children\tfrmPersonWh\tA1ctrlUser", "click\tfrmPersonWh/Exit", "gone\tfrmPersonWh/labPersonName",
             "row\t" + list + "\t2", "click\tfrmPersonWh/JTInfo", "wait\tfrmPersonWh/Exit",
             "children\tfrmPersonWh\tA1ctrlUser", "click\tfrmPersonWh/Exit", "gone\tfrmPersonWh/labPersonName",
-            "dblclick\t" + list + "\t1", "wait\tfrmPersonWh/Exit", "text\tfrmPersonWh/labPersonName",
+            "dblclick\t" + list + "\t1", "wait\tfrmPersonWh/Exit", "read\tfrmPersonWh/labPersonName",
             "click\tfrmPersonWh/Exit", "gone\tfrmPersonWh/labPersonName",
             // Delete the completed person with the photo.
             "tick\t" + list + "\t2", "click\tfrmPersonWh/Delete", "sleep\t300", "count\t" + list,
@@ -185,11 +95,11 @@ private slots:
         };
         if (edition == 1) {
             steps << "check\tfrmZZStyle/optF" << "click\tfrmZZStyle/cmdOK" << "wait\tfrmPersonWh/B01_B0101_v"
-                  << "edit\tfrmPersonWh/B01_B0101_v\t丙单位" << "click\tfrmPersonWh/Save" << "sleep\t300"
+                  << "text\tfrmPersonWh/B01_B0101_v\t丙单位" << "click\tfrmPersonWh/Save" << "sleep\t300"
                   << "click\tfrmPersonWh/Exit" << "gone\tfrmPersonWh/B01_B0101_v";
         } else {
             steps << "check\tfrmZZStyle/optB" << "click\tfrmZZStyle/cmdOK" << "wait\tfrmPersonWh/A01_A0101_v"
-                  << "edit\tfrmPersonWh/A01_A0101_v\t赵六" << "edit\tfrmPersonWh/A01_A0103_v\t110101197509011234"
+                  << "text\tfrmPersonWh/A01_A0101_v\t赵六" << "text\tfrmPersonWh/A01_A0103_v\t110101197509011234"
                   << "click\tfrmPersonWh/Save" << "sleep\t300" << "click\tfrmPersonWh/Exit"
                   << "gone\tfrmPersonWh/A01_A0101_v";
         }
@@ -203,33 +113,23 @@ private slots:
         if (edition == 1)
             steps << "click\tfrmPersonWh/JTProject" << "sleep\t300" << "count\t" + list;
         steps << "click\tfrmPersonWh/MnuSystemExit";
-        installation.write(QStringLiteral("steps.txt"), steps);
-        installation.write(QStringLiteral("answers.txt"), {"OK", "Yes", "OK", "Yes"});
-
-        const int code = installation.run();
-        const QStringList driver = installation.read(QStringLiteral("driver.log"));
-        const QStringList shown = boxes(installation.read(QStringLiteral("ui.log")));
-        if (code != 0) {
-            for (const QString& line : driver)
-                qInfo().noquote() << "driver:" << line;
-            for (const QString& line : shown)
-                qInfo().noquote() << "box:" << line;
-        }
-        QCOMPARE(code, 0);
+        const int code = program.run(steps, {"OK", "Yes", "OK", "Yes"});
+        const QStringList shown = program.messages();
+        QVERIFY2(code == 0 && program.driverFailures().isEmpty(), qPrintable(program.report()));
 
         // All, a year, a year and a state, a name; after the delete and the
         // add; the fresh list after the output window; the units.
         const QStringList counts = edition == 1 ? QStringList{"3", "2", "1", "1", "2", "2", "2", "2"}
                                                 : QStringList{"3", "2", "1", "1", "2", "3", "3"};
-        QCOMPARE(readings(driver, "count\t" + list), counts);
-        QCOMPARE(readings(driver, "enabled\tfrmPersonWh/JTProject"), QStringList{edition == 1 ? "1" : "0"});
-        QCOMPARE(readings(driver, "visible\tfrmPersonWh/mnuZZ"), QStringList{edition == 1 ? "1" : "0"});
-        QCOMPARE(readings(driver, "enabled\tfrmPersonWh/MnuDataEdit"), QStringList{"0"});
-        QCOMPARE(readings(driver, "enabled\tMnuDataEdit"), QStringList{"0"});
-        QCOMPARE(readings(driver, "enabled\tmnuReportSB"), (QStringList{"0", "1"}));
-        QCOMPARE(readings(driver, "text\tfrmPersonWh/cboPSType"), QStringList{"资助"});
-        QCOMPARE(readings(driver, "text\tfrmPersonWh/labPersonName").value(0).contains("张四"), true);
-        const QStringList stages = readings(driver, "children\tfrmPersonWh");
+        QCOMPARE(program.readings("count\t" + list), counts);
+        QCOMPARE(program.readings("enabled\tfrmPersonWh/JTProject"), QStringList{edition == 1 ? "1" : "0"});
+        QCOMPARE(program.readings("visible\tfrmPersonWh/mnuZZ"), QStringList{edition == 1 ? "1" : "0"});
+        QCOMPARE(program.readings("enabled\tfrmPersonWh/MnuDataEdit"), QStringList{"0"});
+        QCOMPARE(program.readings("enabled\tMnuDataEdit"), QStringList{"0"});
+        QCOMPARE(program.readings("enabled\tmnuReportSB"), (QStringList{"0", "1"}));
+        QCOMPARE(program.readings("read\tfrmPersonWh/cboPSType"), QStringList{"资助"});
+        QCOMPARE(program.readings("read\tfrmPersonWh/labPersonName").value(0).contains("张四"), true);
+        const QStringList stages = program.readings("children\tfrmPersonWh");
         QCOMPARE(stages.size(), 3);
         // Plan, progress and completion open their own stage's first set.
         QCOMPARE(stages, (QStringList{"A1ctrlUserPP01", "A1ctrlUserE02", "A1ctrlUserJP01"}));
@@ -242,13 +142,13 @@ private slots:
         QCOMPARE(shown.last(), QStringLiteral("请确认|要退出系统吗？|Yes"));
 
         db::Connection conn;
-        conn.Open(installation.file(QStringLiteral("ExpertKemb.mdb")));
+        conn.Open(program.file(QStringLiteral("ExpertKemb.mdb")));
         QCOMPARE(conn.scalar(QStringLiteral("select group_concat(A0101, ',') from (select A0101 from A01 order by A0199)")).toString(),
                  edition == 1 ? QStringLiteral("张三,张四") : QStringLiteral("张三,张四,赵六"));
         QCOMPARE(conn.scalar(QStringLiteral("select group_concat(B0101, ',') from (select B0101 from B01 order by B0199)")).toString(),
                  edition == 1 ? QStringLiteral("甲单位,丙单位") : QStringLiteral("甲单位"));
         QCOMPARE(conn.scalar(QStringLiteral("select count(*) from P01 where A00 = ?"), {kP3}).toLongLong(), 0);
-        QVERIFY(!QFile::exists(installation.file(QStringLiteral("ExpertPhotos/") + kP3 + QStringLiteral(".jpg"))));
+        QVERIFY(!QFile::exists(program.file(QStringLiteral("ExpertPhotos/") + kP3 + QStringLiteral(".jpg"))));
         QCOMPARE(conn.scalar(QStringLiteral("select ZZType from ZZStyle")).toString(),
                  edition == 1 ? QStringLiteral("6") : QStringLiteral("2"));
     }
