@@ -11,7 +11,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +74,60 @@ BENCHMARK(BM_ReviewRun)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 BENCHMARK(BM_RawUpdateMarks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawUpdateRemarks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Each statement's own time, from its first step to its end, for the step
+// table (SQLite's own profile times are whole milliseconds).
+struct StepTimes {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> ms;
+    std::chrono::steady_clock::time_point started;
+};
+
+int traceStatement(unsigned type, void* context, void* statement, void*)
+{
+    auto* steps = static_cast<StepTimes*>(context);
+    if (type == SQLITE_TRACE_STMT) {
+        steps->started = std::chrono::steady_clock::now();
+        return 0;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - steps->started).count();
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    std::string key = sql ? std::string(sql).substr(0, 70) : std::string("?");
+    std::replace(key.begin(), key.end(), '\n', ' ');
+    if (!steps->ms.count(key))
+        steps->order.push_back(key);
+    steps->ms[key].push_back(ms);
+    return 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Times every statement of the run: the median of several runs, each from
+// the same marks and remarks.
+void printStepTimes(int runs)
+{
+    StepTimes steps;
+    const auto criteria = corv::review::ReviewCriteria::defaults();
+    sqlite3* db = data().conn.handle();
+    for (int i = 0; i < runs; ++i) {
+        resetMarks();
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, traceStatement, &steps);
+        corv::review::runReview(data().conn, criteria, QDate(2024, 6, 15));
+        sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    }
+    std::printf("\nstep times of the review run (median of %d runs):\n", runs);
+    double total = 0;
+    for (const std::string& key : steps.order) {
+        const double ms = median(steps.ms[key]);
+        total += ms;
+        std::printf("%9.2f ms  %s\n", ms, key.c_str());
+    }
+    std::printf("%9.2f ms  total of the statements\n", total);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,6 +141,7 @@ int main(int argc, char** argv)
         if (ratio > 0)
             std::printf("review run / %s: %.2fx (target: at most 5x)\n", base, ratio);
     }
+    printStepTimes(7);
     benchmark::Shutdown();
     return 0;
 }
