@@ -519,6 +519,29 @@ private slots:
         }
     }
 
+    // The run's larger page cache and its working tables do not outlive it,
+    // whether it completes or fails.
+    void leavesTheConnectionAsItWas()
+    {
+        reviewtest::Database data;
+        data.person(fields("01", QDate(1950, 1, 1), "1", "1", "0231"));
+        data.connection().Execute(QStringLiteral("PRAGMA cache_size = -3000"));
+        const auto cacheSize = [&] { return data.value(QStringLiteral("PRAGMA cache_size")).toInt(); };
+        const auto workingTables = [&] { return data.value(QStringLiteral("SELECT count(*) FROM sqlite_temp_master")).toInt(); };
+        corv::review::runReview(data.connection(), ReviewCriteria::defaults(), kToday);
+        QCOMPARE(cacheSize(), -3000);
+        QCOMPARE(workingTables(), 0);
+        data.connection().Execute(QStringLiteral("UPDATE P01 SET P0110 = NULL"));
+        data.connection().Execute(QStringLiteral("UPDATE A01 SET A0149 = NULL"));
+        data.connection().Execute(QStringLiteral(
+            "CREATE TRIGGER refuse_marks BEFORE UPDATE OF P0110 ON P01 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 corv::review::runReview(data.connection(), ReviewCriteria::defaults(), kToday));
+        QCOMPARE(cacheSize(), -3000);
+        QCOMPARE(workingTables(), 0);
+        QVERIFY(data.remark(data.value(QStringLiteral("SELECT A00 FROM A01")).toString()).isNull());
+    }
+
     void refusesUncheckedCriteria()
     {
         reviewtest::Database data;
