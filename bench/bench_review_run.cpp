@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,12 +115,23 @@ BENCHMARK(BM_RawUpdateMarks)->Apply(timed);
 BENCHMARK(BM_RawUpdateRemarks)->Apply(timed);
 BENCHMARK(BM_RawUpdateMarksAndRemarks)->Apply(timed);
 
-// Each statement's own time, from its first step to its end, for the step
-// table (SQLite's own profile times are whole milliseconds).
+// Each statement's own time, from its first step to its end, in wall-clock
+// and processor time of the thread, for the step table (SQLite's own
+// profile times are whole milliseconds). Rows read by the caller are
+// handled inside that span, so a query's time includes the caller's work.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 struct StepTimes {
     std::vector<std::string> order;
     std::map<std::string, std::vector<double>> ms;
+    std::map<std::string, std::vector<double>> cpuMs;
     std::chrono::steady_clock::time_point started;
+    double startedCpu = 0;
 };
 
 int traceStatement(unsigned type, void* context, void* statement, void*)
@@ -127,6 +139,7 @@ int traceStatement(unsigned type, void* context, void* statement, void*)
     auto* steps = static_cast<StepTimes*>(context);
     if (type == SQLITE_TRACE_STMT) {
         steps->started = std::chrono::steady_clock::now();
+        steps->startedCpu = threadCpuMs();
         return 0;
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - steps->started).count();
@@ -136,6 +149,7 @@ int traceStatement(unsigned type, void* context, void* statement, void*)
     if (!steps->ms.count(key))
         steps->order.push_back(key);
     steps->ms[key].push_back(ms);
+    steps->cpuMs[key].push_back(threadCpuMs() - steps->startedCpu);
     return 0;
 }
 
@@ -158,14 +172,17 @@ void printStepTimes(int runs)
         corv::review::runReview(data().conn, criteria, QDate(2024, 6, 15));
         sqlite3_trace_v2(db, 0, nullptr, nullptr);
     }
-    std::printf("\nstep times of the review run (median of %d runs):\n", runs);
+    std::printf("\nstep times of the review run (median of %d runs; wall-clock, processor):\n", runs);
     double total = 0;
+    double totalCpu = 0;
     for (const std::string& key : steps.order) {
         const double ms = median(steps.ms[key]);
+        const double cpu = median(steps.cpuMs[key]);
         total += ms;
-        std::printf("%9.2f ms  %s\n", ms, key.c_str());
+        totalCpu += cpu;
+        std::printf("%9.2f ms %9.2f ms  %s\n", ms, cpu, key.c_str());
     }
-    std::printf("%9.2f ms  total of the statements\n", total);
+    std::printf("%9.2f ms %9.2f ms  total of the statements\n", total, totalCpu);
 }
 
 } // namespace

@@ -111,7 +111,8 @@ void stepByStepRun(db::Connection& c, const ReviewCriteria& k, const QDate& toda
 }
 
 // Persons drawn from small sets of values around every bound and rule:
-// categories, states (or no project row), birth dates near the age limits,
+// categories, states (or no project row, or one whose key differs in letter
+// case), birth dates near the age limits,
 // codes at, above and below the criteria, missing values, identity card
 // numbers shared (also in other letter case), blank or missing, members of
 // projects in every state, earlier marks and remarks. The same seed gives
@@ -175,6 +176,8 @@ void fillRandom(reviewtest::Database& data, quint32 seed)
                                              {QStringLiteral("P0799"), i},
                                              {QStringLiteral("P0702"), number}});
     }
+    // Keys are matched without regard to case.
+    data.connection().Execute(QStringLiteral("UPDATE P01 SET A00 = lower(A00) WHERE rowid % 4 = 0"));
     transaction.commit();
 }
 
