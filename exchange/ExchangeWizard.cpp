@@ -136,16 +136,21 @@ void ExchangeWizard::buildLists()
     makeList(3, "lvDept", "chkAllDept", QStringLiteral("全部单位"), "LblDeptNum", QStringLiteral("被选中的单位数："),
              lvDept, chkAllDept, LblDeptNum);
 
+    // A person stays ticked only when no ticked person has the same name,
+    // sex and birth date.
+    m_personTicks = std::make_unique<TickAllList>(
+        lvPerson, chkAllPerson, lblSta,
+        [](int ticked, bool) { return QString::number(ticked) + QStringLiteral("个人被选中"); },
+        [this](QTreeWidgetItem* row, bool byHand) { return CheckDuplicatePerson(itemKey(row), byHand); });
+    m_unitTicks = std::make_unique<TickAllList>(
+        lvDept, chkAllDept, LblDeptNum,
+        [](int ticked, bool) { return QString::number(ticked) + QStringLiteral("个单位被选中"); });
     connect(chkAllPerson, &QCheckBox::clicked, this, [this] { chkAllPerson_Click(); });
     connect(chkAllDept, &QCheckBox::clicked, this, [this] { chkAllDept_Click(); });
-    connect(lvPerson, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (!m_settingChecks && column == 0)
-            lvPerson_ItemCheck(item);
-    });
-    connect(lvDept, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (!m_settingChecks && column == 0)
-            lvDept_ItemCheck(item);
-    });
+    connect(lvPerson, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { m_personTicks->rowChanged(item, column); });
+    connect(lvDept, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { m_unitTicks->rowChanged(item, column); });
     lvPerson->header()->setSectionsClickable(true);
     connect(lvPerson->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { lvPerson_ColumnClick(section + 1); });
@@ -265,27 +270,11 @@ void ExchangeWizard::showFailure(const std::exception& error)
     ui::msgBox(text, ui::Buttons::OK, ui::Icon::Critical, captionTitle(), this);
 }
 
-void ExchangeWizard::setItemChecked(QTreeWidgetItem* item, bool checked)
-{
-    const bool was = m_settingChecks;
-    m_settingChecks = true;
-    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-    m_settingChecks = was;
-}
-
 KeyCollection ExchangeWizard::checkedKeys(QTreeWidget* list) const
 {
     KeyCollection keys;
     CollectCheckedKeys(list, keys);
     return keys;
-}
-
-int ExchangeWizard::countChecked(QTreeWidget* list) const
-{
-    int count = 0;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        count += list->topLevelItem(i)->checkState(0) == Qt::Checked;
-    return count;
 }
 
 bool ExchangeWizard::CheckDuplicatePerson(const QString& key, bool showMessage)
@@ -315,72 +304,14 @@ bool ExchangeWizard::CheckDuplicatePerson(const QString& key, bool showMessage)
     return true;
 }
 
-void ExchangeWizard::lvPerson_ItemCheck(QTreeWidgetItem* item)
-{
-    if (item->checkState(0) == Qt::Checked && !CheckDuplicatePerson(itemKey(item), true))
-        setItemChecked(item, false);
-    const int count = countChecked(lvPerson);
-    if (count == lvPerson->topLevelItemCount() && !chkAllPerson->isChecked()) {
-        chkAllPerson->setChecked(true);
-        chkAllPerson_Click();
-        return;
-    }
-    if (count < lvPerson->topLevelItemCount() && chkAllPerson->isChecked()) {
-        m_SyncingAll = true;
-        chkAllPerson->setChecked(false);
-        m_SyncingAll = false;
-    }
-    lblSta->setText(QString::number(count) + QStringLiteral("个人被选中"));
-}
-
-void ExchangeWizard::lvDept_ItemCheck(QTreeWidgetItem*)
-{
-    const int count = countChecked(lvDept);
-    if (count == lvDept->topLevelItemCount() && !chkAllDept->isChecked()) {
-        chkAllDept->setChecked(true);
-        chkAllDept_Click();
-        return;
-    }
-    if (count < lvDept->topLevelItemCount() && chkAllDept->isChecked()) {
-        m_SyncingAll = true;
-        chkAllDept->setChecked(false);
-        m_SyncingAll = false;
-    }
-    LblDeptNum->setText(QString::number(count) + QStringLiteral("个单位被选中"));
-}
-
 void ExchangeWizard::chkAllPerson_Click()
 {
-    if (m_SyncingAll)
-        return;
-    int count = 0;
-    const bool all = chkAllPerson->isChecked();
-    // Rows are ticked afresh in list order, so the first of two identical
-    // persons is the one ticked; a row the duplicate rule passes over ends
-    // unticked, so that the counter and the exported rows always agree.
-    for (int i = 0; i < lvPerson->topLevelItemCount(); ++i)
-        setItemChecked(lvPerson->topLevelItem(i), false);
-    for (int i = 0; all && i < lvPerson->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = lvPerson->topLevelItem(i);
-        if (CheckDuplicatePerson(itemKey(row), false)) {
-            setItemChecked(row, true);
-            ++count;
-        }
-    }
-    lblSta->setText(QString::number(count) + QStringLiteral("个人被选中"));
+    m_personTicks->allClicked();
 }
 
 void ExchangeWizard::chkAllDept_Click()
 {
-    if (m_SyncingAll)
-        return;
-    int count = 0;
-    const bool all = chkAllDept->isChecked();
-    for (int i = 0; i < lvDept->topLevelItemCount(); ++i) {
-        setItemChecked(lvDept->topLevelItem(i), all);
-        count += all;
-    }
-    LblDeptNum->setText(QString::number(count) + QStringLiteral("个单位被选中"));
+    m_unitTicks->allClicked();
 }
 
 void ExchangeWizard::lvPerson_ColumnClick(int column)

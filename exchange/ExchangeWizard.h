@@ -5,9 +5,12 @@
 // rule and sorting by a person column.
 #include "shell/Form.h"
 #include "core/exchange/ExchangePackage.h"
+#include "shell/TickAllList.h"
 #include "shell/clsFillDataToListView.h"
 
 #include <QList>
+
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -60,8 +63,6 @@ protected:
     void chkAllPerson_Click();
     void chkAllDept_Click();
 
-    // Puts the list items' checks without raising the row handlers.
-    void setItemChecked(QTreeWidgetItem* item, bool checked);
     // Adds an item's key to a collection of ticked keys.
     KeyCollection checkedKeys(QTreeWidget* list) const;
 
@@ -90,7 +91,6 @@ protected:
 
     int m_CurStep = 0;
     bool m_CanFinish = false;
-    bool m_SyncingAll = false;
     ListColumns m_Columns;
     clsFillDataToListView m_ListFiller;
 
@@ -101,14 +101,12 @@ private:
     void buildFrames(const QList<StepText>& steps);
     void buildNavigation();
     void buildLists();
-    void lvPerson_ItemCheck(QTreeWidgetItem* item);
-    void lvDept_ItemCheck(QTreeWidgetItem* item);
     void lvPerson_ColumnClick(int column);
-    int countChecked(QTreeWidget* list) const;
 
     QString m_wizardTitle;
     QString m_duplicateTail;
-    bool m_settingChecks = false;
+    std::unique_ptr<TickAllList> m_personTicks;
+    std::unique_ptr<TickAllList> m_unitTicks;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
