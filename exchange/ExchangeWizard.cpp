@@ -4,14 +4,17 @@
 #include "core/Domain.h"
 #include "core/Twips.h"
 #include "core/exchange/ExchangePackage.h"
+#include "shell/FileHelpers.h"
 #include "shell/Globals.h"
 #include "shell/ValueHelpers.h"
+#include "shell/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -223,6 +226,81 @@ int ExchangeWizard::nextStepFrom(int step) const
     if (step == 2)
         return gEditionType == corv::Edition::Bureau ? 3 : 4;
     return step + 1;
+}
+
+void ExchangeWizard::setUp()
+{
+    Occurerror = false;
+    m_CanFinish = false;
+    SetPersonColumns();
+    for (QGroupBox* frame : std::as_const(m_frames))
+        frame->move(twipsToPixels(kOffStageTwips), frame->y());
+    m_CurStep = 0;
+    ShowStep(0);
+    CenterForm(this, true);
+    applySkin(this, gSkinPathNoFrame);
+}
+
+void ExchangeWizard::nextClicked()
+{
+    if (m_CurStep >= lastStep())
+        return;
+    if (leaveStep(m_CurStep))
+        ShowStep(nextStepFrom(m_CurStep));
+}
+
+void ExchangeWizard::addPathBox(int step, int top, const QString& browseCaption, int browseWidth)
+{
+    QGroupBox* frame = m_frames.at(step);
+    txtFileDir = new QLineEdit(frame);
+    txtFileDir->setObjectName(QStringLiteral("txtFileDir"));
+    txtFileDir->setGeometry(twipsToPixels(3240) - 40, top, twipsToPixels(4680), 25);
+    cmdBrowse = new QPushButton(browseCaption, frame);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setGeometry(txtFileDir->geometry().right() + 8, txtFileDir->y(), browseWidth, 25);
+    if (QLabel* hint = frame->findChild<QLabel*>(QStringLiteral("lblHint%1").arg(step)))
+        hint->setGeometry(txtFileDir->x(), txtFileDir->y() - 44, txtFileDir->width() + browseWidth + 8, 40);
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+}
+
+bool ExchangeWizard::checkPackagePath(const QString& unsplittable, bool fileMustExist)
+{
+    const QString title = captionTitle();
+    const QString path = txtFileDir->text().trimmed();
+    QString folder, file, extension;
+    if (!splitPackagePath(path, folder, file, extension)) {
+        message(unsplittable, title, int(ui::Icon::Information));
+        cmdBrowse->setFocus();
+        return false;
+    }
+    auto refuse = [&](const QString& text) {
+        message(text, title, int(ui::Icon::Information));
+        txtFileDir->clear();
+        cmdBrowse->setFocus();
+        return false;
+    };
+    if (!fileMustExist && (folder.isEmpty() || !FolderExists(folder)))
+        return refuse(QStringLiteral("请指定一个存在的文件夹!"));
+    if (!IsValidFileName(file))
+        return refuse(QStringLiteral("请输入合法的文件名!"));
+    if (fileMustExist && !FileExists(path))
+        return refuse(QStringLiteral("请指定一个存在的文件名!"));
+    if ((QLatin1Char('.') + extension).toUpper() != QLatin1String(".ARJ"))
+        return refuse(QStringLiteral("请输入合法的文件扩展名！"));
+    return true;
+}
+
+bool ExchangeWizard::fillLists(const std::function<bool()>& persons, const std::function<bool()>& units)
+{
+    SetPersonColumns();
+    if (!persons())
+        return false;
+    chkAllPerson_Click();
+    SetUnitColumns();
+    if (!units())
+        return false;
+    chkAllDept_Click();
+    return true;
 }
 
 void ExchangeWizard::cancelClicked()

@@ -10,11 +10,14 @@
 
 #include <QList>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -42,12 +45,49 @@ public:
     // Navigation buttons by their index 1 to 4.
     QPushButton* navButton(int index) const { return m_nav[index - 1]; }
 
+    // What both wizards' set-up does: the person columns, every frame off
+    // stage, step 0 in view, the window centred and skinned.
+    void setUp() override;
+
 protected:
-    // What each wizard's navigation does.
-    virtual void nextClicked() = 0;
+    // Next shows the following step when the current one's check passes.
+    void nextClicked();
+    // Whether Next may leave the step (the check shows why not).
+    virtual bool leaveStep(int step) = 0;
     virtual void finishClicked() = 0;
     void cancelClicked();
     void backClicked();
+
+    // The package path box of a step and its browse button (which calls
+    // cmdBrowse_Click), `top` pixels down the frame; the step's hint moves
+    // over the box.
+    void addPathBox(int step, int top, const QString& browseCaption, int browseWidth);
+    virtual void cmdBrowse_Click() = 0;
+    // The trimmed path in the box must split (or `unsplittable` is shown),
+    // its folder exist (export) or the file itself (import), its file name
+    // be legal and its extension ".arj". A refusal is shown under the
+    // window's caption, clears the box (all but an unsplittable path) and
+    // puts the focus on the browse button.
+    bool checkPackagePath(const QString& unsplittable, bool fileMustExist);
+    // Fills the person list, then the unit list, each under its columns and
+    // ticked all through; false as soon as a fill fails.
+    bool fillLists(const std::function<bool()>& persons, const std::function<bool()>& units);
+    // Runs a long piece of work under the wait cursor; a failure is shown
+    // and gives false.
+    template <typename F>
+    bool busy(F&& work)
+    {
+        setCursor(Qt::WaitCursor);
+        try {
+            work();
+        } catch (const std::exception& error) {
+            unsetCursor();
+            showFailure(error);
+            return false;
+        }
+        unsetCursor();
+        return true;
+    }
 
     void ShowStep(int step);
     void SetStepCaption(int step);
@@ -88,6 +128,8 @@ protected:
     QCheckBox* chkAllDept = nullptr;
     QLabel* lblSta = nullptr;
     QLabel* LblDeptNum = nullptr;
+    QLineEdit* txtFileDir = nullptr;
+    QPushButton* cmdBrowse = nullptr;
 
     int m_CurStep = 0;
     bool m_CanFinish = false;
