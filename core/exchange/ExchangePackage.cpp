@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 #include <filesystem>
 #include <system_error>
@@ -342,16 +340,6 @@ QStringList filesIn(const QString& folder)
 ExchangeError::ExchangeError(const QString& description)
     : std::runtime_error(description.toStdString()), m_description(description)
 {
-}
-
-QString keyListParameter(const QStringList& keys)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
-}
-
-QString keyListSql()
-{
-    return QStringLiteral("(SELECT value FROM json_each(?))");
 }
 
 Notice emptySetListNotice()
