@@ -3,12 +3,10 @@
 #include "core/Domain.h"
 #include "core/KeyLists.h"
 #include "core/Keys.h"
+#include "core/editors/PhotoStore.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 namespace corv {
@@ -62,20 +60,16 @@ int RecordDeletion::deleteRecords(const QStringList& keys) const
 
 QString deletePhotos(const QString& photoFolder, const QStringList& keys)
 {
-    const QDir folder(photoFolder);
     for (const QString& key : keys) {
-        // A record key is a plain file name: the path stays in the photo folder.
+        // Only a record key names a photo: the path stays in the folder.
         if (!IsGuidKey(key))
             continue;
-        const QString path = folder.filePath(key + QStringLiteral(".jpg"));
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
-            continue;
-        if (!info.isSymLink())
-            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        QFile file(path);
-        if (!file.remove())
-            return QStringLiteral("照片 %1 不能删除：%2").arg(key + QStringLiteral(".jpg"), file.errorString());
+        try {
+            velmora::RemovePhotoFile(photoFolder, key);
+        } catch (const std::exception& error) {
+            return QStringLiteral("照片 %1 不能删除：%2")
+                .arg(key + QStringLiteral(".jpg"), QString::fromStdString(error.what()));
+        }
     }
     return QString();
 }
