@@ -24,11 +24,7 @@ namespace quenby {
 
 namespace {
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
-                 platform::twipsToPixels(height));
-}
+using platform::twipsRect;
 
 // The counter says "数" after "全部", "人数" after a row.
 QString counterText(int ticked, bool byAll)

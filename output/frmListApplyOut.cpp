@@ -24,11 +24,7 @@ namespace quenby {
 
 namespace {
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
-                 platform::twipsToPixels(height));
-}
+using platform::twipsRect;
 
 } // namespace
 

@@ -26,13 +26,6 @@ namespace {
 const QString kCaption = QStringLiteral("资助状态管理");
 const QString kNotice = QStringLiteral("注意");
 
-db::Connection& connection()
-{
-    if (!gConn)
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return *gConn;
-}
-
 // The counter says "数" after "全部", "人数" after a row.
 QString counterText(int ticked, bool byAll)
 {
@@ -171,7 +164,7 @@ void frmPSTypeSet::SetUnitColumns()
 bool frmPSTypeSet::fillList(corv::ListKind kind)
 {
     try {
-        const auto rs = corv::FundingStateStore(connection()).list(kind, cboZZStyle->currentIndex());
+        const auto rs = corv::FundingStateStore(sharedConnection()).list(kind, cboZZStyle->currentIndex());
         {
             TickAllList::Filling filling(*m_ticks);
             m_filler.FillLstvData1(*rs, lvPerson, m_columns, QStringLiteral("A00"));
@@ -236,7 +229,7 @@ void frmPSTypeSet::chkAllPerson_Click()
 
 QString frmPSTypeSet::ListWithoutProject(corv::ListKind kind, const KeyCollection& keys)
 {
-    return corv::FundingStateStore(connection()).withoutProject(kind, keys.elements()).join(QLatin1Char(','));
+    return corv::FundingStateStore(sharedConnection()).withoutProject(kind, keys.elements()).join(QLatin1Char(','));
 }
 
 void frmPSTypeSet::cmdOK_Click()
@@ -282,7 +275,7 @@ void frmPSTypeSet::cmdOK_Click()
         if (ui::msgBox(QStringLiteral("确定您当前的操作吗？"), ui::Buttons::YesNo, ui::Icon::Question, kNotice, this)
             != ui::Answer::Yes)
             return;
-        corv::FundingStateStore(connection()).setState(keys.elements(), state);
+        corv::FundingStateStore(sharedConnection()).setState(keys.elements(), state);
     } catch (const std::exception& error) {
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return;

@@ -14,9 +14,7 @@ namespace quenby {
 
 db::RecordsetPtr OpenRecordset(const QString& sql, int lockKind, const QVariantList& params)
 {
-    if (!gConn || !gConn->isOpen())
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return corv::OpenRecordset(*gConn, sql, lockKind, params);
+    return corv::OpenRecordset(sharedConnection(), sql, lockKind, params);
 }
 
 void ReleaseRecordset(db::RecordsetPtr& recordset)
