@@ -315,16 +315,7 @@ void ExchangeWizard::backClicked()
 
 bool ExchangeWizard::splitPackagePath(const QString& path, QString& folder, QString& file, QString& extension)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return false;
-    folder = path.left(slash);
-    file = path.mid(slash + 1);
-    const qsizetype dot = file.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return false;
-    extension = file.mid(dot + 1);
-    return true;
+    return SplitFilePath(path, folder, file, extension, true);
 }
 
 void ExchangeWizard::message(const QString& text, const QString& title, int icon)
