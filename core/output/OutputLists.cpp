@@ -4,18 +4,21 @@ namespace corv::output {
 
 QString selectionListSql(OutputKind output, corv::ListKind kind)
 {
+    const bool persons = kind == corv::ListKind::Persons;
     QString condition;
-    if (kind == corv::ListKind::Persons) {
-        switch (output) {
-        case OutputKind::Application: break;
-        case OutputKind::Completion: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Completed); break;
-        case OutputKind::Plan: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Funded); break;
-        case OutputKind::Progress:
-            condition = QStringLiteral("WHERE P01.P0123 = '%1' AND EXISTS (SELECT 1 FROM E06 WHERE E06.A00 = A01.A00 "
-                                       "AND E06.SHBYear = ?)")
-                            .arg(FundingState::Funded);
-            break;
-        }
+    switch (output) {
+    case OutputKind::Application: break;
+    case OutputKind::Completion: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Completed); break;
+    case OutputKind::Plan: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Funded); break;
+    case OutputKind::Progress:
+        // Those with progress data of the year: persons in E06, units in M02.
+        condition = QStringLiteral("WHERE P01.P0123 = '%1' AND EXISTS (SELECT 1 FROM %2 WHERE %2.A00 = %3.A00 "
+                                   "AND %2.SHBYear = ?)")
+                        .arg(FundingState::Funded, persons ? QStringLiteral("E06") : QStringLiteral("M02"),
+                             persons ? SetCode::Person : SetCode::Unit);
+        break;
+    }
+    if (persons) {
         return QStringLiteral(
                    "SELECT A01.A00 AS A00, A01.A0101 AS A0101, GB22611_A0104.DmCpt AS A0104, A01.A0106 AS A0106, "
                    "A01.A0114 AS A0114, A01.A0137 AS A0137, ZB64_A0108.DmCpt AS A0108, A01.A0123 AS A0123, "
@@ -31,16 +34,6 @@ QString selectionListSql(OutputKind output, corv::ListKind kind)
                    "LEFT JOIN GB16835 GB16835_A0119 ON GB16835_A0119.DmCod = A01.A0119 "
                    "LEFT JOIN RZQ96 RZQ96_P0123 ON RZQ96_P0123.DmCod = P01.P0123 %1 ORDER BY A01.A0199")
             .arg(condition);
-    }
-    switch (output) {
-    case OutputKind::Application: break;
-    case OutputKind::Completion: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Completed); break;
-    case OutputKind::Plan: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Funded); break;
-    case OutputKind::Progress:
-        condition = QStringLiteral("WHERE P01.P0123 = '%1' AND EXISTS (SELECT 1 FROM M02 WHERE M02.A00 = B01.A00 "
-                                   "AND M02.SHBYear = ?)")
-                        .arg(FundingState::Funded);
-        break;
     }
     return QStringLiteral("SELECT B01.A00 AS A00, B01.B0101 AS B0101, ZB04_B0102.DmCpt AS B0102, "
                           "RZQ88_B0103.DmCpt AS B0103, RZQ93_B0104.DmCpt AS B0104, B01.B0105 AS B0105, "
