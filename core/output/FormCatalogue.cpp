@@ -145,10 +145,12 @@ private:
 
     static Filler filler(const QString& text, const QString& where)
     {
+        // Rows written from the first cell or from the bookmark's cell,
+        // plain or after a running number.
         static const QHash<QString, Filler> fillers{{QStringLiteral("plain"), Filler::Plain},
-                                                     {QStringLiteral("spec"), Filler::Spec},
+                                                     {QStringLiteral("fromBookmark"), Filler::Spec},
                                                      {QStringLiteral("index"), Filler::Index},
-                                                     {QStringLiteral("indexSpec"), Filler::IndexSpec}};
+                                                     {QStringLiteral("indexFromBookmark"), Filler::IndexSpec}};
         const auto it = fillers.constFind(text);
         if (it == fillers.constEnd())
             fail(QStringLiteral("%1: fill \"%2\"").arg(where, text));
@@ -244,33 +246,33 @@ private:
     }
 
     // One part of a composite place: a column, or the caption of its code.
-    static QString value(FormQuery& query, const QString& spec, const QString& from, const QString& where)
+    static QString value(FormQuery& query, const QString& written, const QString& from, const QString& where)
     {
-        const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList words = written.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.size() == 1)
             return qualified(words.at(0), from, where);
         if (words.size() == 3 && words.at(1) == QLatin1String("code"))
             return query.captionExpr(qualified(words.at(0), from, where), identifier(words.at(2), where));
-        fail(QStringLiteral("%1: \"%2\"").arg(where, spec));
+        fail(QStringLiteral("%1: \"%2\"").arg(where, written));
     }
 
     // "<column> [code <table> | date <pattern> | stored | yesno] [as <name>]"
-    static void column(FormQuery& query, const QString& spec, const QString& from, const QString& where)
+    static void column(FormQuery& query, const QString& written, const QString& from, const QString& where)
     {
         static const QRegularExpression datePattern(QStringLiteral("^[ymd][ymd.\\-/]*$"));
-        QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList words = written.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QString as;
         if (words.size() >= 3 && words.at(words.size() - 2) == QLatin1String("as")) {
             as = identifier(words.last(), where);
             words.resize(words.size() - 2);
         }
         if (words.isEmpty())
-            fail(QStringLiteral("%1: \"%2\"").arg(where, spec));
+            fail(QStringLiteral("%1: \"%2\"").arg(where, written));
         const QString name = qualified(words.at(0), from, where);
         const QString kind = words.size() > 1 ? words.at(1) : QString();
         const int arguments = kind == QLatin1String("code") || kind == QLatin1String("date") ? 1 : 0;
         if (words.size() != (kind.isEmpty() ? 1 : 2 + arguments))
-            fail(QStringLiteral("%1: \"%2\"").arg(where, spec));
+            fail(QStringLiteral("%1: \"%2\"").arg(where, written));
         if (kind.isEmpty())
             query.col(name, as);
         else if (kind == QLatin1String("code"))
@@ -282,7 +284,7 @@ private:
         else if (kind == QLatin1String("yesno"))
             query.yesNo(name, as);
         else
-            fail(QStringLiteral("%1: \"%2\"").arg(where, spec));
+            fail(QStringLiteral("%1: \"%2\"").arg(where, written));
     }
 
     QJsonObject m_root;

@@ -81,7 +81,7 @@ private slots:
             "joins": {"unit": {"table": "TS_DeptInfo", "as": "d", "on": "DeptName", "equals": "A0130"}},
             "parts": {"items": [{"table": "P02", "cols": ["P0201 stored", "P0203"]}]},
             "forms": [{"id": "X", "template": "x.docx", "sections": [
-                {"use": "items", "rows": 7, "fill": "spec"},
+                {"use": "items", "rows": 7, "fill": "fromBookmark"},
                 {"from": "A01", "join": ["unit"],
                  "cols": ["A0101 as Name", {"places": ["A0130 code RZQ93", "d.ZZLinkPhone"], "as": "Unit"}]}]}]})");
         QCOMPARE(forms.size(), 1);
