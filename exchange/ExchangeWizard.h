@@ -72,7 +72,7 @@ protected:
     // Fills the person list, then the unit list, each under its columns and
     // ticked all through; false as soon as a fill fails.
     bool fillLists(const std::function<bool()>& persons, const std::function<bool()>& units);
-    // Runs a long piece of work under the wait cursor; a failure is shown
+    // Runs lengthy work under the wait cursor; a failure is shown
     // and gives false.
     template <typename F>
     bool busy(F&& work)
