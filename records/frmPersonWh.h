@@ -6,6 +6,7 @@
 // its own menu bar reaches every working window while it is active.
 #include "core/records/RecordList.h"
 #include "core/records/RecordListModel.h"
+#include "db/Connection.h"
 #include "shell/Form.h"
 
 #include <QHash>
@@ -126,8 +127,9 @@ private:
     qint16 m_operation = OpNone;
     // Handed to the library as PersonType: 2 while adding, else 0.
     qint16 m_personType = 0;
-    // Set-up has just filled the list: the first activation needs no refill.
-    bool m_freshFill = false;
+    // Where the database stood at the last fill: an activation refills
+    // only when a row changed since (here, in the library or elsewhere).
+    db::ChangeStamp m_filledAt;
     // The boxes are being set by a fill step: their own steps do not run.
     bool m_settingBoxes = false;
 };

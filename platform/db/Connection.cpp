@@ -587,6 +587,15 @@ Connection::SchemaCache& Connection::schema() const
     return *m_schema;
 }
 
+ChangeStamp Connection::changeStamp() const
+{
+    if (!m_db)
+        return {};
+    detail::Statement st(*this, QStringLiteral("PRAGMA data_version"));
+    const qint64 version = st.step() ? st.raw(0).toLongLong() : -1;
+    return {sqlite3_total_changes64(m_db), version};
+}
+
 qint64 Connection::schemaVersion() const
 {
     detail::Statement st(*this, QStringLiteral("PRAGMA schema_version"));

@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -250,11 +252,76 @@ private slots:
         QCOMPARE(list->cmbPerson->currentText(), QStringLiteral("张"));
         QCOMPARE(list->cboYear->currentText(), QStringLiteral("2025"));
         QCOMPARE(list->cboPSType->currentText(), QStringLiteral("结题"));
-        // Activation lists everything again; the boxes keep what they show.
+        // Coming back to the window without a change keeps the search; after
+        // a change it lists everything again and the boxes keep what they show.
+        list->activated();
+        QCOMPARE(listedNames(list), (QStringList{"张三", "张四"}));
+        gConn->Execute(QStringLiteral("update A01 set A0123 = A0123"));
         list->activated();
         QCOMPARE(listedNames(list).size(), 4);
         QCOMPARE(list->cmbPerson->currentText(), QStringLiteral("张"));
         QCOMPARE(list->cboYear->currentText(), QStringLiteral("2025"));
+        QVERIFY(scripted.services.messageBoxes().isEmpty());
+    }
+
+    // The list is filled once per reason: set-up, then an activation only
+    // after some row changed, through the shared connection (another window,
+    // the library) or through another connection (another program).
+    void refillOncePerReason()
+    {
+        ProgramFolder folder;
+        addRecords(folder);
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder, 2);
+        frmPersonWh* list = listWindow();
+        QVERIFY(list);
+        int fills = 0;
+        connect(list->model(), &QAbstractItemModel::modelReset, this, [&fills] { ++fills; });
+
+        // Showing the window and coming back to it read nothing.
+        QCoreApplication::processEvents();
+        list->activated();
+        list->activated();
+        QCOMPARE(fills, 0);
+
+        // A change through the shared connection, as the data-entry window
+        // or the category window make it: one refill, then none.
+        gConn->Execute(QStringLiteral("update A01 set A0101 = '张三丰' where A00 = ?"), {kP1});
+        list->activated();
+        QCOMPARE(fills, 1);
+        QCOMPARE(list->model()->text(rowOf(list, kP1), 1), QStringLiteral("张三丰"));
+        list->activated();
+        QCOMPARE(fills, 1);
+
+        // A change committed by another connection to the same file.
+        auto other = shelltest::openDatabase(folder);
+        other->Execute(QStringLiteral("insert into A01 (A00, A0101, A0199) values (?, '赵七', 5)"),
+                       {QStringLiteral("11111111-0000-4000-8000-000000000005")});
+        list->activated();
+        QCOMPARE(fills, 2);
+        QCOMPARE(main->panelText(2), QStringLiteral("人数:5"));
+        list->activated();
+        QCOMPARE(fills, 2);
+
+        // A command that fills (a filter) counts as the last fill: no second one.
+        choose(list->cboPSType, QStringLiteral("资助"));
+        QCOMPARE(fills, 3);
+        list->activated();
+        QCOMPARE(fills, 3);
+
+        // Activation through the main window's frame behaves the same.
+        gConn->Execute(QStringLiteral("delete from A01 where A00 = ?"), {QStringLiteral("11111111-0000-4000-8000-000000000005")});
+        auto* other2 = new QWidget;
+        QMdiSubWindow* second = main->mdiArea()->addSubWindow(other2);
+        second->show();
+        main->mdiArea()->setActiveSubWindow(second);
+        const int before = fills;
+        main->mdiArea()->setActiveSubWindow(list->subWindow());
+        QCOMPARE(fills, before + 1);
+        QCOMPARE(main->panelText(2), QStringLiteral("人数:4"));
+        main->mdiArea()->setActiveSubWindow(second);
+        main->mdiArea()->setActiveSubWindow(list->subWindow());
+        QCOMPARE(fills, before + 1);
         QVERIFY(scripted.services.messageBoxes().isEmpty());
     }
 
