@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -110,6 +111,12 @@ frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, Qt::Widget)
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setModel(new QStringListModel(box));
+        // The box lists every name of the list: its size comes from its
+        // band, never from measuring thousands of entries, and its drop-down
+        // measures one entry for all.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (auto* names = qobject_cast<QListView*>(box->view()))
+            names->setUniformItemSizes(true);
         box->setEditText(designText);
         // Typing only edits the text; Enter searches.
         connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this] { nameBox_Enter(); });
@@ -371,6 +378,8 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
                        tbRecordSelect->findChild<QAction*>(QStringLiteral("ModEdit")), count > 0,
                        tbRecordSelect->findChild<QAction*>(QStringLiteral("Delete")), count > 0);
     sizeColumns();
+    // An empty list has nothing to scroll to: its headers alone bring no bar.
+    lstvPerson->setHorizontalScrollBarPolicy(count > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (lstvPerson->isEnabled() && lstvPerson->isVisible())
         lstvPerson->setFocus();
 }

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -208,6 +209,7 @@ private slots:
         FrmMain* main = startMain(folder, 1);
         frmPersonWh* list = listWindow();
         QCOMPARE(list->listKind(), corv::ListKind::Units);
+        grabWindow(main, QStringLiteral("record_list_units"));
         QCOMPARE(main->panelText(2), QStringLiteral("单位数:2"));
         QVERIFY(!list->band(3)->isHidden());
         QVERIFY(list->band(4)->isHidden());
@@ -331,6 +333,7 @@ private slots:
         ui::ScopedScriptedUi scripted;
         FrmMain* main = startMain(folder, 2);
         frmPersonWh* list = listWindow();
+        grabWindow(main, QStringLiteral("record_list_empty"));
         QCOMPARE(main->panelText(2), QStringLiteral("人数:0"));
         QCOMPARE(boxItems(list->cboYear), QStringList{"所有"});
         QCOMPARE(list->cboYear->currentIndex(), -1);
@@ -338,6 +341,17 @@ private slots:
         QVERIFY(!toolButton(list, "Delete")->isEnabled());
         choose(list->cboPSType, QStringLiteral("申报"));
         QCOMPARE(list->model()->rowCount(), 0);
+
+        // The main window at its default size is narrower than the columns:
+        // an empty list shows no scroll bar, a list with rows does.
+        QCoreApplication::processEvents();
+        QVERIFY(list->lstvPerson->width() < list->lstvPerson->header()->length());
+        QVERIFY(!list->lstvPerson->horizontalScrollBar()->isVisible());
+        gConn->Execute(QStringLiteral("insert into A01 (A00, A0101, A0199) values (?, '赵七', 1)"), {kP1});
+        list->activated();
+        QCoreApplication::processEvents();
+        QCOMPARE(list->model()->rowCount(), 1);
+        QVERIFY(list->lstvPerson->horizontalScrollBar()->isVisible());
     }
 
     void categorySwitch()
@@ -354,6 +368,7 @@ private slots:
                  QStringLiteral("6|F类|") + year);
         QCOMPARE(gZZType, 6);
         QCOMPARE(list->listKind(), corv::ListKind::Units);
+        grabWindow(main, QStringLiteral("record_list_units"));
         QCOMPARE(main->panelText(2), QStringLiteral("单位数:2"));
         QCOMPARE(list->cboPSType->currentIndex(), 0);
         QCOMPARE(boxItems(list->cboYear), (QStringList{"所有", "2023", "2024"}));
