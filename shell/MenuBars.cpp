@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QStringList>
 
 namespace quenby {
 
@@ -103,16 +102,6 @@ MenuBarItems buildMenuBar(MenuBarKind kind, QWidget* owner, const std::function<
         bar.items.insert(name, action);
     }
     return bar;
-}
-
-QStringList menuBarNames(MenuBarKind kind)
-{
-    QStringList names;
-    for (const MenuRow& row : kMenuRows) {
-        if (const char* name = nameIn(kind, row))
-            names.append(QString::fromLatin1(name));
-    }
-    return names;
 }
 
 } // namespace quenby

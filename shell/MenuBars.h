@@ -29,7 +29,4 @@ struct MenuBarItems {
 // in that bar.
 MenuBarItems buildMenuBar(MenuBarKind kind, QWidget* owner, const std::function<void(const QString&)>& command);
 
-// The names of one bar's entries (menus, items and separators), in order.
-QStringList menuBarNames(MenuBarKind kind);
-
 } // namespace quenby

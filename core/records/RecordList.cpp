@@ -196,11 +196,15 @@ const QList<RecordListColumn>& RecordListSource::columns(ListKind kind)
 
 qint16 RecordListSource::categoryOfCaption(const QString& caption)
 {
-    for (int category = kFirstCategory; category <= kLastCategory; ++category) {
-        if (caption == categoryCaption(category))
-            return qint16(category);
-    }
-    return qint16(kCollectiveCategory);
+    // Asked once per listed row: the captions are made once.
+    static const QStringList captions = [] {
+        QStringList all;
+        for (int category = kFirstCategory; category <= kLastCategory; ++category)
+            all.append(categoryCaption(category));
+        return all;
+    }();
+    const qsizetype index = captions.indexOf(caption);
+    return index >= 0 ? qint16(kFirstCategory + index) : qint16(kCollectiveCategory);
 }
 
 QString RecordListSource::selectSql(ListKind kind, const RecordListFilter& filter, QVariantList* params)

@@ -200,6 +200,42 @@ private slots:
         QVERIFY(main->menuItem(QStringLiteral("MnuDataEdit"))->isEnabled());
     }
 
+    // Both bars come from one table; what each shows differs where the
+    // list's bar differs from the main one.
+    void bothBarsAsTheirUsersSeeThem()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder, 1);
+        frmPersonWh* list = listWindow();
+        const auto shown = [](QMenu* menu) {
+            QStringList items;
+            for (QAction* action : menu->actions()) {
+                if (action->isVisible())
+                    items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            }
+            return items;
+        };
+        const auto listMenu = [list](const char* name) {
+            return list->menuItem(QString::fromLatin1(name))->menu();
+        };
+        QCOMPARE(shown(main->menu(QStringLiteral("MnuSystem"))),
+                 (QStringList{"-", "数据下发(&S)", "数据备份(&B)", "数据恢复(&C)", "-", "退出(&X)"}));
+        QCOMPARE(shown(listMenu("MnuSystem")),
+                 (QStringList{"数据下发(&S)", "-", "数据备份(&B)", "数据恢复(&C)", "-", "退出(&X)"}));
+        const QStringList infoManage{"信息维护(&N)", "人员排序(&O)", "-", "资助状态管理", "局级单位信息", "-",
+                                     "数据上报(&E)", "数据接收(&I)"};
+        QCOMPARE(shown(main->menu(QStringLiteral("MnuInfoManage"))), infoManage);
+        QCOMPARE(shown(listMenu("MnuInfoManage")), infoManage);
+        // The same caption under each bar's own name.
+        QVERIFY(main->menuItem(QStringLiteral("mnuDeptInfo")));
+        QVERIFY(!main->menuItem(QStringLiteral("MnuSDeptInfo")));
+        QCOMPARE(list->menuItem(QStringLiteral("mnuDeptInfo"))->text(), QStringLiteral("查看单位信息"));
+        QVERIFY(main->menuItem(QStringLiteral("MnuUserUnitSet1")));
+        QVERIFY(!list->menuItem(QStringLiteral("MnuUserUnitSet1")));
+        QVERIFY(!main->menuItem(QStringLiteral("munOrderV")));
+    }
+
     void unitsAtOpening()
     {
         ProgramFolder folder;
