@@ -178,6 +178,7 @@ frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, Qt::Widget)
     frameLayout->setContentsMargins(platform::twipsToPixels(150), platform::twipsToPixels(160),
                                     platform::twipsToPixels(60), platform::twipsToPixels(80));
     frameLayout->addWidget(lstvPerson);
+    lstvPerson->installEventFilter(this);
 
     buildBands();
     buildMenuBar();
@@ -387,8 +388,20 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
 void frmPersonWh::sizeColumns()
 {
     // Each column as wide as its caption and the rows in view need, within
-    // bounds; the last one does not stretch.
-    platform::fitColumnsToContents(lstvPerson);
+    // bounds; the last one does not stretch. A list filled before it is
+    // shown (at set-up) knows its rows in view only once it shows.
+    m_columnsPending = !lstvPerson->isVisible();
+    if (!m_columnsPending)
+        platform::fitColumnsToContents(lstvPerson);
+}
+
+bool frmPersonWh::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstvPerson && event->type() == QEvent::Show && m_columnsPending) {
+        m_columnsPending = false;
+        platform::fitColumnsToContents(lstvPerson);
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmPersonWh::refill()
