@@ -356,7 +356,12 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
     QComboBox* names = nameBox();
     const QString keptText = names->currentText();
     corv::RecordListRows rows = RecordListSource(*gConn).read(m_kind, filter);
-    m_filledAt = gConn->changeStamp();
+    try {
+        m_filledAt = gConn->changeStamp();
+    } catch (const db::DbError&) {
+        // Unknown: the next activation reads again.
+        m_filledAt = {};
+    }
     QStringList nameList;
     nameList.reserve(rows.count());
     for (const QStringList& cells : std::as_const(rows.cells))
