@@ -118,42 +118,18 @@ QHash<QByteArray, QString> readCaptions(db::Connection& conn, const char* table)
     return captions;
 }
 
-// The text a column's code or key stands for in a table keyed as codeKey
-// keys it; one blank when there is none.
-QString lookUp(const QHash<QByteArray, QString>& texts, sqlite3_stmt* stmt, int column)
+QString captionOf(const QHash<QByteArray, QString>& captions, sqlite3_stmt* stmt, int column)
 {
     const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     if (!code)
         return kBlankCell;
     const int size = sqlite3_column_bytes(stmt, column);
-    // Short texts (codes, keys) are folded on the stack.
-    char folded[64];
-    if (size <= int(sizeof folded)) {
-        for (int i = 0; i < size; ++i)
-            folded[i] = code[i] >= 'A' && code[i] <= 'Z' ? char(code[i] - 'A' + 'a') : code[i];
-        const auto found = texts.constFind(QByteArray::fromRawData(folded, size));
-        return found == texts.constEnd() ? kBlankCell : *found;
-    }
-    const auto found = texts.constFind(codeKey(code, size));
-    return found == texts.constEnd() ? kBlankCell : *found;
-}
-
-// The caption of every record's funding state by the record's key, read in
-// one pass over the project rows (the first row of a key counts).
-QHash<QByteArray, QString> readFundingStates(db::Connection& conn, const QHash<QByteArray, QString>& stateCaptions)
-{
-    QHash<QByteArray, QString> states;
-    db::detail::Statement statement(conn, QStringLiteral("SELECT A00, P0123 FROM P01"));
-    sqlite3_stmt* stmt = statement.get();
-    while (statement.step()) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!key)
-            continue;
-        const QByteArray folded = codeKey(key, sqlite3_column_bytes(stmt, 0));
-        if (!states.contains(folded))
-            states.insert(folded, lookUp(stateCaptions, stmt, 1));
-    }
-    return states;
+    bool plain = true;
+    for (int i = 0; i < size && plain; ++i)
+        plain = !(code[i] >= 'A' && code[i] <= 'Z');
+    const auto found = plain ? captions.constFind(QByteArray::fromRawData(code, size))
+                             : captions.constFind(codeKey(code, size));
+    return found == captions.constEnd() ? kBlankCell : *found;
 }
 
 } // namespace
@@ -235,18 +211,11 @@ QString RecordListSource::selectSql(ListKind kind, const RecordListFilter& filte
 {
     const bool units = kind == ListKind::Units;
     const QString table = units ? QStringLiteral("B01") : QStringLiteral("A01");
-    // A fill of every record takes the funding states from one pass over
-    // the project rows (readFundingStates); a narrowed fill joins them.
-    const bool joinsStates = filter.byName || filter.byYear || filter.byState;
     QStringList select;
-    for (const SourceColumn& column : sourceColumns(kind)) {
-        const QString expression = QString::fromLatin1(column.expression);
-        select << (joinsStates || !expression.startsWith(QLatin1String("P01.")) ? expression
-                                                                                : QStringLiteral("NULL"));
-    }
-    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
-    if (joinsStates)
-        sql += QStringLiteral(" LEFT JOIN P01 ON P01.A00 = ") + table + QStringLiteral(".A00");
+    for (const SourceColumn& column : sourceColumns(kind))
+        select << QString::fromLatin1(column.expression);
+    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+                  + QStringLiteral(" LEFT JOIN P01 ON P01.A00 = ") + table + QStringLiteral(".A00");
     QStringList conditions;
     if (filter.byName) {
         conditions << table + (units ? QStringLiteral(".B0101 LIKE ?") : QStringLiteral(".A0101 LIKE ?"));
@@ -278,16 +247,6 @@ RecordListRows RecordListSource::read(ListKind kind, const RecordListFilter& fil
         if (sources.at(column).codeTable)
             captions[column] = readCaptions(m_conn, sources.at(column).codeTable);
     }
-    const bool statesApart = !filter.byName && !filter.byYear && !filter.byState;
-    int stateColumn = -1;
-    QHash<QByteArray, QString> states;
-    if (statesApart) {
-        for (qsizetype column = 0; column < sources.size(); ++column) {
-            if (QByteArray(sources.at(column).expression).startsWith("P01."))
-                stateColumn = int(column);
-        }
-        states = readFundingStates(m_conn, captions.at(stateColumn));
-    }
     db::detail::Statement statement(m_conn.handle(), sql);
     statement.bind(params);
     sqlite3_stmt* stmt = statement.get();
@@ -301,10 +260,8 @@ RecordListRows RecordListSource::read(ListKind kind, const RecordListFilter& fil
         cells.reserve(columnCount);
         cells.append(QString::number(number));
         for (int column = 1; column < columnCount; ++column) {
-            if (column == stateColumn)
-                cells.append(lookUp(states, stmt, 0));
-            else if (sources.at(column).codeTable)
-                cells.append(lookUp(captions.at(column), stmt, column));
+            if (sources.at(column).codeTable)
+                cells.append(captionOf(captions.at(column), stmt, column));
             else
                 cells.append(cellText(stmt, column, table.at(column).kind));
         }

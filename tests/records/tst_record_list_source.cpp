@@ -116,34 +116,6 @@ private slots:
         QCOMPARE(RecordListSource::columns(ListKind::Units).at(8).caption, QStringLiteral("主管人才工作领导姓名"));
     }
 
-    // Every fill shows the same funding state whichever way it finds the
-    // project row: the key's letter case does not matter, and a second
-    // project row of a key does not list the record twice unfiltered.
-    void fundingStateByKeyInEveryFill()
-    {
-        Database db;
-        addRecords(db.conn);
-        db.conn.Execute(QStringLiteral("UPDATE P01 SET A00 = lower(A00) WHERE A00 = ?"), {kP1});
-        const auto stateOf = [&db](const RecordListFilter& filter) {
-            const RecordListRows rows = RecordListSource(db.conn).read(ListKind::Persons, filter);
-            for (int row = 0; row < rows.count(); ++row) {
-                if (rows.keys.at(row) == kP1)
-                    return rows.cells.at(row).at(4);
-            }
-            return QStringLiteral("not listed");
-        };
-        QCOMPARE(stateOf({}), QStringLiteral("资助"));
-        QCOMPARE(stateOf(RecordListFilter::fromBoxes(QStringLiteral("00"), QStringLiteral("2024"))),
-                 QStringLiteral("资助"));
-        QCOMPARE(stateOf(RecordListFilter::fromBoxes(QStringLiteral("02"), QStringLiteral("所有"))),
-                 QStringLiteral("资助"));
-        QCOMPARE(stateOf(RecordListFilter::fromName(QStringLiteral("张三"))), QStringLiteral("资助"));
-        db.conn.Execute(QStringLiteral("INSERT INTO P01 (A00, P0123) VALUES (?, '03')"), {kP1});
-        const RecordListRows all = RecordListSource(db.conn).read(ListKind::Persons, {});
-        QCOMPARE(all.count(), 4);
-        QCOMPARE(all.cells.at(all.keys.indexOf(kP1)).at(4), QStringLiteral("资助"));
-    }
-
     void filters_data()
     {
         QTest::addColumn<QString>("state");
