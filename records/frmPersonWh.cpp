@@ -355,7 +355,11 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
         throw db::DbError(QStringLiteral("数据库连接未打开。"));
     QComboBox* names = nameBox();
     const QString keptText = names->currentText();
-    corv::RecordListRows rows = RecordListSource(*gConn).read(m_kind, filter);
+    std::optional<corv::RecordListRows> prefetched;
+    if (!filter.byYear && !filter.byState && !filter.byName)
+        prefetched = takePrefetchedRecordList(m_kind);
+    corv::RecordListRows rows =
+        prefetched ? std::move(*prefetched) : RecordListSource(*gConn).read(m_kind, filter);
     try {
         m_filledAt = gConn->changeStamp();
     } catch (const db::DbError&) {

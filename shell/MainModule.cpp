@@ -2,6 +2,7 @@
 
 #include "core/Domain.h"
 #include "core/records/RecordList.h"
+#include "core/records/RecordListPrefetch.h"
 #include "core/SingleInstance.h"
 #include "core/records/ZZStyleStore.h"
 #include "widgets/EnterKey.h"
@@ -28,7 +29,21 @@ std::unique_ptr<platform::SingleInstance>& instanceLock()
     return lock;
 }
 
+std::unique_ptr<corv::RecordListPrefetch>& listPrefetch()
+{
+    static std::unique_ptr<corv::RecordListPrefetch> prefetch;
+    return prefetch;
+}
+
 } // namespace
+
+std::optional<corv::RecordListRows> takePrefetchedRecordList(corv::ListKind kind)
+{
+    std::unique_ptr<corv::RecordListPrefetch> prefetch = std::move(listPrefetch());
+    if (!prefetch || !gConn)
+        return std::nullopt;
+    return prefetch->take(*gConn, kind);
+}
 
 void releaseInstanceLock()
 {
@@ -124,6 +139,13 @@ bool StartUp(short editionFlag)
     gSkinPathNoFrame = programFile(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));
     gEditionType = editionFlag;
     LoadZZStyle();
+    // The record list's rows are read while the welcome and main windows are
+    // built; the list's first fill takes them.
+    try {
+        listPrefetch() = std::make_unique<corv::RecordListPrefetch>(gConn, corv::listKindOf(gZZType));
+    } catch (const std::exception&) {
+        listPrefetch().reset(); // the list reads them itself
+    }
 
     auto* welcome = new frmWelCome;
     welcome->setUp();

@@ -1,9 +1,11 @@
 #pragma once
 // Start-up of the main program, the shared connection and the current
 // funding category kept in the one-row table ZZStyle.
+#include "core/records/RecordList.h"
 #include "core/records/ZZStyleStore.h"
 
 #include <QString>
+#include <optional>
 
 namespace quenby {
 
@@ -28,6 +30,11 @@ void LoadZZStyle();
 // ZZStyle (inserted when the table is empty, else every row updated); false
 // on any failure, without a message.
 bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& zzYear);
+
+// The rows of the record list's first unfiltered fill of the kind, read
+// ahead at start-up while the windows are built; nothing when none was read
+// ahead or the database changed since. Given once.
+std::optional<corv::RecordListRows> takePrefetchedRecordList(corv::ListKind kind);
 
 // The stored row of ZZStyle (the first one counts); throws when it cannot be read.
 using corv::ZZStyleRow;

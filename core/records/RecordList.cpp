@@ -55,35 +55,29 @@ const QList<SourceColumn>& sourceColumns(ListKind kind)
     return kind == ListKind::Units ? units : persons;
 }
 
-// Only the blank counts as surrounding space, as the value-to-text helper has it.
-QString trimmedBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
+const QString kBlankCell = QStringLiteral(" ");
 
 // A list cell from a column of the current row: kind 0 the trimmed text (one
 // blank when empty), kind 2 the date part "yyyy-MM-dd" (empty when none).
+// The blanks are trimmed on the stored bytes, so each cell is made once.
 QString cellText(sqlite3_stmt* stmt, int column, int kind)
 {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    const int size = sqlite3_column_bytes(stmt, column);
-    const QString text = bytes ? QString::fromUtf8(bytes, size) : QString();
-    if (kind == 2) {
-        const QString date = trimmedBlanks(text);
-        // Dates are stored as ISO text, with a time after the date at most.
-        return date.size() > 10 && date.at(10) == QLatin1Char(' ') ? date.left(10) : date;
+    int size = bytes ? sqlite3_column_bytes(stmt, column) : 0;
+    while (size > 0 && *bytes == ' ') {
+        ++bytes;
+        --size;
     }
-    const QString trimmed = trimmedBlanks(text);
-    return trimmed.isEmpty() ? QStringLiteral(" ") : trimmed;
+    while (size > 0 && bytes[size - 1] == ' ')
+        --size;
+    if (kind == 2) {
+        // Dates are stored as ISO text, with a time after the date at most.
+        if (size > 10 && bytes[10] == ' ')
+            size = 10;
+        return size > 0 ? QString::fromUtf8(bytes, size) : QString();
+    }
+    return size > 0 ? QString::fromUtf8(bytes, size) : kBlankCell;
 }
-
-const QString kBlankCell = QStringLiteral(" ");
 
 // Codes compare as the code tables' columns do: letter case ignored for
 // ASCII letters, nothing else changed.

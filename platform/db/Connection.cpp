@@ -316,7 +316,7 @@ Connection::~Connection()
     Close();
 }
 
-void Connection::Open(const QString& path, bool mustExist)
+void Connection::Open(const QString& path, bool mustExist, bool readOnly)
 {
     if (m_db)
         throw DbError(QStringLiteral("对象打开时，不允许操作。"));
@@ -324,7 +324,9 @@ void Connection::Open(const QString& path, bool mustExist)
         throw DbError(QStringLiteral("数据库文件 %1 不存在。").arg(path));
     // A connection is used by one thread only (the program has no other):
     // no lock is taken around every call, reading a column included.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mustExist ? 0 : SQLITE_OPEN_CREATE);
+    const int flags = SQLITE_OPEN_NOMUTEX
+                      | (readOnly ? SQLITE_OPEN_READONLY
+                                  : SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE));
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -340,8 +342,9 @@ void Connection::Open(const QString& path, bool mustExist)
     try {
         // Reading the schema proves the file is a database; the rollback
         // journal keeps the database one file that a plain copy backs up.
-        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE;"
-                                     "SELECT count(*) FROM sqlite_master;"));
+        executeScript(readOnly ? QStringLiteral("PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master;")
+                               : QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE;"
+                                                "SELECT count(*) FROM sqlite_master;"));
     } catch (const DbError& e) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;

@@ -109,8 +109,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens a database file; throws DbError when it cannot be opened.
-    // With mustExist, a missing file is an error instead of a new database.
-    void Open(const QString& path, bool mustExist = true);
+    // With mustExist, a missing file is an error instead of a new database;
+    // a read-only connection (a reader on another thread) never writes.
+    void Open(const QString& path, bool mustExist = true, bool readOnly = false);
     void Close();
     ObjectState State() const;
     bool isOpen() const { return State() == ObjectState::Open; }
