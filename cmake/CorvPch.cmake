@@ -1,0 +1,29 @@
+# Shared precompiled headers: one of each kind, built once and reused by
+# every target of that kind (libraries, programs, tests and benchmarks), so
+# no target parses the Qt headers for itself.
+#   corv_use_pch(<target> core)     Qt Core, for the widget-free targets
+#   corv_use_pch(<target> widgets)  Qt Widgets with Gui and Core
+# A header is only used where it was made with the same code-generation
+# settings and no macro the user lacks: every object is position-independent
+# code of one kind (-fPIC, programs included, which link as position-
+# independent executables all the same), and the headers are made with Qt
+# Core's definitions only, the Gui and Widgets headers taken by their folders.
+set(CORV_PCH_STUB ${CMAKE_BINARY_DIR}/corv_pch_stub.cpp)
+if(NOT EXISTS ${CORV_PCH_STUB})
+  file(WRITE ${CORV_PCH_STUB} "// The shared precompiled headers are made with this empty source.\n")
+endif()
+
+add_library(corv_pch_core OBJECT ${CORV_PCH_STUB})
+target_link_libraries(corv_pch_core PRIVATE Qt6::Core)
+target_precompile_headers(corv_pch_core PRIVATE <QtCore>)
+
+add_library(corv_pch_widgets OBJECT ${CORV_PCH_STUB})
+target_link_libraries(corv_pch_widgets PRIVATE Qt6::Core)
+target_include_directories(corv_pch_widgets SYSTEM PRIVATE
+  $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
+target_precompile_headers(corv_pch_widgets PRIVATE <QtWidgets> <QtCore>)
+
+function(corv_use_pch target kind)
+  target_precompile_headers(${target} REUSE_FROM corv_pch_${kind})
+endfunction()
