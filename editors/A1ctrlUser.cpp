@@ -1,21 +1,20 @@
 #include "A1ctrlUser.h"
 
-#include "core/fields/CheckFieldValue.h"
 #include "ClassRegistration.h"
 #include "EditorGridQuery.h"
 #include "ErrorText.h"
-#include "core/fields/FieldDictionary.h"
-#include "KeyFilters.h"
-#include "LibraryState.h"
+#include "FieldKinds.h"
 #include "LibraryPickCode.h"
+#include "LibraryState.h"
 #include "RecordsetModel.h"
 #include "core/Twips.h"
+#include "core/fields/FieldDictionary.h"
 #include "loader/ClassFactory.h"
 #include "ui/UiServices.h"
+#include "widgets/FitColumns.h"
 #include "widgets/MaskedEdit.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -24,8 +23,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTableView>
@@ -45,12 +44,9 @@ const QString kCaptionSuffix = QStringLiteral("_c");
 const QString kUnitSuffix = QStringLiteral("_u");
 const QString kEditLabel = QStringLiteral("当前操作：修改 ");
 const QString kRowMoveQuestion = QStringLiteral("数据已被修改并未保存，是否继续？");
-const QString kBadInput = QStringLiteral("录入数据不规范！");
 const QString kErrorTitle = QStringLiteral("错误信息");
 const QString kInterfaceText =
     QStringLiteral("\r\n加粗标题为必填项\r\n蓝色文本框可双击鼠标左键选择代码\r\n");
-// Light blue of a coded field: &HFCE0C9& (red C9, green E0, blue FC).
-const QColor kCodedColour(0xC9, 0xE0, 0xFC);
 // The system colour &H8000000C& (application workspace) behind the help texts.
 const QColor kHelpBackground(0xAB, 0xAB, 0xAB);
 
@@ -71,103 +67,7 @@ constexpr int kInterfaceHeight = 140;
 constexpr int kOperationWidth = 170;
 constexpr int kCaptionMaxWidth = 130;
 constexpr int kTwoColumnMinWidth = 480;
-constexpr int kMultiLineMinHeight = 46;
 constexpr int kMultiLineGridHeight = 64; // above a grid: the grid keeps the room
-
-QString maskOf(FieldKind kind)
-{
-    switch (kind) {
-    case FieldKind::YearMonth:
-        return QStringLiteral("####年##月");
-    case FieldKind::Date:
-        return QStringLiteral("####年##月##日");
-    case FieldKind::Year:
-        return QStringLiteral("####");
-    default:
-        return QString();
-    }
-}
-
-// The display format of a masked field: a date written into its mask.
-QString displayText(FieldKind kind, const QDate& date)
-{
-    switch (kind) {
-    case FieldKind::YearMonth:
-        return date.toString(QStringLiteral("yyyy年MM月"));
-    case FieldKind::Date:
-        return date.toString(QStringLiteral("yyyy年MM月dd日"));
-    case FieldKind::Year:
-        return date.toString(QStringLiteral("yyyy"));
-    default:
-        return QString();
-    }
-}
-
-// A stored value or a typed text that is a date; invalid otherwise.
-QDate dateOf(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return QDate();
-    // The masks' own forms: 1990年03月, 1990年03月05日.
-    text.replace(QStringLiteral("年"), QStringLiteral("-")).replace(QStringLiteral("月"), QStringLiteral("-"));
-    text.remove(QStringLiteral("日"));
-    while (text.endsWith(QLatin1Char('-')))
-        text.chop(1);
-    QDateTime parsed;
-    if (!db::parseDateText(text, &parsed))
-        return QDate();
-    return parsed.date();
-}
-
-// A stored check value that leaves the box unticked: empty, 0 or False.
-bool isUntickedValue(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return true;
-    if (value.typeId() == QMetaType::Bool)
-        return !value.toBool();
-    const QString text = ValueText(value).trimmed();
-    if (text.isEmpty() || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool number = false;
-    const double n = text.toDouble(&number);
-    return number && n == 0.0;
-}
-
-// The length limit of a free text field: FieldLength for a text type in any
-// letter case ("varchar" as well as "Varchar", so a dictionary entry spelt in
-// lower case still cannot overflow its column); 0 (none) otherwise. A
-// FieldLength that is no number is an error of the dictionary.
-int textLimit(const cFieldItem& item)
-{
-    if (item.isCoded() || item.FieldLength.isEmpty())
-        return 0;
-    const QString type = item.FieldType.toLower();
-    if (type != QLatin1String("varchar") && type != QLatin1String("ntext"))
-        return 0;
-    bool ok = false;
-    const int limit = item.FieldLength.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument(
-            QStringLiteral("%1 的 FieldLength \"%2\" 不是数字").arg(item.ItemName, item.FieldLength).toStdString());
-    return limit > 0 ? limit : 0;
-}
-
-QString textOf(const QWidget* control)
-{
-    if (auto* masked = qobject_cast<const platform::MaskedEdit*>(control))
-        return masked->Text();
-    if (auto* line = qobject_cast<const QLineEdit*>(control))
-        return line->text();
-    if (auto* lines = qobject_cast<const QPlainTextEdit*>(control))
-        return lines->toPlainText();
-    return QString();
-}
 
 QFont songFont(double points, bool bold = false)
 {
@@ -326,45 +226,7 @@ void A1ctrlUser::buildControls()
         fitCaption(caption);
         addControl(caption);
 
-        QWidget* control = nullptr;
-        switch (field.kind) {
-        case FieldKind::Text: {
-            auto* box = new QLineEdit(holder);
-            InstallKeyFilter(box, field.filter);
-            control = box;
-            break;
-        }
-        case FieldKind::MultiLine: {
-            auto* box = new QPlainTextEdit(holder);
-            box->setMinimumHeight(kMultiLineMinHeight);
-            connect(box, &QPlainTextEdit::textChanged, this, [box] {
-                // The length limit of a multi-line box: text beyond it is cut.
-                const int limit = box->property("maxLength").toInt();
-                if (limit > 0 && box->toPlainText().size() > limit) {
-                    QTextCursor cursor = box->textCursor();
-                    const int position = std::min<int>(cursor.position(), limit);
-                    box->setPlainText(box->toPlainText().left(limit));
-                    cursor = box->textCursor();
-                    cursor.setPosition(position);
-                    box->setTextCursor(cursor);
-                }
-            });
-            control = box;
-            break;
-        }
-        case FieldKind::YearMonth:
-        case FieldKind::Date:
-        case FieldKind::Year: {
-            auto* box = new platform::MaskedEdit(holder);
-            box->setPromptChar(QLatin1Char('_'));
-            box->setMask(maskOf(field.kind));
-            control = box;
-            break;
-        }
-        case FieldKind::Check:
-            control = new QCheckBox(field.checkCaption, holder);
-            break;
-        }
+        QWidget* control = FieldKindFor(field.kind).build(field, holder);
         control->setObjectName(key + kFieldSuffix);
         if (field.readOnly)
             control->setEnabled(false);
@@ -435,13 +297,14 @@ void A1ctrlUser::buildPhotoArea()
     image->setObjectName(QStringLiteral("imgPerson"));
     image->setFrameShape(QFrame::Box);
     image->setScaledContents(true);
-    image->setGeometry(pixels(g01 ? Place{9000, 480, 1815, 2385} : Place{9120, 480, 1815, 2385}));
+    // Below the title line, level with the fields.
+    image->setGeometry(pixels(g01 ? Place{9000, 600, 1815, 2385} : Place{9120, 600, 1815, 2385}));
     addControl(image);
     auto* caption = new QLabel(QStringLiteral("照 片"), this);
     caption->setObjectName(QStringLiteral("lblPhoto"));
     caption->setFont(songFont(15.75));
     caption->setWordWrap(true);
-    caption->setGeometry(pixels(g01 ? Place{9720, 1320, 495, 855} : Place{9840, 1320, 495, 855}));
+    caption->setGeometry(pixels(g01 ? Place{9720, 1440, 495, 855} : Place{9840, 1440, 495, 855}));
     addControl(caption);
     auto* button = new QPushButton(QStringLiteral("更新照片"), this);
     button->setObjectName(QStringLiteral("cmdAddPhoto"));
@@ -585,10 +448,25 @@ void A1ctrlUser::fillFieldGrid(QGridLayout* grid, const QList<const FieldLayout*
     }
 }
 
+void A1ctrlUser::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (size() != m_placedFor)
+        placeControls();
+}
+
 void A1ctrlUser::placeControls()
 {
     const int width = this->width();
     const int height = this->height();
+    m_placedFor = size();
+    // Placed again for a new size: the layouts of the last placing go (the
+    // widgets they arranged stay).
+    for (QWidget* holder : {static_cast<QWidget*>(m_fieldArea), static_cast<QWidget*>(m_frm1),
+                            static_cast<QWidget*>(m_frm2)})
+        delete holder->layout();
+    for (QGroupBox* frame : std::as_const(m_frames))
+        delete frame->layout();
 
     // Right column: the help frames, below the photo where there is one,
     // clear of the child-row frames.
@@ -798,54 +676,7 @@ void A1ctrlUser::setCtrl(cFieldItems& Fitems)
             label->setFont(font);
             continue;
         }
-        switch (kind) {
-        case ControlKind::TextBox:
-        case ControlKind::MultiLineTextBox: {
-            QPalette palette = control->palette();
-            palette.setColor(QPalette::Base, item.isCoded() ? kCodedColour : QApplication::palette().color(QPalette::Base));
-            control->setPalette(palette);
-            // A skin's style sheet paints text boxes itself and ignores the
-            // palette, so the coded colour goes into the box's own sheet too.
-            // Setting a sheet polishes the box again: only when it changes.
-            const QString sheet =
-                item.isCoded() ? QStringLiteral("background-color: %1;").arg(kCodedColour.name()) : QString();
-            if (control->styleSheet() != sheet)
-                control->setStyleSheet(sheet);
-            const QString text = item.Dmcpt.isEmpty() ? ValueText(item.Dmcod) : item.Dmcpt;
-            const int limit = textLimit(item);
-            if (auto* line = qobject_cast<QLineEdit*>(control)) {
-                line->setReadOnly(item.isCoded());
-                line->setMaxLength(limit > 0 ? limit : 32767);
-                line->setText(text);
-                line->setCursorPosition(0);
-            } else {
-                auto* lines = static_cast<QPlainTextEdit*>(control);
-                lines->setReadOnly(item.isCoded());
-                lines->setProperty("maxLength", limit);
-                lines->setPlainText(text);
-            }
-            break;
-        }
-        case ControlKind::MaskedEdit: {
-            auto* masked = static_cast<platform::MaskedEdit*>(control);
-            const QString stored = ValueText(item.Dmcod);
-            const QString type = item.FieldType.toLower();
-            if (stored.isEmpty()) {
-                masked->setText(masked->emptyMaskText());
-            } else if (type == QLatin1String("datetime")) {
-                const QDate date = dateOf(item.Dmcod);
-                masked->setText(date.isValid() ? displayText(kindOfField(control), date) : masked->emptyMaskText());
-            } else if (type == QLatin1String("varchar") || type == QLatin1String("int")) {
-                masked->setText(stored);
-            }
-            break;
-        }
-        case ControlKind::CheckBox:
-            static_cast<QCheckBox*>(control)->setChecked(!isUntickedValue(item.Dmcod));
-            break;
-        case ControlKind::None:
-            break;
-        }
+        fieldKindOf(control).write(control, item);
     }
     WhInfo.IsChange = false;
     afterFill();
@@ -872,6 +703,11 @@ void A1ctrlUser::prepareRefill()
     // The fields keep their text until the fill: every fill sets every field.
 }
 
+const FieldKindControl& A1ctrlUser::fieldKindOf(const QWidget* control) const
+{
+    return FieldKindFor(kindOfField(control));
+}
+
 FieldKind A1ctrlUser::kindOfField(const QWidget* control) const
 {
     const QString name = control->objectName();
@@ -886,9 +722,19 @@ FieldKind A1ctrlUser::kindOfField(const QWidget* control) const
 // ---------------------------------------------------------------------------
 // Grid
 
+void A1ctrlUser::showNewRow()
+{
+    if (!m_gridActive || !m_grid->selectionModel())
+        return;
+    m_newRowShown = true;
+    if (auto* selection = qobject_cast<RecordsetSelectionModel*>(m_grid->selectionModel()))
+        selection->followRecordset();
+}
+
 void A1ctrlUser::setDGItems()
 {
     m_gridActive = false;
+    m_newRowShown = false;
     if (WhInfo.TabId.isEmpty() || !m_grid)
         return;
 
@@ -913,7 +759,7 @@ void A1ctrlUser::setDGItems()
     m_model = std::make_unique<RecordsetModel>(*m_rs);
     auto* selection = new RecordsetSelectionModel(
         m_model.get(), [this](int row) { return m_rs->setAbsolutePosition(row + 1); },
-        [this] { return m_rs->AbsolutePosition() - 1; }, m_model.get());
+        [this] { return m_newRowShown ? -1 : m_rs->AbsolutePosition() - 1; }, m_model.get());
     m_grid->setModel(m_model.get());
     m_grid->setSelectionModel(selection);
     connect(m_rs.get(), &db::Recordset::willMove, this, &A1ctrlUser::onWillMove);
@@ -932,8 +778,9 @@ void A1ctrlUser::setDGItems()
         if (m_fillError)
             std::rethrow_exception(std::exchange(m_fillError, nullptr));
     }
-    for (int i = 0; i < query.columnWidths.size(); ++i)
-        m_grid->setColumnWidth(i, twipsToPixels(query.columnWidths.at(i)));
+    // Columns as wide as their captions and values need (the dictionary's
+    // widths cut long captions off).
+    platform::fitColumnsToContents(m_grid);
     m_grid->setVisible(WhInfo.IsMult);
 }
 
@@ -949,6 +796,7 @@ void A1ctrlUser::onMoveComplete(db::MoveReason)
 {
     if (!m_gridActive)
         return;
+    m_newRowShown = false;
     if (auto* selection = qobject_cast<RecordsetSelectionModel*>(m_grid->selectionModel()))
         selection->followRecordset();
     try {
@@ -1024,43 +872,8 @@ void A1ctrlUser::onValidate(QWidget* control, bool& cancel)
         if (!FieldItems)
             throw std::out_of_range(QStringLiteral("%1 没有字段项").arg(name).toStdString());
         const cFieldItem& item = FieldItems->Item(name.left(name.size() - 2));
-        QString text;
-        switch (KindOfControl(control)) {
-        case ControlKind::MaskedEdit: {
-            auto* masked = static_cast<platform::MaskedEdit*>(control);
-            text = masked->Text();
-            if (text.isEmpty() || text == masked->emptyMaskText())
-                return;
-            if (item.FieldType.toLower() == QLatin1String("datetime")) {
-                QString digits = text;
-                digits.remove(masked->PromptChar());
-                const QDate date = dateOf(digits);
-                if (!date.isValid()) {
-                    ui::msgBox(item.ItemDesc + kBadInput, ui::Buttons::OK, ui::Icon::None, kErrorTitle, this);
-                    cancel = true;
-                    return;
-                }
-                masked->setText(displayText(kindOfField(control), date));
-                text = masked->Text();
-            } else if (text.contains(masked->PromptChar())) {
-                ui::msgBox(item.ItemDesc + kBadInput, ui::Buttons::OK, ui::Icon::None, kErrorTitle, this);
-                cancel = true;
-                return;
-            }
-            break;
-        }
-        case ControlKind::TextBox:
-        case ControlKind::MultiLineTextBox:
-            text = textOf(control);
-            if (text.isEmpty())
-                return;
-            break;
-        default:
-            return;
-        }
-        const QString message = CheckFieldValue(item, text);
-        if (!message.isEmpty()) {
-            ui::msgBox(message, ui::Buttons::OK, ui::Icon::None, kErrorTitle, this);
+        if (const std::optional<QString> message = fieldKindOf(control).check(control, item)) {
+            ui::msgBox(*message, ui::Buttons::OK, ui::Icon::None, kErrorTitle, this);
             cancel = true;
         }
     } catch (const std::exception& error) {
@@ -1148,7 +961,7 @@ void A1ctrlUser::setFirstFocus()
 void A1ctrlUser::setFirstFocusIfEmpty()
 {
     QWidget* first = firstFieldControl();
-    if (first && textOf(first).trimmed().isEmpty())
+    if (first && fieldKindOf(first).text(first).trimmed().isEmpty())
         setFirstFocus();
 }
 

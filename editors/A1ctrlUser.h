@@ -31,6 +31,8 @@ class ClassRegistry;
 
 namespace velmora {
 
+class FieldKindControl;
+
 class RecordsetModel;
 
 class A1ctrlUser : public QWidget, public WhInfoHolder {
@@ -78,12 +80,17 @@ public:
     // the help frames with their labels, DGItems and the further parts
     // (photo area, child-row placeholders). Saving walks it.
     QList<QWidget*> Controls() const { return m_controls; }
+    // What a field control's kind does (build, write, read, check), by its layout.
+    const FieldKindControl& fieldKindOf(const QWidget* control) const;
 
     // Fills the fields from the items; does not make them FieldItems.
     void setCtrl(cFieldItems& Fitems);
     // Builds the grid of the holder's rows (WhInfo.personID, TabId,
     // FldOrder, IsMult) and fills the fields from its first row.
     void setDGItems();
+    // A new row is being entered: the grid shows no stored row as current,
+    // and a click on any stored row (the recordset's too) moves to it.
+    void showNewRow();
 
     // Beyond the interface.
 
@@ -123,6 +130,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The parts are placed anew for the size the host gives the editor.
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs after every fill by setCtrl: the photo and child-row editors
     // reload what they show besides the fields.
@@ -171,10 +180,12 @@ private:
     QList<QGroupBox*> m_childFrames;     // frames of the child-row sub-grids
     QString m_childFrameInView;          // P03: the child-row frame in view
     QRect m_rightParts;                  // the photo area, when there is one
+    QSize m_placedFor;                   // the size the parts were placed for
 
     db::RecordsetPtr m_rs;                 // AdodcRs
     std::unique_ptr<RecordsetModel> m_model;
     bool m_gridActive = false;
+    bool m_newRowShown = false;            // showNewRow until the next move
     bool m_fillingFirstRow = false;        // setDGItems' first move is under way
     std::exception_ptr m_fillError;        // its failure, handed to setDGItems' caller
     bool m_loading = true;

@@ -5,6 +5,7 @@
 #include "RecordsetModel.h"
 #include "frmC04.h"
 #include "ui/UiServices.h"
+#include "widgets/FitColumns.h"
 #include "widgets/MaskedEdit.h"
 
 #include <QAbstractButton>
@@ -61,6 +62,7 @@ bool ChildRowGrid::bind()
     }
     // The row number is carried for the commands but not seen.
     m_grid->setColumnHidden(0, true);
+    platform::fitColumnsToContents(m_grid);
     if (m_model->rowCount() > 0) {
         m_grid->setCurrentIndex(m_model->index(0, 1));
         m_grid->selectRow(0);

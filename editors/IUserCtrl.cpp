@@ -3,6 +3,7 @@
 #include "DataEntryWindow.h"
 #include "ErrorText.h"
 #include "LibraryState.h"
+#include "widgets/EnterKey.h"
 
 namespace velmora {
 
@@ -20,6 +21,8 @@ bool IUserCtrl::ShowPersonWh()
     m_errorDescription.clear();
     try {
         SetLibraryConnection(Connection());
+        // Hosts other than the main program get it too.
+        platform::enterPressesFocusedButton();
         DataEntryValues values;
         values.personID = m_personID;
         values.m_PersonType = m_personType;

@@ -2,32 +2,20 @@
 // What an editor's grid shows: the rows of its static, read-only recordset,
 // copied once when the grid is bound (the recordset is a snapshot; reading
 // it row by row would move its cursor). Nothing is edited in the grid.
+#include "core/RecordsetModel.h"
 #include "db/Recordset.h"
 
-#include <QAbstractTableModel>
 #include <QItemSelectionModel>
-#include <QStringList>
-#include <QVector>
 #include <functional>
 
 namespace velmora {
 
-class RecordsetModel : public QAbstractTableModel {
+class RecordsetModel : public corv::RecordsetModel {
     Q_OBJECT
 public:
     // Copies the rows; the recordset is left on its first row, without any
-    // move notification.
+    // move notification. Every field is a column, headed by its name.
     explicit RecordsetModel(db::Recordset& rs, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-private:
-    QStringList m_headers;
-    QVector<QVector<QVariant>> m_rows;
 };
 
 // The grid's selection follows the recordset: a new current row is first

@@ -6,6 +6,7 @@
 #include "ui/UiServices.h"
 #include "widgets/MaskedEdit.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -40,6 +41,10 @@ constexpr int kLabelHeight = 255;
 constexpr int kFrameWidth = 8535;
 constexpr int kFrameHeight = 2415;
 constexpr int kFrameInView = 240;
+constexpr int kDialogWidth = 8970;
+constexpr int kDialogHeight = 2610;
+// Wide enough for a nine-digit amount with a digit to spare.
+constexpr int kAmountWidth = 1275;
 constexpr int kFrameOutOfView = -10000;
 
 } // namespace
@@ -56,7 +61,7 @@ frmC04::frmC04(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmC04"));
     buildControls();
-    setFixedSize(twipsToPixels(8970), twipsToPixels(2610));
+    setFixedSize(twipsToPixels(kDialogWidth), twipsToPixels(kDialogHeight));
 }
 
 frmC04::~frmC04() = default;
@@ -66,7 +71,8 @@ QFrame* frmC04::addFrame(const QString& name, int top)
     auto* frame = new QFrame(this);
     frame->setObjectName(name);
     frame->setFrameShape(QFrame::NoFrame);
-    frame->setGeometry(pixels(kFrameOutOfView, top, kFrameWidth, kFrameHeight));
+    // Cut to the dialog: a frame lower down is no taller than the room left.
+    frame->setGeometry(pixels(kFrameOutOfView, top, kFrameWidth, std::min(kFrameHeight, kDialogHeight - top - 30)));
     return frame;
 }
 
@@ -125,7 +131,7 @@ void frmC04::addAmountUnit(QFrame* frame, QLineEdit* box)
     const QRect place = box->geometry();
     auto* unit = new QLabel(kUnit, frame);
     unit->setObjectName(box->objectName() + QStringLiteral("_unit"));
-    unit->setGeometry(place.right() + 5, place.top() + 3, twipsToPixels(480), place.height() - 6);
+    unit->setGeometry(place.right() + 5, place.top() + 3, twipsToPixels(420), place.height() - 6);
 }
 
 void frmC04::buildControls()
@@ -152,7 +158,7 @@ void frmC04::buildControls()
     addLabel(frameP03ABCE, QStringLiteral("P03_P0301"), QStringLiteral("预算支出科目"), false, 600, 360, 1380);
     txtP0301_t = addTextBox(frameP03ABCE, QStringLiteral("txtP0301_t"), 200, 2040, 360, 4695);
     addLabel(frameP03ABCE, QStringLiteral("P03_P0302"), QStringLiteral("金 额"), false, 600, 840, 1380);
-    txtP0302_t = addTextBox(frameP03ABCE, QStringLiteral("txtP0302_t"), 12, 2040, 840, 1095);
+    txtP0302_t = addTextBox(frameP03ABCE, QStringLiteral("txtP0302_t"), 12, 2040, 840, kAmountWidth);
     addAmountUnit(frameP03ABCE, txtP0302_t);
     cmdOK_t = addButton(frameP03ABCE, QStringLiteral("cmdOK_t"), kSaveCaption, 2760, 1680, 975, 375);
     cmdExit_t = addButton(frameP03ABCE, QStringLiteral("cmdExit_t"), kCancelCaption, 3960, 1680, 975, 375);
@@ -162,7 +168,7 @@ void frmC04::buildControls()
     addLabel(frameP03DG, QStringLiteral("lblP0301_q"), QStringLiteral("用途"), true, 120, 480, 900);
     txtP0301_q = addTextBox(frameP03DG, QStringLiteral("txtP0301_q"), 200, 1080, 480, 4095);
     addLabel(frameP03DG, QStringLiteral("lblP0302_q"), QStringLiteral("预算金额"), true, 5400, 480, 1260);
-    txtP0302_q = addTextBox(frameP03DG, QStringLiteral("txtP0302_q"), 12, 6720, 480, 1095);
+    txtP0302_q = addTextBox(frameP03DG, QStringLiteral("txtP0302_q"), 12, 6720, 480, kAmountWidth);
     addAmountUnit(frameP03DG, txtP0302_q);
     addLabel(frameP03DG, QStringLiteral("lblP0303_q"), QStringLiteral("经费来源"), true, 120, 960, 900);
     txtP0303_q = addTextBox(frameP03DG, QStringLiteral("txtP0303_q"), 200, 1080, 960, 6735);
@@ -174,19 +180,19 @@ void frmC04::buildControls()
     addLabel(frameC04, QStringLiteral("C04_C0401_c"), QStringLiteral("用途"), true, 240, 120, 900);
     txtC0401 = addTextBox(frameC04, QStringLiteral("txtC0401"), 50, 1200, 120, 6495);
     addLabel(frameC04, QStringLiteral("C04_C0402_c"), QStringLiteral("资金预算"), true, 240, 600, 900);
-    txtC0402 = addTextBox(frameC04, QStringLiteral("txtC0402"), 12, 1200, 600, 1095);
+    txtC0402 = addTextBox(frameC04, QStringLiteral("txtC0402"), 12, 1200, 600, kAmountWidth);
     addAmountUnit(frameC04, txtC0402);
     addLabel(frameC04, QStringLiteral("C04_C0406_c"), QStringLiteral("用款年度"), true, 5640, 600, 900);
     txtC0406 = addMaskedBox(frameC04, QStringLiteral("txtC0406"), kYearMask, 6600, 600, 1095);
     txtC0406->setMaxLength(4);
     addLabel(frameC04, QStringLiteral("C04_C0403_c"), QStringLiteral("资助款"), false, 240, 1080, 900);
-    txtC0403 = addTextBox(frameC04, QStringLiteral("txtC0403"), 12, 1200, 1080, 1095);
+    txtC0403 = addTextBox(frameC04, QStringLiteral("txtC0403"), 12, 1200, 1080, kAmountWidth);
     addAmountUnit(frameC04, txtC0403);
-    addLabel(frameC04, QStringLiteral("C04_C0404_c"), QStringLiteral("单位匹配款"), false, 2880, 1080, 1140);
-    txtC0404 = addTextBox(frameC04, QStringLiteral("txtC0404"), 12, 4080, 1080, 1095);
+    addLabel(frameC04, QStringLiteral("C04_C0404_c"), QStringLiteral("单位匹配款"), false, 3060, 1080, 1080);
+    txtC0404 = addTextBox(frameC04, QStringLiteral("txtC0404"), 12, 4200, 1080, kAmountWidth);
     addAmountUnit(frameC04, txtC0404);
-    addLabel(frameC04, QStringLiteral("C04_C0405_c"), QStringLiteral("其他"), false, 5760, 1080, 780);
-    txtC0405 = addTextBox(frameC04, QStringLiteral("txtC0405"), 12, 6600, 1080, 1095);
+    addLabel(frameC04, QStringLiteral("C04_C0405_c"), QStringLiteral("其他"), false, 6000, 1080, 600);
+    txtC0405 = addTextBox(frameC04, QStringLiteral("txtC0405"), 12, 6660, 1080, kAmountWidth);
     addAmountUnit(frameC04, txtC0405);
     cmdOK = addButton(frameC04, QStringLiteral("cmdOK"), kSaveCaption, 2640, 1800, 975, 375);
     cmdExit = addButton(frameC04, QStringLiteral("cmdExit"), kCancelCaption, 3840, 1800, 975, 375);

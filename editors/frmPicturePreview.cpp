@@ -2,8 +2,8 @@
 
 #include "ErrorText.h"
 #include "LibraryState.h"
-#include "core/editors/PhotoStore.h"
 #include "core/Twips.h"
+#include "core/editors/PhotoStore.h"
 #include "ui/UiServices.h"
 
 #include <QLabel>
@@ -67,9 +67,10 @@ frmPicturePreview::frmPicturePreview(QWidget* parent)
     setFont(font);
     setFixedSize(twipsToPixels(5505), twipsToPixels(2685));
 
-    lblOldPicture = newTitle(this, QStringLiteral("lblOldPicture"), kPhotoShown, pixels(360, 120, 1455, 255));
+    // The titles end above the picture boxes' top borders.
+    lblOldPicture = newTitle(this, QStringLiteral("lblOldPicture"), kPhotoShown, pixels(360, 45, 1455, 300));
     imgOld = newImage(this, QStringLiteral("imgOld"), pixels(120, 360, 1695, 2175));
-    lblNewPicture = newTitle(this, QStringLiteral("lblNewPicture"), kNewPicture, pixels(2640, 120, 1335, 255));
+    lblNewPicture = newTitle(this, QStringLiteral("lblNewPicture"), kNewPicture, pixels(2640, 45, 1335, 300));
     imgNew = newImage(this, QStringLiteral("imgNew"), pixels(2280, 360, 1695, 2175));
     cmdSelPic = newButton(this, QStringLiteral("cmdSelPic"), QStringLiteral("选择(&S)..."), pixels(4200, 960, 1245, 375));
     cmdOK = newButton(this, QStringLiteral("cmdOK"), QStringLiteral("确   定"), pixels(4200, 1560, 1245, 375));

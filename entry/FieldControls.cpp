@@ -1,11 +1,8 @@
 #include "entry/FieldControls.h"
 
 #include "A1ctrlUser.h"
-#include "widgets/MaskedEdit.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include "ControlItems.h"
+#include "FieldKinds.h"
 
 namespace velmora {
 
@@ -15,30 +12,11 @@ QList<FieldControlValue> ReadFieldControls(const A1ctrlUser& editor)
     for (QWidget* control : editor.Controls()) {
         if (!control || !control->objectName().endsWith(QLatin1String("_v")))
             continue;
-        FieldControlValue field;
-        field.name = control->objectName();
-        field.kind = KindOfControl(control);
-        field.visible = control->isVisibleTo(&editor);
-        switch (field.kind) {
-        case ControlKind::MaskedEdit: {
-            const auto* box = static_cast<const platform::MaskedEdit*>(control);
-            field.text = box->Text();
-            field.mask = box->Mask();
-            field.promptChar = box->PromptChar();
-            break;
-        }
-        case ControlKind::TextBox:
-            field.text = static_cast<const QLineEdit*>(control)->text();
-            break;
-        case ControlKind::MultiLineTextBox:
-            field.text = static_cast<const QPlainTextEdit*>(control)->toPlainText();
-            break;
-        case ControlKind::CheckBox:
-            field.checked = static_cast<const QCheckBox*>(control)->isChecked();
-            break;
-        case ControlKind::None:
+        if (KindOfControl(control) == ControlKind::None)
             continue;
-        }
+        FieldControlValue field = editor.fieldKindOf(control).read(control);
+        field.name = control->objectName();
+        field.visible = control->isVisibleTo(&editor);
         fields.append(field);
     }
     return fields;

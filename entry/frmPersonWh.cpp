@@ -2,16 +2,17 @@
 
 #include "A1ctrlUser.h"
 #include "ErrorText.h"
-#include "core/fields/FieldDictionary.h"
 #include "LibraryState.h"
-#include "core/entry/PersonRecord.h"
 #include "SaveRecord.h"
-#include "core/entry/StageMenu.h"
-#include "widgets/Skin.h"
+#include "core/Domain.h"
 #include "core/Twips.h"
+#include "core/entry/PersonRecord.h"
+#include "core/entry/StageMenu.h"
+#include "core/fields/FieldDictionary.h"
 #include "modCtrlMain.h"
 #include "modPersonWh.h"
 #include "ui/UiServices.h"
+#include "widgets/Skin.h"
 #include "widgets/VerticalMenu.h"
 
 #include <QAction>
@@ -55,18 +56,18 @@ struct OperationRow {
     int group;         // the group whose first item opens
 };
 const OperationRow kOperations[] = {
-    {0, false, 2, BasicGroup},
-    {1, true, 3, PlanGroup},
-    {2, true, 4, ProgressGroup},
-    {3, true, 5, CompletionGroup},
-    {4, true, 0, BasicGroup},
+    {corv::OpAdd, false, 2, BasicGroup},
+    {corv::OpPlan, true, 3, PlanGroup},
+    {corv::OpProgress, true, 4, ProgressGroup},
+    {corv::OpCompletion, true, 5, CompletionGroup},
+    {corv::OpModify, true, 0, BasicGroup},
 };
 
 int visibleGroupsForModify(const QString& fundingState)
 {
-    if (fundingState == QLatin1String("02"))
+    if (fundingState == corv::FundingState::Funded)
         return 4;
-    if (fundingState == QLatin1String("03"))
+    if (fundingState == corv::FundingState::Completed)
         return 5;
     return 2;
 }
@@ -181,10 +182,10 @@ void frmPersonWh::Load()
     record.PhotoPath = m_PhotoPath;
 
     // 1. Category and year of the record.
-    if (mDealType >= 1 && mDealType <= 4) {
+    if (corv::opensStoredRecord(mDealType)) {
         record.FundingType = m_ZZtype;
         record.FundingYear = QString::number(QDate::currentDate().year());
-    } else if (mDealType == 0) {
+    } else if (mDealType == corv::OpAdd) {
         LoadFundingType(record, LibraryConnection());
     }
 
@@ -254,12 +255,12 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
     if (item < 1 || item > m_menu->itemCount(group - 1))
         return;
 
-    // 1. Unsaved changes of the hosted editor.
-    if (GetCtrlIsChange(this, kEditorPrefix)) {
+    // 1. Unsaved changes of the hosted editor (a locked set has none to keep).
+    if (!m_setLocked && GetCtrlIsChange(this, kEditorPrefix)) {
         if (ask(QStringLiteral("数据被修改且未保存，是否保存？"), kCaption, this) == ui::Answer::Yes) {
             if (!Save(GetUserCtrl()))
                 return;
-            m_curDealType = 4;
+            m_curDealType = corv::OpModify;
         }
     }
 
@@ -269,7 +270,7 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
 
     // 3. No other set before the basic set is stored.
     const PersonRecord data(LibraryConnection());
-    if (choice.key != QLatin1String("A01") && choice.key != QLatin1String("B01") && !data.HasBasicSet(personID)) {
+    if (!corv::isBasicSet(choice.key) && !data.HasBasicSet(personID)) {
         tell(QStringLiteral("必须先维护基本信息集，然后再维护其它信息集。"), kCaption, this);
         m_menu->setCurrentItem(0, 0);
         return;
@@ -278,9 +279,10 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
     // 4. The editor of the set.
     const int fundingType = CurrentRecord().FundingType;
     std::optional<QVariant> storedCategory;
-    if (choice.key == QLatin1String("A01") && fundingType == 7)
+    if (choice.key == corv::SetCode::Person && fundingType == corv::CategoryG)
         storedCategory = data.StoredCategory(personID);
     m_setLocked = false;
+    setToolbarButtonEnabled(QStringLiteral("Save"), true);
     const QString editorName = kEditorPrefix + EditorCodeFor(choice, fundingType, storedCategory);
     A1ctrlUser* ctrl = m_keepEditor ? KeepOrLoadUCtrl(editorName) : LoadUCtrl(editorName);
 
@@ -289,7 +291,7 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
     ctrl->WhInfo.IsChange = false;
 
     // 6. Add and delete serve the person and the sets of several rows.
-    setAddDeleteEnabled(ctrl->WhInfo.TabId == QLatin1String("A01") || ctrl->WhInfo.IsMult);
+    setAddDeleteEnabled(ctrl->WhInfo.TabId == corv::SetCode::Person || ctrl->WhInfo.IsMult);
 
     // 7. A set without rows starts a new one.
     if (data.CountStoredRows(choice.key, personID, ctrl->WhInfo.IsMult) > 0) {
@@ -300,12 +302,14 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
         TbMain_ButtonClick(QStringLiteral("Add"));
     }
 
-    // 8. Locks by funding state. A locked set offers no add or delete either.
+    // 8. Locks by funding state. A locked set offers no add, delete or save
+    // either: saving its blank row would store an empty row.
     switch (LockFor(m_fundingState, choice)) {
     case SetLock::Lock:
         m_frmCtrl->setEnabled(false);
-        setAddDeleteEnabled(false);
         m_setLocked = true;
+        setAddDeleteEnabled(false);
+        setToolbarButtonEnabled(QStringLiteral("Save"), false);
         break;
     case SetLock::Unlock:
         m_frmCtrl->setEnabled(true);
@@ -351,9 +355,9 @@ void frmPersonWh::IniUCtrl(A1ctrlUser* ctrl, const QString& TabId, qint32 DealTy
     info.id = info.IsMult ? 1 : 0;
 
     cFieldItemsPtr items;
-    if (DealType == 0)
+    if (DealType == corv::OpAdd)
         items = GetFieldItems(TabId, LibraryConnection());
-    else if (DealType >= 1 && DealType <= 4)
+    else if (corv::opensStoredRecord(DealType))
         items = GetFieldItemsWithValue(TabId, personID, info.IsMult ? info.id : qint16(0), LibraryConnection());
     else
         items = std::make_shared<cFieldItems>();
@@ -407,7 +411,8 @@ void frmPersonWh::SetLabOpt(A1ctrlUser* ctrl, const QString& alert)
 
 bool frmPersonWh::Save(A1ctrlUser* ctrl)
 {
-    return ctrl && m_saveRecord->Save(*ctrl);
+    // A locked set is read-only whoever asks: nothing is written.
+    return ctrl && !m_setLocked && m_saveRecord->Save(*ctrl);
 }
 
 void frmPersonWh::setToolbarButtonEnabled(const QString& key, bool enabled)
@@ -415,8 +420,9 @@ void frmPersonWh::setToolbarButtonEnabled(const QString& key, bool enabled)
     QAction* button = m_buttons.value(key);
     if (!button)
         return;
-    const bool addOrDelete = key == QLatin1String("Add") || key == QLatin1String("Delete");
-    button->setEnabled(enabled && !(addOrDelete && m_setLocked));
+    const bool changesRows =
+        key == QLatin1String("Add") || key == QLatin1String("Delete") || key == QLatin1String("Save");
+    button->setEnabled(enabled && !(changesRows && m_setLocked));
 }
 
 void frmPersonWh::setAddDeleteEnabled(bool enabled)
@@ -462,10 +468,10 @@ void frmPersonWh::commandAdd(A1ctrlUser* ctrl)
         if (ask(QStringLiteral("数据被修改且未保存，是否保存？"), QString(), this) == ui::Answer::Yes) {
             if (!Save(ctrl))
                 return;
-            m_curDealType = 4;
+            m_curDealType = corv::OpModify;
         }
     }
-    if (info.TabId == QLatin1String("A01")) {
+    if (info.TabId == corv::SetCode::Person) {
         NewPerson();
         SetLabOpt(ctrl, QStringLiteral("Add"));
         return;
@@ -480,6 +486,10 @@ void frmPersonWh::commandAdd(A1ctrlUser* ctrl)
     m_frmCtrl->setEnabled(true);
     setAddDeleteEnabled(false);
     SetLabOpt(ctrl, QStringLiteral("Add"));
+    // The grid shows no stored row as current while the new row is edited,
+    // so a click on any stored row moves to it.
+    if (info.IsMult)
+        ctrl->showNewRow();
 }
 
 void frmPersonWh::NewPerson()
@@ -491,16 +501,16 @@ void frmPersonWh::NewPerson()
         return;
     personID = GetGuid(LibraryConnection());
     cWhInfo& info = ctrl->WhInfo;
-    info.TabId = QStringLiteral("A01");
+    info.TabId = corv::SetCode::Person;
     info.id = 0;
     info.personID = personID;
     info.IsMult = false;
-    const cFieldItemsPtr items = GetFieldItemsWithValue(QStringLiteral("A01"), personID, 0, LibraryConnection());
+    const cFieldItemsPtr items = GetFieldItemsWithValue(corv::SetCode::Person, personID, 0, LibraryConnection());
     ctrl->setCtrl(*items);
     ctrl->FieldItems = items;
     m_frmCtrl->setEnabled(true);
     setAddDeleteEnabled(false);
-    m_curDealType = 0;
+    m_curDealType = corv::OpAdd;
     m_labPersonName->clear();
     info.IsChange = false;
 }
@@ -508,9 +518,9 @@ void frmPersonWh::NewPerson()
 void frmPersonWh::commandDelete(A1ctrlUser* ctrl)
 {
     cWhInfo& info = ctrl->WhInfo;
-    const bool person = info.TabId == QLatin1String("A01");
+    const bool person = info.TabId == corv::SetCode::Person;
     // A person's or unit's basic row takes the whole record with it.
-    const bool wholeRecord = person || info.TabId == QLatin1String("B01");
+    const bool wholeRecord = person || info.TabId == corv::SetCode::Unit;
     const QString question = person ? QStringLiteral("此操作将删除此人所有信息，是否删除？")
                                     : QStringLiteral("是否删除此条记录？");
     if (ask(question, kCaption, this) != ui::Answer::Yes)
@@ -539,7 +549,7 @@ void frmPersonWh::commandSave(A1ctrlUser* ctrl)
         return;
     const qint16 limit = IsMaxNumber(ctrl->WhInfo);
     IsChange = true;
-    m_curDealType = 4;
+    m_curDealType = corv::OpModify;
     ctrl->WhInfo.IsChange = false;
     m_keepEditor = true;
     {
@@ -549,9 +559,9 @@ void frmPersonWh::commandSave(A1ctrlUser* ctrl)
 
     const QString key = currentChoice().key;
     const QAction* add = m_buttons.value(QStringLiteral("Add"));
-    if (key != QLatin1String("A01") && limit == 0 && add->isEnabled())
+    if (key != corv::SetCode::Person && limit == 0 && add->isEnabled())
         TbMain_ButtonClick(QStringLiteral("Add"));
-    if (key == QLatin1String("A01") || key == QLatin1String("B01"))
+    if (corv::isBasicSet(key))
         tell(QStringLiteral("保存成功!"), QStringLiteral("提示"), this);
 }
 
@@ -562,7 +572,7 @@ void frmPersonWh::commandCancel(A1ctrlUser* ctrl)
         return;
     ctrl->WhInfo.IsChange = false;
     showCurrentSetAgain();
-    if (m_curDealType == 0)
+    if (m_curDealType == corv::OpAdd)
         setToolbarButtonEnabled(QStringLiteral("Add"), true);
 }
 
@@ -574,13 +584,13 @@ void frmPersonWh::commandExit(A1ctrlUser* ctrl)
 
 bool frmPersonWh::confirmLeaving(A1ctrlUser* ctrl)
 {
-    if (!ctrl || !ctrl->WhInfo.IsChange)
+    if (!ctrl || !ctrl->WhInfo.IsChange || m_setLocked)
         return true;
     if (ask(QStringLiteral("数据被修改但未保存，是否保存？"), kCaption, this) != ui::Answer::Yes)
         return true;
     if (!Save(ctrl))
         return false;
-    m_curDealType = 4;
+    m_curDealType = corv::OpModify;
     return true;
 }
 
@@ -602,11 +612,11 @@ void frmPersonWh::reject()
 void frmPersonWh::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    // The hosted editor reaches to the window's right and bottom edges; the
-    // frame keeps its size and clips it.
+    // The hosted editor reaches to the editing frame's right and bottom
+    // edges, never beyond what the frame shows.
     if (A1ctrlUser* ctrl = GetUserCtrl()) {
-        const int width = this->width() - ctrl->x();
-        const int height = this->height() - ctrl->y();
+        const int width = m_frmCtrl->width() - ctrl->x();
+        const int height = m_frmCtrl->height() - ctrl->y();
         if (width > 0)
             ctrl->resize(width, ctrl->height());
         if (height > 0)

@@ -78,7 +78,7 @@ public:
     // by the window itself. Failures are thrown.
     void VMenu1_MenuItemClick(int group, int item);
 
-    // EditorHost: a locked set keeps its add and delete commands disabled.
+    // EditorHost: a locked set keeps its add, delete and save commands disabled.
     void setToolbarButtonEnabled(const QString& key, bool enabled) override;
 
     // What saving and the tests read of the window.

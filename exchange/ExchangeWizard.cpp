@@ -1,6 +1,7 @@
 #include "exchange/ExchangeWizard.h"
 
 #include "arj/ArjArchive.h"
+#include "core/Domain.h"
 #include "core/Twips.h"
 #include "core/exchange/ExchangePackage.h"
 #include "shell/Globals.h"
@@ -215,7 +216,7 @@ void ExchangeWizard::SetUnitColumns()
 int ExchangeWizard::nextStepFrom(int step) const
 {
     if (step == 2)
-        return gEditionType == 1 ? 3 : 4;
+        return gEditionType == corv::Edition::Bureau ? 3 : 4;
     return step + 1;
 }
 
@@ -250,13 +251,8 @@ void ExchangeWizard::message(const QString& text, const QString& title, int icon
 
 void ExchangeWizard::showNotice(const corv::exchange::Notice& notice)
 {
-    if (notice.isEmpty())
-        return;
-    using Icon = corv::exchange::Notice::Icon;
-    const ui::Icon icon = notice.icon == Icon::Critical      ? ui::Icon::Critical
-                          : notice.icon == Icon::Exclamation ? ui::Icon::Exclamation
-                                                             : ui::Icon::Information;
-    ui::msgBox(notice.text, ui::Buttons::OK, icon, notice.title, this);
+    if (!notice.isEmpty())
+        ui::msgBox(notice.text, ui::Buttons::OK, notice.icon, notice.title, this);
 }
 
 void ExchangeWizard::showFailure(const std::exception& error)

@@ -1,49 +1,196 @@
 #include "exchange/FrmDataBackUp.h"
 
+#include "core/exchange/DatabaseMaintenance.h"
+#include "shell/FrmMain.h"
 #include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
+#include "ui/UiServices.h"
 
-#include <QGroupBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quenby {
 
-FrmDataBackUp::FrmDataBackUp(QWidget* parent) : Form(parent, noCloseBoxWindowFlags())
+namespace {
+
+const QString kCaption = QStringLiteral("数据备份与数据恢复");
+const QString kBackup = QStringLiteral("数据备份");
+const QString kRestore = QStringLiteral("数据恢复");
+const QString kFilter = QStringLiteral("数据库文件 (*.mdb)");
+
+QString workingDatabase()
+{
+    return programFile(QStringLiteral("ExpertKemb.mdb"));
+}
+
+} // namespace
+
+FrmDataBackUp::FrmDataBackUp(QWidget* parent) : Form(parent, noCloseBoxWindowFlags() | Qt::Dialog)
 {
     setObjectName(QStringLiteral("FrmDataBackUp"));
-    setWindowTitle(QStringLiteral("数据备份与数据恢复"));
-    cmdBackUp = makeButton(this, "cmdBackUp", QStringLiteral("开始备份"));
+    setWindowTitle(kCaption);
+    txtBackUpPath = new QLineEdit(this);
+    txtBackUpPath->setObjectName(QStringLiteral("txtBackUpPath"));
+    txtBackUpPath->setEnabled(false);
+    txtResumePath = new QLineEdit(this);
+    txtResumePath->setObjectName(QStringLiteral("txtResumePath"));
     cmdShowOpen = makeButton(this, "cmdShowOpen", QStringLiteral("浏览"));
-    cmdResume = makeButton(this, "cmdResume", QStringLiteral("开始恢复"));
+    cmdBackUp = makeButton(this, "cmdBackUp", QStringLiteral("开始备份"));
     cmdRShowOpen = makeButton(this, "cmdRShowOpen", QStringLiteral("浏览"));
+    cmdResume = makeButton(this, "cmdResume", QStringLiteral("开始恢复"));
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("退出"));
-    connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
 
-    auto* backup = new QGroupBox(QStringLiteral("数据备份"), this);
-    auto* backupRow = new QHBoxLayout(backup);
-    backupRow->addStretch();
-    backupRow->addWidget(cmdShowOpen);
-    backupRow->addWidget(cmdBackUp);
-    auto* restore = new QGroupBox(QStringLiteral("数据恢复"), this);
-    auto* restoreRow = new QHBoxLayout(restore);
-    restoreRow->addStretch();
-    restoreRow->addWidget(cmdRShowOpen);
-    restoreRow->addWidget(cmdResume);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("请您选择将数据备份到本地磁盘的路径："), this), 0, 0, 1, 3);
+    grid->addWidget(txtBackUpPath, 1, 0);
+    grid->addWidget(cmdShowOpen, 1, 1);
+    grid->addWidget(cmdBackUp, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("请您选择以前备份的文件，进行数据恢复："), this), 2, 0, 1, 3);
+    grid->addWidget(txtResumePath, 3, 0);
+    grid->addWidget(cmdRShowOpen, 3, 1);
+    grid->addWidget(cmdResume, 3, 2);
+    grid->setColumnStretch(0, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdExit);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(backup);
-    layout->addWidget(restore);
+    layout->addLayout(grid);
+    layout->addStretch();
     layout->addLayout(buttons);
-    resize(520, 300);
+    setFixedSize(480, 200);
+
+    connect(cmdShowOpen, &QPushButton::clicked, this, &FrmDataBackUp::cmdShowOpen_Click);
+    connect(cmdRShowOpen, &QPushButton::clicked, this, &FrmDataBackUp::cmdRShowOpen_Click);
+    connect(cmdBackUp, &QPushButton::clicked, this, &FrmDataBackUp::cmdBackUp_Click);
+    connect(cmdResume, &QPushButton::clicked, this, &FrmDataBackUp::cmdResume_Click);
+    connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
 
 void FrmDataBackUp::setUp()
 {
     applySkin(this, gSkinPath);
+    // Opens centred on its owner, the main window (else on the screen).
+    if (QWidget* owner = gMainForm.data()) {
+        const QRect frame = frameGeometry();
+        const QPoint offset = pos() - frame.topLeft();
+        move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2) + offset);
+    } else {
+        CenterForm(this, false);
+    }
+}
+
+void FrmDataBackUp::cmdShowOpen_Click()
+{
+    ui::FileDialogRequest request;
+    request.title = kBackup;
+    request.filter = kFilter;
+    const QString chosen = ui::services().saveFileName(request, this);
+    if (!chosen.isEmpty())
+        txtBackUpPath->setText(chosen);
+}
+
+void FrmDataBackUp::cmdRShowOpen_Click()
+{
+    ui::FileDialogRequest request;
+    request.title = kRestore;
+    request.filter = kFilter;
+    const QString chosen = ui::services().openFileName(request, this);
+    if (!chosen.isEmpty())
+        txtResumePath->setText(chosen);
+}
+
+void FrmDataBackUp::cmdBackUp_Click()
+{
+    cmdBackUp->setEnabled(false);
+    QString path = trimBlanks(txtBackUpPath->text());
+    if (path.isEmpty()) {
+        ui::msgBox(QStringLiteral("备份路径不能为空！"), ui::Buttons::OK, ui::Icon::Exclamation, kBackup, this);
+        cmdBackUp->setEnabled(true);
+        return;
+    }
+    if (!path.endsWith(QLatin1String(".mdb")))
+        path += QStringLiteral(".mdb");
+    const bool exists = QFileInfo::exists(path);
+    if (exists && ui::msgBox(QStringLiteral("该文件已存在，覆盖原文件吗？"), ui::Buttons::YesNo, ui::Icon::Question,
+                             kCaption, this)
+                      == ui::Answer::No) {
+        cmdBackUp->setEnabled(true);
+        return;
+    }
+    try {
+        if (!gConn || !gConn->isOpen())
+            throw db::DbError(QStringLiteral("数据库连接未打开。"));
+        corv::backupDatabase(*gConn, path, exists);
+    } catch (const std::exception& error) {
+        ui::msgBox(QStringLiteral("数据备份出错！出错原因是") + errorDescription(error), ui::Buttons::OK,
+                   ui::Icon::Critical, kBackup, this);
+        cmdBackUp->setEnabled(true);
+        return;
+    }
+    ui::msgBox(QStringLiteral("数据备份成功！"), ui::Buttons::OK, ui::Icon::Information, kBackup, this);
+    cmdBackUp->setEnabled(true);
+}
+
+void FrmDataBackUp::cmdResume_Click()
+{
+    const QString path = trimBlanks(txtResumePath->text());
+    cmdResume->setEnabled(false);
+    if (path.isEmpty()) {
+        ui::msgBox(QStringLiteral("请选择您所要恢复的数据库文件！"), ui::Buttons::OK, ui::Icon::Exclamation, kRestore,
+                   this);
+    } else if (!path.endsWith(QLatin1String("mdb"))) {
+        ui::msgBox(QStringLiteral("恢复文件的后缀名不符合要求，请更改！"), ui::Buttons::OK, ui::Icon::None, QString(),
+                   this);
+    } else if (!QFileInfo(path).isFile()) {
+        ui::msgBox(QStringLiteral("您所选择的数据库文件不存在！"), ui::Buttons::OK, ui::Icon::Exclamation, kRestore,
+                   this);
+    } else if (ui::msgBox(QStringLiteral("您确定进行数据恢复操作吗？"), ui::Buttons::YesNo, ui::Icon::Question,
+                          kCaption, this)
+               == ui::Answer::Yes) {
+        if (restore(path))
+            return; // the program ends
+    }
+    cmdResume->setEnabled(true);
+}
+
+bool FrmDataBackUp::restore(const QString& path)
+{
+    const QString working = workingDatabase();
+    QString prepared;
+    try {
+        if (!gConn || !gConn->isOpen())
+            throw db::DbError(QStringLiteral("数据库连接未打开。"));
+        // Checked and, when older, upgraded on a copy; nothing changes yet.
+        prepared = corv::prepareRestore(*gConn, path);
+        gConn->Close();
+        corv::replaceDatabaseFile(prepared, working);
+    } catch (const std::exception& error) {
+        if (!prepared.isEmpty()) {
+            QFile::remove(prepared);
+            // The working file was not replaced: go on running on it.
+            if (gConn && !gConn->isOpen()) {
+                try {
+                    gConn->Open(working);
+                } catch (const std::exception&) {
+                }
+            }
+        }
+        ui::msgBox(QStringLiteral("数据恢复出错！出错原因是") + errorDescription(error), ui::Buttons::OK,
+                   ui::Icon::Critical, kRestore, this);
+        return false;
+    }
+    ui::msgBox(QStringLiteral("数据恢复成功！程序需要重新启动，请重新启动系统！"), ui::Buttons::OK,
+               ui::Icon::Information, kRestore, this);
+    cmdResume->setEnabled(true);
+    EndProgram(0);
+    return true;
 }
 
 } // namespace quenby

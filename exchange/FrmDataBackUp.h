@@ -3,6 +3,7 @@
 // the opener disables the half it does not want.
 #include "shell/Form.h"
 
+class QLineEdit;
 class QPushButton;
 
 namespace quenby {
@@ -13,11 +14,21 @@ public:
     explicit FrmDataBackUp(QWidget* parent = nullptr);
     void setUp() override;
 
+    void cmdShowOpen_Click();
+    void cmdRShowOpen_Click();
+    void cmdBackUp_Click();
+    void cmdResume_Click();
+
+    QLineEdit* txtBackUpPath = nullptr;
+    QLineEdit* txtResumePath = nullptr;
     QPushButton* cmdBackUp = nullptr;
     QPushButton* cmdShowOpen = nullptr;
     QPushButton* cmdResume = nullptr;
     QPushButton* cmdRShowOpen = nullptr;
     QPushButton* cmdExit = nullptr;
+
+private:
+    bool restore(const QString& path);
 };
 
 } // namespace quenby

@@ -1,5 +1,6 @@
 #include "exchange/frmDataEmport.h"
 
+#include "core/Domain.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "core/exchange/ExportSelection.h"
@@ -96,8 +97,6 @@ void frmDataEmport::setUp()
 void frmDataEmport::closingActions()
 {
     unsetCursor();
-    enableMainMenuItem(QStringLiteral("MnuDataEmport"));
-    ReturnToPersonWh();
 }
 
 ex::Kinds frmDataEmport::tickedKinds() const
@@ -150,7 +149,7 @@ bool frmDataEmport::nextFromKinds()
         message(QStringLiteral("请您选择年份信息！"), QStringLiteral("注意"), kExclamation);
         passed = false;
     }
-    if (gEditionType == 1) {
+    if (gEditionType == corv::Edition::Bureau) {
         const QString refusal = guarded([] { return ex::checkBureauInfo(*gConn); }, QString());
         if (!refusal.isEmpty()) {
             message(refusal, QStringLiteral("数据上报"), kInformation);

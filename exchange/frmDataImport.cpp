@@ -103,12 +103,6 @@ void frmDataImport::closingActions()
     unsetCursor();
     // The work folder holds personal data: it never outlives the wizard.
     removeWorkFolder();
-    enableMainMenuItem(QStringLiteral("MnuDataImport"));
-    if (gMainForm) {
-        if (QAction* unitSet = gMainForm->menuItem(QStringLiteral("MnuUserUnitSet1")); unitSet && unitSet->isVisible())
-            enableMainMenuItem(QStringLiteral("MnuUserUnitSet1"));
-    }
-    ReturnToPersonWh();
 }
 
 void frmDataImport::removeWorkFolder()

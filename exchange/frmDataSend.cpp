@@ -1,32 +1,141 @@
 #include "exchange/frmDataSend.h"
 
+#include "core/exchange/DatabaseMaintenance.h"
 #include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
+#include "ui/UiServices.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quenby {
 
-frmDataSend::frmDataSend(QWidget* parent) : Form(parent, noCloseBoxWindowFlags())
+namespace {
+
+const QString kCaption = QStringLiteral("数据下发");
+
+db::Connection& connection()
+{
+    if (!gConn || !gConn->isOpen())
+        throw db::DbError(QStringLiteral("数据库连接未打开。"));
+    return *gConn;
+}
+
+} // namespace
+
+frmDataSend::frmDataSend(QWidget* parent) : Form(parent, noCloseBoxWindowFlags() | Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmDataSend"));
-    setWindowTitle(QStringLiteral("数据下发"));
-    QPushButton* cmdClose = makeButton(this, "cmdClose", QStringLiteral("关闭"));
-    connect(cmdClose, &QPushButton::clicked, this, [this] { closeWindow(); });
+    setWindowTitle(kCaption);
+    txtExpertQuery = new QLineEdit(this);
+    txtExpertQuery->setObjectName(QStringLiteral("txtExpertQuery"));
+    txtExpertQuery->installEventFilter(this);
+    cmdExpertQuery = makeButton(this, "cmdExpertQuery", QStringLiteral("快速查找"));
+    lstPerson = new QListWidget(this);
+    lstPerson->setObjectName(QStringLiteral("lstPerson"));
+    cmdOk = makeButton(this, "cmdOk", QStringLiteral("确定"));
+    cmdClose = makeButton(this, "cmdClose", QStringLiteral("关闭"));
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(txtExpertQuery, 1);
+    search->addWidget(cmdExpertQuery);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(cmdOk);
     buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
+    layout->addLayout(search);
+    layout->addWidget(lstPerson, 1);
     layout->addLayout(buttons);
-    resize(330, 351);
+    setFixedSize(330, 351);
+
+    connect(cmdExpertQuery, &QPushButton::clicked, this, &frmDataSend::cmdExpertQuery_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &frmDataSend::cmdOk_Click);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
 
 void frmDataSend::setUp()
 {
+    fillList(QString());
+    CenterForm(this, true);
     applySkin(this, gSkinPath);
+}
+
+void frmDataSend::fillList(const QString& search)
+{
+    lstPerson->clear();
+    for (const corv::PersonLine& line : corv::personLines(connection(), search)) {
+        auto* item = new QListWidgetItem(line.text(), lstPerson);
+        item->setData(KeyRole, line.key);
+    }
+}
+
+bool frmDataSend::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtExpertQuery && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            cmdExpertQuery_Click();
+            return true;
+        }
+        if (key->text() == QLatin1String("'"))
+            return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmDataSend::cmdExpertQuery_Click()
+{
+    try {
+        fillList(trimBlanks(txtExpertQuery->text()));
+    } catch (const std::exception& error) {
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+    }
+}
+
+void frmDataSend::cmdOk_Click()
+{
+    cmdOk->setEnabled(false);
+    issueCopy();
+    cmdOk->setEnabled(true);
+}
+
+void frmDataSend::issueCopy()
+{
+    const QListWidgetItem* line = lstPerson->currentItem();
+    if (!line || !line->isSelected())
+        return;
+    // The person is the line's key; the name only proposes the file name.
+    const QString key = line->data(KeyRole).toString();
+    const QString name = line->text().section(QLatin1Char('-'), 0, 0);
+    ui::FileDialogRequest request;
+    request.title = kCaption;
+    request.fileName = name + QStringLiteral("下发文件.mdb");
+    request.filter = QStringLiteral("数据库文件 (*.mdb)");
+    QString path = ui::services().saveFileName(request, this);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".mdb")))
+        path += QStringLiteral(".mdb");
+    const bool exists = QFileInfo::exists(path);
+    if (exists
+        && ui::msgBox(QStringLiteral("该文件已存在，覆盖原文件吗？"), ui::Buttons::YesNo, ui::Icon::Question, kCaption,
+                      this)
+               == ui::Answer::No)
+        return;
+    try {
+        corv::makeOnePersonCopy(connection(), key, corv::issueWorkFile(programFolder(), name), path, exists);
+    } catch (const std::exception& error) {
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("下发文件"), this);
+        return;
+    }
+    ui::msgBox(QStringLiteral("下发文件完成！"), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("下发文件"), this);
 }
 
 } // namespace quenby

@@ -2,6 +2,10 @@
 // The one-person copy window: a copy of the database that holds one person.
 #include "shell/Form.h"
 
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
 namespace quenby {
 
 class frmDataSend : public Form {
@@ -9,6 +13,25 @@ class frmDataSend : public Form {
 public:
     explicit frmDataSend(QWidget* parent = nullptr);
     void setUp() override;
+
+    void cmdExpertQuery_Click();
+    void cmdOk_Click();
+
+    // The role of a list line that carries the person's key.
+    static constexpr int KeyRole = Qt::UserRole;
+
+    QLineEdit* txtExpertQuery = nullptr;
+    QPushButton* cmdExpertQuery = nullptr;
+    QListWidget* lstPerson = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillList(const QString& search);
+    void issueCopy();
 };
 
 } // namespace quenby

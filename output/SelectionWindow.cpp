@@ -188,7 +188,7 @@ void SelectionWindow::print()
     }
     KeyCollection keys;
     CollectCheckedKeys(lvPerson, keys);
-    const QString keyList = CollectionToSqlList(keys);
+    const QString keyList = corv::output::keyListText(keys.elements());
     if (keyList.isEmpty()) {
         ui::msgBox(QStringLiteral("没有选择人员或者单位信息！"), ui::Buttons::OK, ui::Icon::Information, windowTitle(), this);
         return;
@@ -225,8 +225,6 @@ void SelectionWindow::closeEvent(QCloseEvent* event)
 
 void SelectionWindow::closingActions()
 {
-    enableMainMenuItem(QStringLiteral("mnuReportSB"));
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -72,7 +72,7 @@ void frmDevApplyOut::setUp()
     optGr->setChecked(true);
     m_loading = false;
     listRecords();
-    if (gEditionType != int(corv::Edition::Bureau)) {
+    if (gEditionType != corv::Edition::Bureau) {
         optGr->hide();
         optJt->hide();
     }

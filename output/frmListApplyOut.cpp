@@ -163,7 +163,6 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
 
 void frmListApplyOut::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -50,7 +50,7 @@ void frmPersonApplyOut::setUp()
     QSignalBlocker block(optGr);
     optGr->setChecked(true);
     listRecords(corv::ListKind::Persons);
-    if (gEditionType != int(corv::Edition::Bureau)) {
+    if (gEditionType != corv::Edition::Bureau) {
         optGr->hide();
         optJt->hide();
     }

@@ -1,28 +1,339 @@
 #include "records/frmPSTypeSet.h"
 
+#include "core/records/FundingStateStore.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
+#include "ui/UiServices.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace quenby {
 
-frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, separateWindowFlags())
+namespace {
+
+const QString kCaption = QStringLiteral("资助状态管理");
+const QString kNotice = QStringLiteral("注意");
+
+db::Connection& connection()
+{
+    if (!gConn)
+        throw db::DbError(QStringLiteral("数据库连接未打开。"));
+    return *gConn;
+}
+
+QRadioButton* makeOption(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* option = new QRadioButton(caption, parent);
+    option->setObjectName(QString::fromLatin1(name));
+    return option;
+}
+
+} // namespace
+
+frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, separateWindowFlags() | Qt::WindowMinimizeButtonHint
+                                                              | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmPSTypeSet"));
-    setWindowTitle(QStringLiteral("资助状态管理"));
-    addExitButtonRow(this, QStringLiteral("退出"));
-    resize(640, 420);
+    setWindowTitle(kCaption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    // Top line: persons or units, the state filter, "全部".
+    auto* kindFrame = new QFrame(this);
+    kindFrame->setObjectName(QStringLiteral("fraKind"));
+    auto* kindRow = new QHBoxLayout(kindFrame);
+    kindRow->setContentsMargins(0, 0, 0, 0);
+    optGr = makeOption(kindFrame, "optGr", QStringLiteral("个人资助"));
+    optJt = makeOption(kindFrame, "optJt", QStringLiteral("集体资助"));
+    kindRow->addWidget(optGr);
+    kindRow->addWidget(optJt);
+    cboZZStyle = new QComboBox(this);
+    cboZZStyle->setObjectName(QStringLiteral("cboZZStyle"));
+    cboZZStyle->addItems({QStringLiteral("全部"), QStringLiteral("申报"), QStringLiteral("资助"),
+                          QStringLiteral("结题")});
+    chkAllPerson = new QCheckBox(QStringLiteral("全部"), this);
+    chkAllPerson->setObjectName(QStringLiteral("chkAllPerson"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(kindFrame);
+    top->addSpacing(24);
+    top->addWidget(new QLabel(QStringLiteral("资助状态："), this));
+    top->addWidget(cboZZStyle);
+    top->addStretch();
+    top->addWidget(chkAllPerson);
+
+    lvPerson = new QTreeWidget(this);
+    lvPerson->setObjectName(QStringLiteral("lvPerson"));
+    lvPerson->setRootIsDecorated(false);
+    lvPerson->setAllColumnsShowFocus(true);
+    setListCheckBoxes(lvPerson, true);
+
+    // Under the list: the count, the target states and the buttons.
+    lblSta = new QLabel(QStringLiteral("被选中的信息数："), this);
+    lblSta->setObjectName(QStringLiteral("lblSta"));
+    lblSta->setMinimumWidth(150);
+    auto* targetFrame = new QFrame(this);
+    targetFrame->setObjectName(QStringLiteral("fraState"));
+    auto* targetRow = new QHBoxLayout(targetFrame);
+    targetRow->setContentsMargins(0, 0, 0, 0);
+    optShB = makeOption(targetFrame, "optShB", QStringLiteral(" 申报"));
+    optType02 = makeOption(targetFrame, "optType02", QStringLiteral(" 资助"));
+    optType03 = makeOption(targetFrame, "optType03", QStringLiteral(" 结题"));
+    for (QRadioButton* option : {optShB, optType02, optType03})
+        targetRow->addWidget(option);
+    cmdOK = makeButton(this, "cmdOK", QStringLiteral("确定"));
+    cmdExit = makeButton(this, "cmdExit", QStringLiteral("退出"));
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(lblSta);
+    commands->addWidget(new QLabel(QStringLiteral("勾选信息项，并设置其资助状态！"), this));
+    commands->addSpacing(12);
+    commands->addWidget(targetFrame);
+    commands->addStretch();
+    commands->addWidget(cmdOK);
+    commands->addWidget(cmdExit);
+
+    auto* hints = new QLabel(QStringLiteral("提示：通过专家评审后，获得资助的人员即可将其资助状态改为资助，"
+                                            "并通过人员维护填写项目计划和进展信息；\n"
+                                            "            项目结题后，需要设置为结题状态后才可录入结题信息。"),
+                             this);
+    hints->setObjectName(QStringLiteral("lblHint"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lvPerson, 1);
+    layout->addLayout(commands);
+    layout->addWidget(hints);
+
+    // "确定" comes first in the tab order, and holds the focus at the start.
+    setTabOrder(cmdOK, cmdExit);
+    setTabOrder(cmdExit, optGr);
+    cmdOK->setFocus();
+    resize(784, 591);
+
+    connect(optGr, &QRadioButton::clicked, this, &frmPSTypeSet::optGr_Click);
+    connect(optJt, &QRadioButton::clicked, this, &frmPSTypeSet::optJt_Click);
+    connect(cboZZStyle, &QComboBox::activated, this, &frmPSTypeSet::cboZZStyle_Click);
+    connect(chkAllPerson, &QCheckBox::clicked, this, &frmPSTypeSet::chkAllPerson_Click);
+    connect(lvPerson, &QTreeWidget::itemChanged, this, &frmPSTypeSet::itemTicked);
+    connect(cmdOK, &QPushButton::clicked, this, &frmPSTypeSet::cmdOK_Click);
+    connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
 
 void frmPSTypeSet::setUp()
 {
     Occurerror = false;
-    applySkin(this, gSkinPath);
+    m_loading = true;
+    try {
+        cboZZStyle->setCurrentIndex(0);
+        optGr->setChecked(true);
+        optGr_Click();
+        if (gEditionType != 1) {
+            optGr->hide();
+            optJt->hide();
+        }
+        CenterForm(this, true);
+        applySkin(this, gSkinPath);
+    } catch (const std::exception& error) {
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        Occurerror = true;
+    }
+    m_loading = false;
+}
+
+void frmPSTypeSet::SetPersonColumns()
+{
+    m_columns = {{QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
+                 {QStringLiteral("姓名"), QStringLiteral("A0101"), 0, 1.5},
+                 {QStringLiteral("申报类别"), QStringLiteral("A0136"), 0, 1.4},
+                 {QStringLiteral("申报年份"), QStringLiteral("A0137"), 0, 1.4},
+                 {QStringLiteral("资助状态"), QStringLiteral("P0123"), 0, 1.4},
+                 {QStringLiteral("性别"), QStringLiteral("A0104"), 0, 0.8},
+                 {QStringLiteral("出生日期"), QStringLiteral("A0106"), 2, 1.8},
+                 {QStringLiteral("工作单位"), QStringLiteral("A0114"), 0, 3},
+                 {QStringLiteral("党派"), QStringLiteral("A0107"), 0, 1.5}};
+}
+
+void frmPSTypeSet::SetUnitColumns()
+{
+    m_columns = {{QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
+                 {QStringLiteral("单位名称"), QStringLiteral("B0101"), 0, 3},
+                 {QStringLiteral("申报年份"), QStringLiteral("B0124"), 0, 1.5},
+                 {QStringLiteral("资助状态"), QStringLiteral("P0123"), 0, 1.5},
+                 {QStringLiteral("单位类别"), QStringLiteral("B0102"), 0, 1.8},
+                 {QStringLiteral("单位性质"), QStringLiteral("B0103"), 0, 1.8},
+                 {QStringLiteral("主管部门"), QStringLiteral("B0104"), 0, 3},
+                 {QStringLiteral("通讯地址"), QStringLiteral("B0105"), 0, 3},
+                 {QStringLiteral("主管人才工作领导姓名"), QStringLiteral("B0107"), 0, 2}};
+}
+
+bool frmPSTypeSet::fillList(corv::ListKind kind)
+{
+    try {
+        const auto rs = corv::FundingStateStore(connection()).list(kind, cboZZStyle->currentIndex());
+        m_ticking = true;
+        m_filler.FillLstvData1(*rs, lvPerson, m_columns, QStringLiteral("A00"));
+        m_ticking = false;
+        chkAllPerson_Click();
+        return true;
+    } catch (const std::exception& error) {
+        m_ticking = false;
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        return false;
+    }
+}
+
+bool frmPSTypeSet::FillPersonList()
+{
+    return fillList(corv::ListKind::Persons);
+}
+
+bool frmPSTypeSet::FillUnitList()
+{
+    return fillList(corv::ListKind::Units);
+}
+
+void frmPSTypeSet::optGr_Click()
+{
+    if (!optGr->isChecked())
+        return;
+    SetPersonColumns();
+    if (FillPersonList())
+        m_listKind = QStringLiteral("Gr");
+}
+
+void frmPSTypeSet::optJt_Click()
+{
+    if (!optJt->isChecked())
+        return;
+    SetUnitColumns();
+    if (FillUnitList())
+        m_listKind = QStringLiteral("Jt");
+}
+
+void frmPSTypeSet::cboZZStyle_Click()
+{
+    if (m_loading)
+        return;
+    if (optGr->isChecked()) {
+        SetPersonColumns();
+        if (!FillPersonList())
+            return;
+        m_listKind = QStringLiteral("Gr");
+    }
+    if (optJt->isChecked()) {
+        SetUnitColumns();
+        if (FillUnitList())
+            m_listKind = QStringLiteral("Jt");
+    }
+}
+
+void frmPSTypeSet::chkAllPerson_Click()
+{
+    if (m_suppressAll)
+        return;
+    const bool all = chkAllPerson->isChecked();
+    m_ticking = true;
+    for (int i = 0; i < lvPerson->topLevelItemCount(); ++i)
+        lvPerson->topLevelItem(i)->setCheckState(0, all ? Qt::Checked : Qt::Unchecked);
+    m_ticking = false;
+    lblSta->setText(QStringLiteral("被选中的数：") + QString::number(all ? lvPerson->topLevelItemCount() : 0));
+}
+
+void frmPSTypeSet::itemTicked(QTreeWidgetItem* item, int column)
+{
+    Q_UNUSED(item);
+    if (m_ticking || column != 0)
+        return;
+    int ticked = 0;
+    const int rows = lvPerson->topLevelItemCount();
+    for (int i = 0; i < rows; ++i) {
+        if (lvPerson->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ++ticked;
+    }
+    if (ticked == rows) {
+        if (!chkAllPerson->isChecked()) {
+            chkAllPerson->setChecked(true);
+            chkAllPerson_Click();
+        }
+    } else if (chkAllPerson->isChecked()) {
+        m_suppressAll = true;
+        chkAllPerson->setChecked(false);
+        m_suppressAll = false;
+    }
+    lblSta->setText(QStringLiteral("被选中的人数：") + QString::number(ticked));
+}
+
+QString frmPSTypeSet::ListWithoutProject(corv::ListKind kind, const KeyCollection& keys)
+{
+    return corv::FundingStateStore(connection()).withoutProject(kind, keys.elements()).join(QLatin1Char(','));
+}
+
+void frmPSTypeSet::cmdOK_Click()
+{
+    QString state;
+    if (optType02->isChecked())
+        state = corv::FundingState::Funded;
+    else if (optType03->isChecked())
+        state = corv::FundingState::Completed;
+    else if (optShB->isChecked())
+        state = corv::FundingState::Applied;
+    if (state.isEmpty()) {
+        ui::msgBox(QStringLiteral("请您选择评审状态！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
+        return;
+    }
+    try {
+        KeyCollection keys;
+        CollectCheckedKeys(lvPerson, keys);
+        if (m_listKind.isEmpty())
+            return;
+        const bool persons = m_listKind == QLatin1String("Gr");
+        if (!keys.isEmpty()) {
+            QString names;
+            try {
+                names = ListWithoutProject(persons ? corv::ListKind::Persons : corv::ListKind::Units, keys);
+            } catch (const std::exception& error) {
+                // A failed check is no proof that every record has project data.
+                ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+                return;
+            }
+            if (!names.isEmpty()) {
+                ui::msgBox((persons ? QStringLiteral("人员 ") : QStringLiteral("单位 ")) + names
+                               + QStringLiteral(" “项目信息集”尚未填写，不能修改其资助状态，请您取消选择。"),
+                           ui::Buttons::OK, ui::Icon::Information,
+                           persons ? QStringLiteral("选择人员") : QStringLiteral("选择单位"), this);
+                return;
+            }
+        }
+        if (keys.isEmpty()) {
+            ui::msgBox(QStringLiteral("请选择人员或者单位！"), ui::Buttons::OK, ui::Icon::Information, kNotice, this);
+            return;
+        }
+        if (ui::msgBox(QStringLiteral("确定您当前的操作吗？"), ui::Buttons::YesNo, ui::Icon::Question, kNotice, this)
+            != ui::Answer::Yes)
+            return;
+        corv::FundingStateStore(connection()).setState(keys.elements(), state);
+    } catch (const std::exception& error) {
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        return;
+    }
+    ui::msgBox(QStringLiteral("资助状态修改成功！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
+    if (m_listKind == QLatin1String("Gr"))
+        optGr_Click();
+    else
+        optJt_Click();
 }
 
 void frmPSTypeSet::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

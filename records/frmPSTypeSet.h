@@ -1,6 +1,17 @@
 #pragma once
-// The funding state window: the funding state of the ticked records.
+// The funding state window: lists persons (or, in the bureau edition, units)
+// with their funding state and sets the state of the ticked ones at once.
+#include "core/Domain.h"
 #include "shell/Form.h"
+#include "shell/clsFillDataToListView.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace quenby {
 
@@ -10,8 +21,45 @@ public:
     explicit frmPSTypeSet(QWidget* parent = nullptr);
     void setUp() override;
 
+    void optGr_Click();
+    void optJt_Click();
+    void cboZZStyle_Click();
+    void chkAllPerson_Click();
+    void cmdOK_Click();
+
+    // "Gr" persons, "Jt" units, empty before the first successful fill.
+    QString listKind() const { return m_listKind; }
+
+    QRadioButton* optGr = nullptr;
+    QRadioButton* optJt = nullptr;
+    QComboBox* cboZZStyle = nullptr;
+    QCheckBox* chkAllPerson = nullptr;
+    QTreeWidget* lvPerson = nullptr;
+    QLabel* lblSta = nullptr;
+    QRadioButton* optShB = nullptr;
+    QRadioButton* optType02 = nullptr;
+    QRadioButton* optType03 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdExit = nullptr;
+
 protected:
     void closingActions() override;
+
+private:
+    void SetPersonColumns();
+    void SetUnitColumns();
+    bool FillPersonList();
+    bool FillUnitList();
+    bool fillList(corv::ListKind kind);
+    QString ListWithoutProject(corv::ListKind kind, const KeyCollection& keys);
+    void itemTicked(QTreeWidgetItem* item, int column);
+
+    clsFillDataToListView m_filler;
+    ListColumns m_columns;
+    QString m_listKind;
+    bool m_loading = false;
+    bool m_suppressAll = false; // unticking "全部" without touching the rows
+    bool m_ticking = false;     // rows ticked by "全部": no per-row counting
 };
 
 } // namespace quenby

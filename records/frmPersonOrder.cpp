@@ -1,29 +1,191 @@
 #include "records/frmPersonOrder.h"
+#include "widgets/FitColumns.h"
 
+#include "core/records/PersonOrderStore.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
+#include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
+#include "ui/UiServices.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace quenby {
+
+namespace {
+
+const QString kCaption = QStringLiteral("人员排序");
+
+db::Connection& connection()
+{
+    if (!gConn)
+        throw db::DbError(QStringLiteral("数据库连接未打开。"));
+    return *gConn;
+}
+
+} // namespace
 
 frmPersonOrder::frmPersonOrder(QWidget* parent) : Form(parent, Qt::Widget)
 {
     setObjectName(QStringLiteral("frmPersonOrder"));
-    setWindowTitle(QStringLiteral("人员排序"));
-    addExitButtonRow(this, QStringLiteral("退出"));
-    resize(640, 420);
+    setWindowTitle(kCaption);
+    setAutoFillBackground(true);
+    QPalette shade = palette();
+    shade.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(shade);
+
+    FlexGrdPerson = new QTableWidget(this);
+    FlexGrdPerson->setObjectName(QStringLiteral("FlexGrdPerson"));
+    cmdUp = makeButton(this, "cmdUp", QString());
+    cmdUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    cmdUp->setToolTip(QStringLiteral("上移"));
+    cmdDown = makeButton(this, "cmdDown", QString());
+    cmdDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    cmdDown->setToolTip(QStringLiteral("下移"));
+    for (QPushButton* arrow : {cmdUp, cmdDown})
+        arrow->setFixedSize(36, 36);
+    cmdSave = makeButton(this, "cmdSave", QStringLiteral("保存"));
+    cmdExit = makeButton(this, "cmdExit", QStringLiteral("退出"));
+
+    auto* arrows = new QVBoxLayout;
+    arrows->addStretch();
+    arrows->addWidget(cmdUp);
+    arrows->addWidget(cmdDown);
+    auto* gridRow = new QHBoxLayout;
+    gridRow->addWidget(FlexGrdPerson, 1);
+    gridRow->addLayout(arrows);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(gridRow, 1);
+    layout->addLayout(buttons);
+    resize(510, 459);
+
+    connect(cmdUp, &QPushButton::clicked, this, &frmPersonOrder::cmdUp_Click);
+    connect(cmdDown, &QPushButton::clicked, this, &frmPersonOrder::cmdDown_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmPersonOrder::cmdSave_Click);
+    connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    connect(FlexGrdPerson, &QTableWidget::cellClicked, this, [this] { FlexGrdPerson_Click(); });
 }
 
 void frmPersonOrder::setUp()
 {
     Occurerror = false;
+    SetOrderGridTitles();
+    m_grid.FillGridtitle(FlexGrdPerson, m_titles);
+    FillOrderGrid();
+    CenterForm(this, true);
     applySkin(this, gSkinPath);
+}
+
+void frmPersonOrder::SetOrderGridTitles()
+{
+    m_titles = {{QStringLiteral("序号"), 1},     {QStringLiteral("姓名"), 2},     {QStringLiteral("性别"), 1},
+                {QStringLiteral("出生日期"), 2}, {QStringLiteral("工作单位"), 4}, {QStringLiteral("人员代码"), 0},
+                {QStringLiteral("原有序号"), 0}, {QStringLiteral("新的序号"), 0}};
+}
+
+void frmPersonOrder::FillOrderGrid()
+{
+    FlexGrdPerson->setRowCount(0);
+    const auto rs = corv::PersonOrderStore(connection()).persons();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString number = FieldToText(rs->value(QStringLiteral("A0199")), 1);
+        m_grid.FillGrid(FlexGrdPerson, {FieldToText(rs->value(QStringLiteral("A0101")), 0),
+                                        FieldToText(rs->value(QStringLiteral("A0104")), 0),
+                                        FieldToText(rs->value(QStringLiteral("A0106")).toString(), 0),
+                                        FieldToText(rs->value(QStringLiteral("A0114")), 0),
+                                        FieldToText(rs->value(QStringLiteral("A00")), 0), number, number});
+    }
+    platform::fitColumnsToContents(FlexGrdPerson);
+    m_currentRow = 0;
+}
+
+void frmPersonOrder::activated()
+{
+    if (FlexGrdPerson->rowCount() == 0) {
+        m_currentRow = 0;
+        UpdateMoveButtons();
+        cmdExit->setFocus();
+        return;
+    }
+    setFlxCurrentRow(FlexGrdPerson, 1);
+    FlexGrdPerson->selectRow(0);
+    m_currentRow = 1;
+    UpdateMoveButtons();
+    FlexGrdPerson->setFocus();
+}
+
+void frmPersonOrder::FlexGrdPerson_Click()
+{
+    m_currentRow = flxCurrentRow(FlexGrdPerson);
+    UpdateMoveButtons();
+}
+
+void frmPersonOrder::UpdateMoveButtons()
+{
+    const int n = flxRowCount(FlexGrdPerson);
+    const int r = m_currentRow;
+    bool up = true, down = true, save = true;
+    if (r == 0) {
+        up = down = save = false;
+    } else if (r == 1 && n > 2) {
+        up = false;
+    } else if (r == 1 && n == 2) {
+        up = down = false;
+    } else if (r == n - 1) {
+        down = false;
+    }
+    SetControlsEnabled(cmdUp, up, cmdDown, down, cmdSave, save);
+}
+
+void frmPersonOrder::cmdUp_Click()
+{
+    m_grid.FlxCurRowUp(FlexGrdPerson, true, kPlaceColumn);
+    m_currentRow = flxCurrentRow(FlexGrdPerson);
+    FlexGrdPerson->selectRow(m_currentRow - 1);
+    UpdateMoveButtons();
+}
+
+void frmPersonOrder::cmdDown_Click()
+{
+    m_grid.FlxCurRowDown(FlexGrdPerson, true, kPlaceColumn);
+    m_currentRow = flxCurrentRow(FlexGrdPerson);
+    FlexGrdPerson->selectRow(m_currentRow - 1);
+    UpdateMoveButtons();
+}
+
+void frmPersonOrder::cmdSave_Click()
+{
+    QList<corv::PersonOrderStore::NewNumber> changed;
+    const int rows = flxRowCount(FlexGrdPerson);
+    for (int r = 1; r < rows; ++r) {
+        const double place = flxText(FlexGrdPerson, r, kPlaceColumn).toDouble();
+        if (place != flxText(FlexGrdPerson, r, kLoadedColumn).toDouble())
+            changed.append({trimBlanks(flxText(FlexGrdPerson, r, kKeyColumn)), place});
+    }
+    try {
+        corv::PersonOrderStore(connection()).save(changed);
+    } catch (const std::exception& error) {
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        return;
+    }
+    // The stored numbers are now the numbers of the places, so the next
+    // save writes only what moves after this one.
+    for (int r = 1; r < rows; ++r)
+        FlexGrdPerson->item(r - 1, kLoadedColumn)->setText(flxText(FlexGrdPerson, r, kPlaceColumn));
+    ui::msgBox(QStringLiteral("保存成功！"), ui::Buttons::OK, ui::Icon::Information, kCaption, this);
 }
 
 void frmPersonOrder::closingActions()
 {
-    enableMainMenuItem(QStringLiteral("MnuPersonOrder"));
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

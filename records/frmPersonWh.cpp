@@ -1,11 +1,13 @@
 #include "records/frmPersonWh.h"
+#include "widgets/FitColumns.h"
 
 #include "core/Environment.h"
+#include "core/Twips.h"
+#include "core/records/RecordDeletion.h"
 #include "editors/IUserCtrlClient.h"
 #include "core/Keys.h"
-#include "core/records/DeptInfoStore.h"
-#include "records/RecordListSource.h"
 #include "records/frmZZStyle.h"
+#include "shell/CommandTable.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
 #include "shell/MainModule.h"
@@ -14,32 +16,115 @@
 #include "ui/UiServices.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
+#include <QStringListModel>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace quenby {
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("人员维护");
-const QString kCaption = QStringLiteral("信息维护");
-const QString kLibraryFile = QStringLiteral("libVelmora.so");
-// The list column that names a row's funding category.
-constexpr int kCategoryColumn = 2;
+using corv::ListKind;
+using corv::RecordListSource;
 
-struct ToolbarButton {
+const QString kCaption = QStringLiteral("信息维护");
+const QString kSetUpTitle = QStringLiteral("人员维护");
+const QString kFilterTitle = QStringLiteral("人员选择");
+const QString kNotice = QStringLiteral("注意");
+const QString kLibraryFile = QStringLiteral("libVelmora.so");
+const QString kAllYears = QStringLiteral("所有");
+
+struct Button {
     const char* key;
     const char* caption;
     const char* toolTip;
 };
 
 // The record toolbar, in display order.
-const ToolbarButton kRecordButtons[] = {
-    {"AddNew", "资助申报(&A)", "增加资助申报信息"},
-    {"ModEdit", "修 改(&E)", "修改资助信息"},
+const Button kRecordButtons[] = {
+    {"AddNew", "资助申报(&A)", "增加资助申报信息"}, {"PlanInfo", "计划情况(&P)", "增加资助计划信息"},
+    {"DevInfo", "进展情况(&D)", "增加资助进展信息"}, {"JTInfo", "结题情况(&J)", "增加结题信息"},
+    {"ModEdit", "修 改(&E)", "修改资助信息"},       {"Delete", "删 除(&D)", "删除资助信息"},
     {"Close", "返回(&C)", "退出信息维护"},
+};
+
+// The category toolbar.
+const Button kCategoryButtons[] = {
+    {"GRProject", "个人项目", "个人资助项目"},
+    {"JTProject", "集体项目", "集体资助项目"},
+};
+
+// The window's own menu bar, in order. A parent of nullptr makes a menu of
+// the bar; a caption of nullptr makes a separator line.
+struct MenuEntry {
+    const char* name;
+    const char* caption;
+    const char* parent;
+    bool designVisible;
+};
+
+const MenuEntry kMenuBar[] = {
+    {"MnuSystem", "系统管理(&S)", nullptr, true},
+    {"MnuUserUnitSet", "本级单位设置(&U)", "MnuSystem", true},
+    {"MnuBrowseOption", "人员查询模式设置(&Q)", "MnuSystem", true},
+    {"a", nullptr, "MnuSystem", true},
+    {"MnuDataSend", "数据下发(&S)", "MnuSystem", true},
+    {"Line1", nullptr, "MnuSystem", true},
+    {"MnuDataBackup", "数据备份(&B)", "MnuSystem", true},
+    {"MnuResume", "数据恢复(&C)", "MnuSystem", true},
+    {"b", nullptr, "MnuSystem", true},
+    {"MnuSystemExit", "退出(&X)", "MnuSystem", true},
+    {"MnuInfoManage", "信息管理(&M)", nullptr, true},
+    {"MnuDataEdit", "信息维护(&N)", "MnuInfoManage", true},
+    {"MnuPersonOrder", "人员排序(&O)", "MnuInfoManage", true},
+    {"munOrderV", "排序视图", "MnuInfoManage", false},
+    {"Line2", nullptr, "MnuInfoManage", true},
+    {"menuPSType", "资助状态管理", "MnuInfoManage", true},
+    {"MnuSDeptInfo", "局级单位信息", "MnuInfoManage", true},
+    {"Line3", nullptr, "MnuInfoManage", true},
+    {"MnuDataEmport", "数据上报(&E)", "MnuInfoManage", true},
+    {"MnuDataImport", "数据接收(&I)", "MnuInfoManage", true},
+    {"mnuZZ", "资助管理(&Z)", nullptr, true},
+    {"mnuAwoke", "提醒管理(&A)", "mnuZZ", true},
+    {"mnuSelect", "申报资格审查(&S)", "mnuZZ", true},
+    {"mnuPSManage", "申报审查管理(&M)", "mnuZZ", true},
+    {"MnuStat", "信息统计(&T)", nullptr, true},
+    {"MnuStatX", "局级单位申请人员统计表(&X)", "MnuStat", true},
+    {"MnuStatY", "局级单位调查跟踪统计表(&Y)", "MnuStat", true},
+    {"MnuPrintOunt", "打印输出(&R)", nullptr, true},
+    {"mnuReportSB", "申报表输出(&A)", "MnuPrintOunt", true},
+    {"mnuReportJH", "计划表输出(&P)", "MnuPrintOunt", true},
+    {"mnuReportJZ", "进展表输出(&D)", "MnuPrintOunt", true},
+    {"mnuReportJT", "结题表输出(&J)", "MnuPrintOunt", true},
+    {"mnuOutPutList", "一览表输出(&L)", "MnuPrintOunt", true},
+    {"MenuExit", "退出(&X)", nullptr, false},
+    {"MnuHelpAbout", "帮助(&O)", nullptr, true},
+    {"MnuHelp", "帮助主题(&H)", "MnuHelpAbout", true},
+    {"MnuAbout", "关于...(&A)", "MnuHelpAbout", true},
+    {"mnuDeptInfo", "查看单位信息", nullptr, false},
+    {"mnuBrowseDeptInfo", "查看单位信息", "mnuDeptInfo", true},
+    {"mnuDeleteDept", "删除单位", "mnuDeptInfo", true},
+};
+
+// The cool bar's bands: caption and minimum height in twips.
+struct Band {
+    const char* caption;
+    int height;
+};
+const Band kBands[] = {
+    {nullptr, 330}, {nullptr, 330}, {"单位", 375}, {"人员", 375}, {"年度", 315}, {"资助状态", 315}, {nullptr, 360},
 };
 
 } // namespace
@@ -48,86 +133,412 @@ frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, Qt::Widget)
 {
     setObjectName(QStringLiteral("frmPersonWh"));
     setWindowTitle(kCaption);
-    auto* tbRecordSelect = new QToolBar(this);
+
+    tbRecordSelect = new QToolBar(this);
     tbRecordSelect->setObjectName(QStringLiteral("tbRecordSelect"));
-    for (const ToolbarButton& button : kRecordButtons) {
+    tbRecordSelect->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const Button& button : kRecordButtons) {
         const QString key = QString::fromLatin1(button.key);
         QAction* action = tbRecordSelect->addAction(QString::fromUtf8(button.caption));
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf8(button.toolTip));
         connect(action, &QAction::triggered, this, [this, key] { tbRecordSelect_ButtonClick(key); });
     }
+    tbList = new QToolBar(this);
+    tbList->setObjectName(QStringLiteral("tbList"));
+    tbList->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const Button& button : kCategoryButtons) {
+        const QString key = QString::fromLatin1(button.key);
+        QAction* action = tbList->addAction(QString::fromUtf8(button.caption));
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf8(button.toolTip));
+        connect(action, &QAction::triggered, this, [this, key] { tbList_ButtonClick(key); });
+    }
 
-    lstvPerson = new QTreeWidget(this);
+    const auto nameCombo = [this](const char* name, const QString& designText) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setModel(new QStringListModel(box));
+        box->setEditText(designText);
+        // Typing only edits the text; Enter searches.
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this] { nameBox_Enter(); });
+        return box;
+    };
+    cmbUnit = nameCombo("cmbUnit", QStringLiteral("单位"));
+    cmbPerson = nameCombo("cmbPerson", QStringLiteral("人员"));
+
+    cboYear = new QComboBox(this);
+    cboYear->setObjectName(QStringLiteral("cboYear"));
+    connect(cboYear, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_settingBoxes)
+            cboYear_Click();
+    });
+    cboPSType = new QComboBox(this);
+    cboPSType->setObjectName(QStringLiteral("cboPSType"));
+    const char* const states[] = {"所有状态", "申报", "资助", "结题"};
+    for (int value = 0; value < 4; ++value)
+        cboPSType->addItem(QString::fromUtf8(states[value]), value);
+    connect(cboPSType, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_settingBoxes)
+            cboPSType_Click();
+    });
+
+    m_model = new corv::RecordListModel(this);
+    lstvPerson = new QTreeView(this);
     lstvPerson->setObjectName(QStringLiteral("lstvPerson"));
+    lstvPerson->setModel(m_model);
     lstvPerson->setRootIsDecorated(false);
+    lstvPerson->setItemsExpandable(false);
+    lstvPerson->setUniformRowHeights(true);
     lstvPerson->setAllColumnsShowFocus(true);
-    setListCheckBoxes(lstvPerson, true);
-    connect(lstvPerson, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lstvPerson_ItemClick(item); });
-    connect(lstvPerson, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        lstvPerson_ItemClick(item);
+    lstvPerson->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstvPerson->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstvPerson->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstvPerson->header()->setStretchLastSection(false);
+    lstvPerson->header()->setSectionsMovable(false);
+    lstvPerson->header()->setDefaultAlignment(Qt::AlignCenter);
+    connect(lstvPerson, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        lstvPerson_ItemClick(index.row());
+    });
+    connect(lstvPerson, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        lstvPerson_ItemClick(index.row());
         lstvPerson_DblClick();
     });
+    // Ticking or unticking a row is a row click as well.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex&, const QList<int>& roles) {
+                if (roles.contains(Qt::CheckStateRole))
+                    lstvPerson_ItemClick(first.row());
+            });
+
+    fmList = new QFrame(this);
+    fmList->setObjectName(QStringLiteral("fmList"));
+    fmList->setFrameShape(QFrame::NoFrame);
+    auto* frameLayout = new QVBoxLayout(fmList);
+    // The list's place in its frame: 150 twips from the left, 160 from the
+    // top, 60 from the right and 80 from the bottom.
+    frameLayout->setContentsMargins(platform::twipsToPixels(150), platform::twipsToPixels(160),
+                                    platform::twipsToPixels(60), platform::twipsToPixels(80));
+    frameLayout->addWidget(lstvPerson);
+
+    buildBands();
+    buildMenuBar();
+}
+
+void frmPersonWh::buildBands()
+{
+    auto* cbList = new QFrame(this);
+    cbList->setObjectName(QStringLiteral("cbList"));
+    cbList->setFrameShape(QFrame::StyledPanel);
+    auto* rows = new QVBoxLayout(cbList);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    rows->addLayout(first);
+    rows->addLayout(second);
+
+    QWidget* children[] = {tbRecordSelect, tbList, cmbUnit, cmbPerson, cboYear, cboPSType, nullptr};
+    for (int number = 1; number <= 7; ++number) {
+        const Band& design = kBands[number - 1];
+        auto* band = new QFrame(cbList);
+        band->setObjectName(QStringLiteral("Band%1").arg(number));
+        band->setFrameShape(QFrame::NoFrame);
+        // The designed band widths are no minimum: a small main window is
+        // not widened by the list.
+        band->setMinimumHeight(platform::twipsToPixels(design.height));
+        auto* layout = new QHBoxLayout(band);
+        layout->setContentsMargins(4, 0, 4, 0);
+        if (design.caption)
+            layout->addWidget(new QLabel(QString::fromUtf8(design.caption), band));
+        if (QWidget* child = children[number - 1]) {
+            child->setParent(band);
+            layout->addWidget(child, 1);
+        }
+        m_bands.insert(number, band);
+        // Band 1 fills the first row; band 2 starts the second.
+        if (number == 1)
+            first->addWidget(band, 1);
+        else
+            second->addWidget(band, number == 7 ? 1 : 0);
+    }
+    cmbUnit->setMinimumContentsLength(8);
+    cmbPerson->setMinimumContentsLength(6);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tbRecordSelect);
-    layout->addWidget(lstvPerson);
+    layout->setSpacing(0);
+    // The window follows the main window's size, however small.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(1, 1);
+    layout->addWidget(cbList);
+    layout->addWidget(fmList, 1);
+}
+
+void frmPersonWh::buildMenuBar()
+{
+    QHash<QString, QMenu*> menus;
+    for (const MenuEntry& entry : kMenuBar) {
+        const QString name = QString::fromUtf8(entry.name);
+        QAction* action = nullptr;
+        if (!entry.parent) {
+            auto* menu = new QMenu(QString::fromUtf8(entry.caption), this);
+            menu->setObjectName(name);
+            menu->setSeparatorsCollapsible(false);
+            menus.insert(name, menu);
+            m_topMenus.append(menu);
+            action = menu->menuAction();
+        } else {
+            QMenu* parentMenu = menus.value(QString::fromUtf8(entry.parent));
+            action = entry.caption ? parentMenu->addAction(QString::fromUtf8(entry.caption)) : parentMenu->addSeparator();
+            if (entry.caption)
+                connect(action, &QAction::triggered, this, [this, name] { menuCommand(name); });
+        }
+        action->setObjectName(name);
+        action->setVisible(entry.designVisible);
+        m_items.insert(name, action);
+    }
+    // The help menu lists the main window's child windows below its items.
+    QMenu* help = menus.value(QStringLiteral("MnuHelpAbout"));
+    connect(help, &QMenu::aboutToShow, this, [this, help] { fillWindowList(help); });
+}
+
+void frmPersonWh::fillWindowList(QMenu* help)
+{
+    for (QAction* action : std::as_const(m_windowListActions))
+        delete action;
+    m_windowListActions.clear();
+    if (!gMainForm)
+        return;
+    const QList<QMdiSubWindow*> frames = gMainForm->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    if (frames.isEmpty())
+        return;
+    m_windowListActions.append(help->addSeparator());
+    int number = 0;
+    for (QMdiSubWindow* frame : frames) {
+        ++number;
+        QAction* action = help->addAction(QStringLiteral("&%1 %2").arg(number).arg(frame->windowTitle()));
+        action->setObjectName(QStringLiteral("WindowList%1").arg(number));
+        action->setCheckable(true);
+        action->setChecked(frame == gMainForm->mdiArea()->activeSubWindow());
+        QPointer<QMdiSubWindow> target(frame);
+        connect(action, &QAction::triggered, this, [target] {
+            if (target && gMainForm)
+                gMainForm->mdiArea()->setActiveSubWindow(target);
+        });
+        m_windowListActions.append(action);
+    }
+}
+
+QWidget* frmPersonWh::band(int number) const
+{
+    return m_bands.value(number);
+}
+
+QComboBox* frmPersonWh::nameBox() const
+{
+    return m_kind == ListKind::Units ? cmbUnit : cmbPerson;
+}
+
+int frmPersonWh::selectedRow() const
+{
+    const QModelIndexList rows = lstvPerson->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void frmPersonWh::setUp()
 {
     Occurerror = false;
     try {
+        if (!gConn)
+            throw db::DbError(QStringLiteral("数据库连接未打开。"));
+        m_settingBoxes = true;
+        cmbUnit->setEditText(QString());
+        cmbPerson->setEditText(QString());
+        m_settingBoxes = false;
+        // One list kind decides columns, bands, refills and deletes together;
+        // only the category toolbar changes it.
+        showKind(corv::listKindOf(gZZType));
+        menuItem(QStringLiteral("MnuDataEdit"))->setEnabled(false);
+        for (const char* name : {"MnuBrowseOption", "MnuUserUnitSet", "a"})
+            menuItem(QString::fromLatin1(name))->setVisible(false);
+        if (gEditionType == 2) {
+            tbList->findChild<QAction*>(QStringLiteral("JTProject"))->setEnabled(false);
+            for (const char* name : {"mnuOutPutList", "MnuSDeptInfo", "mnuZZ", "MnuStat"})
+                menuItem(QString::fromLatin1(name))->setVisible(false);
+        }
+        FillYearList();
+        m_freshFill = true;
         applySkin(this, gSkinPath);
-        fillList();
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kErrorTitle);
+        m_settingBoxes = false;
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kSetUpTitle);
         Occurerror = true;
     }
 }
 
+void frmPersonWh::showKind(ListKind kind)
+{
+    m_kind = kind;
+    const bool units = kind == ListKind::Units;
+    band(3)->setVisible(units);
+    band(4)->setVisible(!units);
+    m_model->setRows(RecordListSource::columns(kind), {});
+}
+
 void frmPersonWh::activated()
 {
-    if (!m_refillOnActivation)
+    // Set-up has just filled the list for this first showing.
+    if (m_freshFill) {
+        m_freshFill = false;
         return;
+    }
     try {
-        fillList();
+        refill();
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kErrorTitle);
+        showError(error, kCaption);
     }
 }
 
-void frmPersonWh::fillList()
+corv::RecordListFilter frmPersonWh::boxFilter() const
+{
+    const QString state = QStringLiteral("0") + QString::number(cboPSType->currentData().toInt());
+    return corv::RecordListFilter::fromBoxes(state, cboYear->currentText());
+}
+
+void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
 {
     if (!gConn)
         throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    // Columns and rows follow the same category, so the list never shows
-    // rows of the other kind than its columns.
-    m_refillOnActivation = true; // until this fill has succeeded
-    const bool units = RecordListSource::listsUnits(gZZType);
-    db::RecordsetPtr rs = RecordListSource(*gConn).open(units);
-    m_filler.FillLstvData1(*rs, lstvPerson,
-                           units ? RecordListSource::unitColumns() : RecordListSource::personColumns(),
-                           QStringLiteral("A00"));
-    m_rsPerson = rs;
-    m_refillOnActivation = false;
-    if (QAction* modify = findChild<QAction*>(QStringLiteral("ModEdit")))
-        modify->setEnabled(lstvPerson->topLevelItemCount() > 0);
+    QComboBox* names = nameBox();
+    const QString keptText = names->currentText();
+    corv::RecordListRows rows = RecordListSource(*gConn).read(m_kind, filter);
+    QStringList nameList;
+    nameList.reserve(rows.count());
+    for (const QStringList& cells : std::as_const(rows.cells))
+        nameList.append(cells.at(1));
+    m_model->setRows(RecordListSource::columns(m_kind), std::move(rows));
+    const int count = m_model->rowCount();
     if (gMainForm) {
-        gMainForm->setPanelText(2, (units ? QStringLiteral("单位数:") : QStringLiteral("人数:"))
-                                       + QString::number(lstvPerson->topLevelItemCount()));
+        gMainForm->setPanelText(2, (m_kind == ListKind::Units ? QStringLiteral("单位数:") : QStringLiteral("人数:"))
+                                       + QString::number(count));
+    }
+    // The name box lists the names in list order; choosing one does nothing.
+    m_settingBoxes = true;
+    static_cast<QStringListModel*>(names->model())->setStringList(nameList);
+    if (nameText == NameText::Keep)
+        names->setEditText(keptText);
+    else
+        names->setCurrentIndex(count > 0 ? 0 : -1);
+    m_settingBoxes = false;
+    SetControlsEnabled(tbRecordSelect->findChild<QAction*>(QStringLiteral("AddNew")), true,
+                       tbRecordSelect->findChild<QAction*>(QStringLiteral("ModEdit")), count > 0,
+                       tbRecordSelect->findChild<QAction*>(QStringLiteral("Delete")), count > 0);
+    sizeColumns();
+    if (lstvPerson->isEnabled() && lstvPerson->isVisible())
+        lstvPerson->setFocus();
+}
+
+void frmPersonWh::sizeColumns()
+{
+    // Each column as wide as its caption and the rows in view need, within
+    // bounds; the last one does not stretch.
+    platform::fitColumnsToContents(lstvPerson);
+}
+
+void frmPersonWh::refill()
+{
+    fill({}, NameText::Keep);
+}
+
+void frmPersonWh::FillYearList()
+{
+    m_settingBoxes = true;
+    cboPSType->setCurrentIndex(0);
+    m_settingBoxes = false;
+    // Setting the state box to all and the year box to all (when there are
+    // records) would run their filter steps one after the other and end with
+    // every record listed: the list is filled once, and its rows give the years.
+    fill({}, NameText::Choose);
+    m_settingBoxes = true;
+    cboYear->clear();
+    cboYear->addItem(kAllYears);
+    cboYear->addItems(RecordListSource::yearsOf(m_kind, m_model->rows()));
+    // A record without a year still counts: "所有" is chosen whenever there
+    // are records; an empty table leaves the year box unchosen.
+    cboYear->setCurrentIndex(m_model->rowCount() > 0 ? 0 : -1);
+    m_settingBoxes = false;
+}
+
+void frmPersonWh::cboPSType_Click()
+{
+    try {
+        fill(boxFilter(), NameText::Choose);
+    } catch (const std::exception& error) {
+        showError(error, kFilterTitle);
     }
 }
 
-void frmPersonWh::lstvPerson_ItemClick(QTreeWidgetItem* item)
+void frmPersonWh::cboYear_Click()
 {
-    if (!item)
+    try {
+        fill(boxFilter(), NameText::Choose);
+    } catch (const std::exception& error) {
+        showError(error, kFilterTitle);
+    }
+}
+
+void frmPersonWh::nameBox_Enter()
+{
+    try {
+        // The search replaces the year and state conditions, which the boxes keep showing.
+        fill(corv::RecordListFilter::fromName(nameBox()->currentText()), NameText::Keep);
+    } catch (const std::exception& error) {
+        showError(error, kFilterTitle);
+    }
+}
+
+void frmPersonWh::tbList_ButtonClick(const QString& key)
+{
+    try {
+        const bool units = key == QLatin1String("JTProject");
+        if (!units && key != QLatin1String("GRProject"))
+            return;
+        showKind(units ? ListKind::Units : ListKind::Persons);
+        const QString year = QString::number(QDate::currentDate().year());
+        if (SaveZZStyle(units ? QStringLiteral("6") : QStringLiteral("1"),
+                        units ? QStringLiteral("F类") : QStringLiteral("A类"), year))
+            gZZType = units ? corv::kCollectiveCategory : 1;
+        else
+            ui::msgBox(QStringLiteral("资助类型设置错误！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
+        // The persons or units are listed once, without filter, with the year list rebuilt.
+        FillYearList();
+        lstvPerson_ItemClick(selectedRow());
+    } catch (const std::exception& error) {
+        showError(error, kCaption);
+    }
+}
+
+void frmPersonWh::lstvPerson_ItemClick(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    lstvPerson->clearSelection();
-    item->setSelected(true);
-    lstvPerson->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    m_currentKey = itemKey(item).trimmed();
+    const QModelIndex index = m_model->index(row, 0);
+    lstvPerson->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_currentKey = m_model->key(row).trimmed();
+    m_settingBoxes = true;
+    nameBox()->setEditText(m_model->text(row, 1));
+    m_settingBoxes = false;
+}
+
+QString frmPersonWh::GetFundingState(const QString& key) const
+{
+    if (!gConn)
+        throw db::DbError(QStringLiteral("数据库连接未打开。"));
+    return RecordListSource(*gConn).fundingState(key);
 }
 
 void frmPersonWh::tbRecordSelect_ButtonClick(const QString& key)
@@ -137,15 +548,37 @@ void frmPersonWh::tbRecordSelect_ButtonClick(const QString& key)
     try {
         if (key == QLatin1String("AddNew"))
             commandAdd();
+        else if (key == QLatin1String("PlanInfo"))
+            commandStage(OpPlan);
+        else if (key == QLatin1String("DevInfo"))
+            commandStage(OpProgress);
+        else if (key == QLatin1String("JTInfo"))
+            commandStage(OpCompletion);
         else if (key == QLatin1String("ModEdit"))
             commandModify();
+        else if (key == QLatin1String("Delete"))
+            commandDelete();
         else if (key == QLatin1String("Close"))
             closeWindow();
     } catch (const std::exception& error) {
         m_operation = OpNone;
-        m_refillOnActivation = true;
-        showError(error);
+        showError(error, kCaption);
     }
+}
+
+bool frmPersonWh::currentRecordReady()
+{
+    if (m_currentKey.isEmpty()) {
+        ui::msgBox(QStringLiteral("请选择要维护的人员或单位！"), ui::Buttons::OK, ui::Icon::Information, kCaption,
+                   this);
+        m_operation = OpNone;
+        return false;
+    }
+    if (!recordExists(m_currentKey)) {
+        m_operation = OpNone;
+        return false;
+    }
+    return true;
 }
 
 void frmPersonWh::commandAdd()
@@ -190,79 +623,133 @@ void frmPersonWh::commandAdd()
     endCommand(previousKey);
 }
 
+void frmPersonWh::commandStage(qint16 operation)
+{
+    const QString previousKey = m_currentKey;
+    if (!currentRecordReady())
+        return;
+    const QString state = GetFundingState(m_currentKey);
+    QString refusal;
+    if (operation == OpPlan && state != corv::FundingState::Funded) {
+        refusal = QStringLiteral("只有资助状态为正在资助的信息项才能维护计划信息！如果需要维护这个人或者单位的计划信息，"
+                                 "请到信息管理中的资助状态管理中更改其资助状态。");
+    } else if (operation == OpProgress && state != corv::FundingState::Funded) {
+        refusal = QStringLiteral("只有资助状态为正在资助的信息项才能维护进展信息！如果需要维护这个人或者单位的进展信息，"
+                                 "请到信息管理中的资助状态管理中更改其资助状态。");
+    } else if (operation == OpProgress && gZZType != corv::kCollectiveCategory
+               && RecordListSource(*gConn).planRowCount(m_currentKey) <= 0) {
+        refusal = QStringLiteral("该人还没有维护计划信息集，需要先维护其计划信息集，才能维护进展信息集！");
+    } else if (operation == OpCompletion && state != corv::FundingState::Completed) {
+        refusal = QStringLiteral("只有资助状态为已结题的信息项才能维护结题信息！如果需要维护这个人或者单位的结题信息，"
+                                 "请到信息管理中的资助状态管理中更改其资助状态。");
+    }
+    if (!refusal.isEmpty()) {
+        ui::msgBox(refusal, ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
+    } else {
+        m_operation = operation;
+        if (!ShowPersonEditor())
+            ui::msgBox(QStringLiteral("信息维护不成功！"), ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
+    }
+    endCommand(previousKey);
+}
+
 void frmPersonWh::commandModify()
 {
     const QString previousKey = m_currentKey;
-    if (m_currentKey.isEmpty()) {
-        ui::msgBox(QStringLiteral("请选择要维护的人员或单位！"), ui::Buttons::OK, ui::Icon::Information, kCaption,
-                   this);
-        m_operation = OpNone;
+    if (!currentRecordReady())
         return;
-    }
-    if (!currentRecordExists()) {
-        m_operation = OpNone;
-        return;
-    }
     m_operation = OpModify;
     if (!ShowPersonEditor())
         ui::msgBox(QStringLiteral("信息维护不成功！"), ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
     endCommand(previousKey);
 }
 
+void frmPersonWh::commandDelete()
+{
+    const QString previousKey = m_currentKey;
+    m_operation = OpDelete;
+    const QStringList keys = m_model->tickedKeys();
+    if (keys.isEmpty()) {
+        ui::msgBox(QStringLiteral("请选择要删除的人员或单位！"), ui::Buttons::OK, ui::Icon::Information, kNotice, this);
+        m_operation = OpNone;
+        return;
+    }
+    const bool units = m_kind == ListKind::Units;
+    const ui::Answer answer =
+        ui::msgBox(units ? QStringLiteral("删除您所选择的单位吗？") : QStringLiteral("删除您所选择的人员吗？"),
+                   ui::Buttons::YesNo, ui::Icon::Question,
+                   units ? QStringLiteral("删除单位") : QStringLiteral("删除人员"), this);
+    if (answer == ui::Answer::Yes) {
+        if (!gConn)
+            throw db::DbError(QStringLiteral("数据库连接未打开。"));
+        // Every set's rows of the records go together, or none.
+        corv::RecordDeletion(*gConn).deleteRecords(keys);
+        if (!units) {
+            const QString failure = corv::deletePhotos(gPhotoPath, keys);
+            if (!failure.isEmpty())
+                ui::msgBox(failure, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("人员照片删除"), this);
+        }
+    }
+    endCommand(previousKey);
+}
+
 void frmPersonWh::lstvPerson_DblClick()
 {
     try {
-        if (!m_currentKey.isEmpty() && currentRecordExists()) {
+        if (!m_currentKey.isEmpty() && recordExists(m_currentKey)) {
             const QString key = m_currentKey;
             m_operation = OpModify;
             if (!ShowPersonEditor())
                 ui::msgBox(QStringLiteral("信息维护不成功！"), ui::Buttons::OK, ui::Icon::Exclamation, kCaption,
                            this);
-            fillList();
+            refill();
             reselect(key);
         }
     } catch (const std::exception& error) {
-        m_refillOnActivation = true;
-        showError(error);
+        showError(error, kCaption);
     }
     m_operation = OpNone;
 }
 
 void frmPersonWh::endCommand(const QString& previousKey)
 {
-    fillList();
+    refill();
     if (!previousKey.isEmpty() && (m_operation == OpAdd || m_operation == OpModify))
         reselect(previousKey);
-    if (m_operation == OpDelete && lstvPerson->topLevelItemCount() == 0)
+    if (m_operation == OpDelete && m_model->rowCount() == 0)
         m_currentKey.clear();
     m_operation = OpNone;
 }
 
 void frmPersonWh::reselect(const QString& key)
 {
-    m_filler.SetSelectRowInlv(lstvPerson, key);
-    const QList<QTreeWidgetItem*> selected = lstvPerson->selectedItems();
-    lstvPerson_ItemClick(selected.isEmpty() ? nullptr : selected.first());
+    const int row = m_model->rowOfKey(key);
+    lstvPerson->selectionModel()->clearSelection();
+    if (row >= 0) {
+        lstvPerson->selectionModel()->setCurrentIndex(
+            m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        lstvPerson->scrollTo(m_model->index(row, 0));
+    }
+    lstvPerson_ItemClick(selectedRow());
 }
 
-bool frmPersonWh::currentRecordExists() const
+bool frmPersonWh::recordExists(const QString& key) const
 {
     if (!gConn)
         throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return RecordListSource(*gConn).RecordExists(m_currentKey);
+    return RecordListSource(*gConn).RecordExists(key);
 }
 
 bool frmPersonWh::ShowPersonEditor()
 {
     try {
-        const QList<QTreeWidgetItem*> selected = lstvPerson->selectedItems();
-        const QString caption = selected.isEmpty() ? QString() : selected.first()->text(kCategoryColumn);
+        const qint16 category = editorCategory();
         velmora::UserCtrlClient userCtrl(programFile(kLibraryFile));
         userCtrl.setOperationType(m_operation);
         userCtrl.setPersonID(m_currentKey);
         userCtrl.setPersonType(m_personType);
         userCtrl.setPhotoPath(gPhotoPath);
-        userCtrl.setZZtype(RecordListSource::categoryOfCaption(caption.trimmed()));
+        userCtrl.setZZtype(category);
         userCtrl.setUnitCode(gUnitCode);
         userCtrl.setSkinPath(gSkinPathNoFrame);
         userCtrl.setConnection(gConn);
@@ -280,27 +767,59 @@ bool frmPersonWh::ShowPersonEditor()
     return true;
 }
 
+qint16 frmPersonWh::editorCategory() const
+{
+    // A new record has no row yet: the data-entry window takes its category from ZZStyle.
+    const int row = m_currentKey.isEmpty() ? -1 : m_model->rowOfKey(m_currentKey);
+    return row >= 0 ? m_model->category(row) : qint16(corv::kCollectiveCategory);
+}
+
 QString frmPersonWh::GetGuid()
 {
     if (!gConn)
         throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    // The three statements of the key minting belong together.
-    db::TransactionGuard transaction(*gConn);
-    const QString key = corv::GetGuid(*gConn);
-    transaction.commit();
-    return key;
+    // The three statements of the key minting run in one transaction.
+    return corv::GetGuid(*gConn);
 }
 
-void frmPersonWh::showError(const std::exception& error)
+void frmPersonWh::menuCommand(const QString& item)
 {
-    ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+    const CommandRow* row = recordListCommandRow(item);
+    if (!row || programEnding())
+        return;
+    if (row->kind == CommandKind::Exit) {
+        exitProgram();
+        return;
+    }
+    // The main window runs the command; the close pass may close this
+    // window meanwhile, so nothing of it is used afterwards.
+    if (gMainForm)
+        gMainForm->runCommandRow(*row);
+}
+
+void frmPersonWh::exitProgram()
+{
+    if (ui::msgBox(QStringLiteral("要退出系统吗？"), ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("请确认"),
+                   this)
+        == ui::Answer::No)
+        return;
+    // The list closes with its own closing steps; the main window's do not
+    // run, so its position is not saved on this way out.
+    closeWindow();
+    EndProgram(0);
+}
+
+void frmPersonWh::showError(const std::exception& error, const QString& title)
+{
+    ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, title, this);
 }
 
 void frmPersonWh::closingActions()
 {
     unsetCursor();
-    ReleaseRecordset(m_rsPerson);
+    m_model->clear();
     if (gMainForm) {
+        gMainForm->useMenus({});
         gMainForm->setPanelVisible(2, false);
         gMainForm->setItemEnabled(QStringLiteral("MnuDataEdit"), true);
         gMainForm->setItemEnabled(QStringLiteral("MnuBrowseOption"), true);

@@ -1,15 +1,23 @@
 #pragma once
 // The record list window: the persons, or the units while the collective
-// category is current, with their number in the main window's status bar.
-// Its record commands open one record in the library's data-entry window.
-#include "db/Recordset.h"
+// category is current, narrowed by year, funding state or name, with their
+// number in the main window's status bar. Its record commands open one
+// record in the library's data-entry window or delete the ticked records;
+// its own menu bar reaches every working window while it is active.
+#include "core/records/RecordList.h"
+#include "core/records/RecordListModel.h"
 #include "shell/Form.h"
-#include "shell/clsFillDataToListView.h"
 
+#include <QHash>
 #include <QString>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QAction;
+class QComboBox;
+class QFrame;
+class QMenu;
+class QToolBar;
+class QTreeView;
+class QWidget;
 
 namespace quenby {
 
@@ -19,53 +27,109 @@ public:
     explicit frmPersonWh(QWidget* parent = nullptr);
     void setUp() override;
     void activated() override;
+    QList<QMenu*> ownMenus() const override { return m_topMenus; }
 
     // Operation codes handed to the library as OperationType.
-    enum Operation : qint16 { OpAdd = 0, OpPlan = 1, OpProgress = 2, OpCompletion = 3, OpModify = 4,
-                              OpDelete = 6, OpNone = 7 };
+    using Operation = corv::Operation;
+    using enum corv::Operation;
 
-    // The record toolbar's commands by button key ("AddNew", "ModEdit", "Close").
+    // The record toolbar's commands by button key ("AddNew", "PlanInfo",
+    // "DevInfo", "JTInfo", "ModEdit", "Delete", "Close").
     void tbRecordSelect_ButtonClick(const QString& key);
-    // Row click: the row becomes the selected row and its key the current key.
-    void lstvPerson_ItemClick(QTreeWidgetItem* item);
+    // The category toolbar: "GRProject" (persons) or "JTProject" (units).
+    void tbList_ButtonClick(const QString& key);
+    // Row click (a click, a tick or untick, or the selected row after a
+    // command): the row becomes the selected row and its key the current
+    // key; -1 changes nothing.
+    void lstvPerson_ItemClick(int row);
     // Double click on a row: modify that record.
     void lstvPerson_DblClick();
+    // The filter steps of the state and year boxes, and Enter in the name box shown.
+    void cboPSType_Click();
+    void cboYear_Click();
+    void nameBox_Enter();
+    // A command of the window's own menu bar, as choosing its item does.
+    void menuCommand(const QString& item);
 
     // Opens the current record in the library's data-entry window and waits
     // for it; false (after its error box) when the library call failed.
     bool ShowPersonEditor();
     // A new record key, or an empty text.
     QString GetGuid();
+    // The category handed to the library: that of the current key's own
+    // row (whatever row is selected), the collective one when it has none.
+    qint16 editorCategory() const;
+    // The record's funding state, or an empty text.
+    QString GetFundingState(const QString& key) const;
 
     QString currentKey() const { return m_currentKey; }
     qint16 currentOperation() const { return m_operation; }
+    corv::ListKind listKind() const { return m_kind; }
+    corv::RecordListModel* model() const { return m_model; }
+    // The list's selected row, -1 for none.
+    int selectedRow() const;
+    // The name box shown (units: cmbUnit, persons: cmbPerson).
+    QComboBox* nameBox() const;
+    // An item of the window's own menu bar (menus included) by its name.
+    QAction* menuItem(const QString& name) const { return m_items.value(name); }
+    // A band of the cool bar, 1 to 7.
+    QWidget* band(int number) const;
 
-    QTreeWidget* lstvPerson = nullptr;
+    QTreeView* lstvPerson = nullptr;
+    QComboBox* cmbUnit = nullptr;
+    QComboBox* cmbPerson = nullptr;
+    QComboBox* cboYear = nullptr;
+    QComboBox* cboPSType = nullptr;
+    QToolBar* tbRecordSelect = nullptr;
+    QToolBar* tbList = nullptr;
 
 protected:
     void closingActions() override;
 
 private:
-    void fillList();
+    enum class NameText { Choose, Keep };
+    void buildBands();
+    void buildMenuBar();
+    void showKind(corv::ListKind kind);
+    // One fill of the list; the name box keeps its text or shows its first entry.
+    void fill(const corv::RecordListFilter& filter, NameText nameText);
+    // The refill without filter of the record commands and of activation.
+    void refill();
+    // The year list from one fill without filter (what the boxes then ask for).
+    void FillYearList();
+    corv::RecordListFilter boxFilter() const;
+    void sizeColumns();
+    void fillWindowList(QMenu* help);
+
     void commandAdd();
+    void commandStage(qint16 operation);
     void commandModify();
+    void commandDelete();
+    // The checks shared by plan, progress, completion and modify; false
+    // when the command stops early.
+    bool currentRecordReady();
     // Refills the list and, after add or modify, selects the row of K0 again.
     void endCommand(const QString& previousKey);
-    // The existence check of a current record (shared by the modify commands).
-    bool currentRecordExists() const;
     void reselect(const QString& key);
-    void showError(const std::exception& error);
+    bool recordExists(const QString& key) const;
+    void exitProgram();
+    void showError(const std::exception& error, const QString& title);
 
-    clsFillDataToListView m_filler;
-    // The list is filled once per reason: at set-up and at the end of a
-    // command that may have changed data. An activation refills it only
-    // when such a command ended before its refill.
-    bool m_refillOnActivation = false;
-    db::RecordsetPtr m_rsPerson;
+    corv::RecordListModel* m_model = nullptr;
+    QFrame* fmList = nullptr;
+    QHash<int, QWidget*> m_bands;
+    QHash<QString, QAction*> m_items;
+    QList<QMenu*> m_topMenus;
+    QList<QAction*> m_windowListActions;
+    corv::ListKind m_kind = corv::ListKind::Persons;
     QString m_currentKey;
     qint16 m_operation = OpNone;
     // Handed to the library as PersonType: 2 while adding, else 0.
     qint16 m_personType = 0;
+    // Set-up has just filled the list: the first activation needs no refill.
+    bool m_freshFill = false;
+    // The boxes are being set by a fill step: their own steps do not run.
+    bool m_settingBoxes = false;
 };
 
 } // namespace quenby

@@ -1,20 +1,23 @@
 #include "records/frmUserUnitSet.h"
 
+#include "core/Domain.h"
 #include "core/Keys.h"
+#include "core/records/DeptInfoRules.h"
 #include "core/records/DeptInfoStore.h"
+#include "editors/PickCode.h"
 #include "shell/Globals.h"
 #include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
 #include "ui/UiServices.h"
 
-#include <QComboBox>
-#include <QFormLayout>
+#include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace quenby {
@@ -24,20 +27,72 @@ namespace {
 const QString kCaption = QStringLiteral("局级单位信息");
 const QString kNotice = QStringLiteral("注意");
 
-QLabel* boldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 db::Connection& connection()
 {
     if (!gConn)
         throw db::DbError(QStringLiteral("数据库连接未打开。"));
     return *gConn;
+}
+
+// 宋体 10.5 pt where it is installed, else the platform's CJK font.
+QFont boxFont(bool bold = false)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
+                      QStringLiteral("Noto Sans CJK SC")});
+    font.setPointSizeF(10.5);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* label(const QString& text, QWidget* parent, bool bold = false)
+{
+    auto* caption = new QLabel(text, parent);
+    caption->setFont(boxFont(bold));
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return caption;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int maxLength, bool coded = false)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    edit->setFont(boxFont());
+    if (coded) {
+        edit->setReadOnly(true);
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(201, 224, 252); }"));
+    }
+    return edit;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(QString::fromLatin1(name));
+    QFont font = boxFont(true);
+    group->setFont(font);
+    return group;
+}
+
+// Rows of (caption, box) pairs laid out in a frame, two pairs per line where given.
+void layOut(QGroupBox* group, const QList<QList<QPair<QLabel*, QLineEdit*>>>& lines)
+{
+    auto* grid = new QGridLayout(group);
+    grid->setHorizontalSpacing(6);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(3, 2);
+    int row = 0;
+    for (const auto& line : lines) {
+        int column = 0;
+        for (const auto& [caption, edit] : line) {
+            grid->addWidget(caption, row, column);
+            const int span = line.size() == 1 ? 3 : 1;
+            grid->addWidget(edit, row, column + 1, 1, span);
+            column += 2;
+        }
+        ++row;
+    }
 }
 
 } // namespace
@@ -47,23 +102,46 @@ frmUserUnitSet::frmUserUnitSet(QWidget* parent) : Form(parent, noCloseBoxWindowF
     setObjectName(QStringLiteral("frmUserUnitSet"));
     setWindowTitle(kCaption);
 
-    txtDeptName = new QComboBox(this);
-    txtDeptName->setObjectName(QStringLiteral("txtDeptName"));
-    txtDeptName->setStyleSheet(QStringLiteral("QComboBox { background: rgb(201, 224, 252); }"));
-    txtDeptAddr = new QLineEdit(this);
-    txtDeptAddr->setObjectName(QStringLiteral("txtDeptAddr"));
-    txtDeptAddr->setMaxLength(60);
-    txtPostNo = new QLineEdit(this);
-    txtPostNo->setObjectName(QStringLiteral("txtPostNo"));
-    txtPostNo->setMaxLength(6);
-    txtPostNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtPostNo));
+    auto* frameBasic = frame(this, "frameBasic", QStringLiteral("单位基本信息"));
+    txtDeptName = box(frameBasic, "txtDeptName", 50, true);
+    txtDeptAddr = box(frameBasic, "txtDeptAddr", 60);
+    txtPostNo = box(frameBasic, "txtPostNo", 6);
+    txtDeptType = box(frameBasic, "txtDeptType", 20, true);
+    txtDeptKind = box(frameBasic, "txtDeptKind", 50, true);
+    layOut(frameBasic, {{{label(QStringLiteral("局级单位名称："), frameBasic, true), txtDeptName}},
+                        {{label(QStringLiteral("通信地址："), frameBasic, true), txtDeptAddr}},
+                        {{label(QStringLiteral("邮政编码："), frameBasic, true), txtPostNo},
+                         {label(QStringLiteral("单位类别："), frameBasic), txtDeptType}},
+                        {{label(QStringLiteral("单位性质："), frameBasic), txtDeptKind}}});
 
-    auto* frameBasic = new QGroupBox(QStringLiteral("单位基本信息"), this);
-    frameBasic->setObjectName(QStringLiteral("frameBasic"));
-    auto* form = new QFormLayout(frameBasic);
-    form->addRow(boldLabel(QStringLiteral("局级单位名称："), frameBasic), txtDeptName);
-    form->addRow(boldLabel(QStringLiteral("通信地址："), frameBasic), txtDeptAddr);
-    form->addRow(boldLabel(QStringLiteral("邮政编码："), frameBasic), txtPostNo);
+    auto* frameRenCai = frame(this, "FrameRenCai", QStringLiteral("主管人才工作领导信息"));
+    txtsName1 = box(frameRenCai, "txtsName1", 60);
+    txtsZhiWu1 = box(frameRenCai, "txtsZhiWu1", 60);
+    txtsTelPhone1 = box(frameRenCai, "txtsTelPhone1", 60);
+    layOut(frameRenCai, {{{label(QStringLiteral("姓名："), frameRenCai), txtsName1},
+                          {label(QStringLiteral("职务："), frameRenCai), txtsZhiWu1}},
+                         {{label(QStringLiteral("联系电话："), frameRenCai), txtsTelPhone1}}});
+
+    auto* frameZuZhi = frame(this, "FrameZuZhi", QStringLiteral("组织（人事）部门负责人信息"));
+    txtsName2 = box(frameZuZhi, "txtsName2", 60);
+    txtsZhiWu2 = box(frameZuZhi, "txtsZhiWu2", 60);
+    txtsTelPhone2 = box(frameZuZhi, "txtsTelPhone2", 60);
+    layOut(frameZuZhi, {{{label(QStringLiteral("姓名："), frameZuZhi), txtsName2},
+                         {label(QStringLiteral("职务："), frameZuZhi), txtsZhiWu2}},
+                        {{label(QStringLiteral("联系电话："), frameZuZhi), txtsTelPhone2}}});
+
+    auto* frameZiZhu = frame(this, "frameZiZhu", QStringLiteral("资助工作责任部门"));
+    txtZZDept = box(frameZiZhu, "txtZZDept", 50);
+    txtZZLinkMan = box(frameZiZhu, "txtZZLinkMan", 60);
+    txtZZLinkPhone = box(frameZiZhu, "txtZZLinkPhone", 60);
+    layOut(frameZiZhu, {{{label(QStringLiteral("资助工作责任部门："), frameZiZhu), txtZZDept}},
+                        {{label(QStringLiteral("联系人："), frameZiZhu), txtZZLinkMan},
+                         {label(QStringLiteral("联系电话："), frameZiZhu), txtZZLinkPhone}}});
+
+    for (QLineEdit* coded : {txtDeptName, txtDeptType, txtDeptKind})
+        coded->installEventFilter(this);
+    for (QLineEdit* filtered : {txtPostNo, txtsTelPhone1, txtsTelPhone2, txtZZLinkPhone})
+        filtered->installEventFilter(this);
 
     cmdOK = makeButton(this, "cmdOK", QString());
     cmdExit = makeButton(this, "cmdExit", QString());
@@ -75,20 +153,28 @@ frmUserUnitSet::frmUserUnitSet(QWidget* parent) : Form(parent, noCloseBoxWindowF
     buttons->addWidget(cmdExit);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frameBasic);
+    for (QGroupBox* group : {frameBasic, frameRenCai, frameZuZhi, frameZiZhu})
+        layout->addWidget(group);
     layout->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(624, 320);
+    setFixedSize(624, 559);
+    newFieldItems();
     SetEditMode(false);
+}
+
+QList<QPair<QString, QLineEdit*>> frmUserUnitSet::columnBoxes() const
+{
+    return {{QStringLiteral("DeptAddr"), txtDeptAddr},       {QStringLiteral("PostNo"), txtPostNo},
+            {QStringLiteral("sName1"), txtsName1},           {QStringLiteral("sZhiWu1"), txtsZhiWu1},
+            {QStringLiteral("sTelPhone1"), txtsTelPhone1},   {QStringLiteral("sName2"), txtsName2},
+            {QStringLiteral("sZhiWu2"), txtsZhiWu2},         {QStringLiteral("sTelPhone2"), txtsTelPhone2},
+            {QStringLiteral("ZZDept"), txtZZDept},           {QStringLiteral("ZZLinkMan"), txtZZLinkMan},
+            {QStringLiteral("ZZLinkPhone"), txtZZLinkPhone}};
 }
 
 void frmUserUnitSet::setUp()
 {
     Occurerror = false;
-    txtDeptName->clear();
-    txtDeptName->addItem(QString(), QString());
-    for (const auto& [code, caption] : DeptInfoStore(connection()).unitCodes())
-        txtDeptName->addItem(caption, code);
     LoadDeptInfo();
     CenterForm(this, true);
     applySkin(this, gSkinPathNoFrame);
@@ -99,27 +185,28 @@ QString frmUserUnitSet::GetGuid()
     return corv::GetGuid(connection());
 }
 
-QString frmUserUnitSet::chosenCode() const
+void frmUserUnitSet::newFieldItems()
 {
-    return txtDeptName->currentData().toString();
-}
-
-void frmUserUnitSet::showCode(const QString& code)
-{
-    const int index = code.isEmpty() ? 0 : txtDeptName->findData(code);
-    txtDeptName->setCurrentIndex(index < 0 ? 0 : index);
+    m_DeptNameItem = velmora::cFieldItem();
+    m_DeptNameItem.CodeTable = QStringLiteral("RZQ94");
+    m_DeptTypeItem = velmora::cFieldItem();
+    m_DeptTypeItem.CodeTable = QStringLiteral("ZB04");
+    m_DeptKindItem = velmora::cFieldItem();
+    m_DeptKindItem.CodeTable = QStringLiteral("RZQ88");
 }
 
 void frmUserUnitSet::ClearDeptFields()
 {
-    showCode(QString());
-    txtDeptAddr->clear();
-    txtPostNo->clear();
+    for (QLineEdit* coded : {txtDeptName, txtDeptType, txtDeptKind})
+        coded->clear();
+    for (const auto& [column, edit] : columnBoxes())
+        edit->clear();
 }
 
 void frmUserUnitSet::LoadDeptInfo()
 {
     const DeptInfoStore::Loaded loaded = DeptInfoStore(connection()).load();
+    newFieldItems();
     if (loaded.rows > 1) {
         ui::msgBox(QStringLiteral("局级单位信息过多，请与系统管理员联系！"), ui::Buttons::OK, ui::Icon::Exclamation,
                    kNotice, this);
@@ -129,18 +216,28 @@ void frmUserUnitSet::LoadDeptInfo()
         ClearDeptFields();
         return;
     }
-    // A code without a caption shows no unit.
-    showCode(loaded.info.deptNameCaption.isEmpty() ? QString() : loaded.info.deptName);
-    txtDeptAddr->setText(loaded.info.deptAddr);
-    txtPostNo->setText(loaded.info.postNo);
-    gUnitName = trimBlanks(txtDeptName->currentText());
+    const auto value = [&loaded](const QString& column) { return loaded.values.value(column); };
+    const auto fill = [&value](QLineEdit* edit, velmora::cFieldItem& item, const QString& column) {
+        const QString caption = FieldToText(value(column + QStringLiteral("Cpt")), 0);
+        edit->setText(caption);
+        // An empty code stays empty rather than becoming one blank.
+        item.Dmcod = trimBlanks(FieldToText(value(column), 0));
+        item.Dmcpt = trimBlanks(caption);
+    };
+    fill(txtDeptName, m_DeptNameItem, QStringLiteral("DeptName"));
+    fill(txtDeptType, m_DeptTypeItem, QStringLiteral("DeptType"));
+    fill(txtDeptKind, m_DeptKindItem, QStringLiteral("DeptKind"));
+    for (const auto& [column, edit] : columnBoxes())
+        edit->setText(FieldToText(value(column), 0));
+    gUnitName = trimBlanks(txtDeptName->text());
 }
 
 void frmUserUnitSet::SetEditMode(bool on)
 {
-    for (QWidget* box : {static_cast<QWidget*>(txtDeptName), static_cast<QWidget*>(txtDeptAddr),
-                         static_cast<QWidget*>(txtPostNo)})
-        box->setEnabled(on);
+    for (QLineEdit* coded : {txtDeptName, txtDeptType, txtDeptKind})
+        coded->setEnabled(on);
+    for (const auto& [column, edit] : columnBoxes())
+        edit->setEnabled(on);
     cmdOK->setText(on ? QStringLiteral("保存(&S)") : QStringLiteral("编辑(&E)"));
     cmdExit->setText(on ? QStringLiteral("放弃(&C)") : QStringLiteral("返回(&X)"));
 }
@@ -168,44 +265,85 @@ void frmUserUnitSet::activated()
     chooseMode();
 }
 
+void frmUserUnitSet::pickFor(QLineEdit* edit)
+{
+    velmora::cFieldItem* item = edit == txtDeptName ? &m_DeptNameItem
+                                : edit == txtDeptType ? &m_DeptTypeItem
+                                : edit == txtDeptKind ? &m_DeptKindItem
+                                                      : nullptr;
+    if (!item || !edit->isEnabled())
+        return;
+    try {
+        velmora::PickCode(edit, *item, connection(), gSkinPath);
+    } catch (const std::exception& error) {
+        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+    }
+    // The picker's closing gives the activation back to this window, which
+    // chooses the mode again (and so puts the focus into the unit box).
+    if (isVisible())
+        activateWindow();
+    chooseMode();
+}
+
+bool frmUserUnitSet::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit)
+        return Form::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (edit == txtDeptName || edit == txtDeptType || edit == txtDeptKind) {
+            pickFor(edit);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || edit == txtDeptName || edit == txtDeptType || edit == txtDeptKind)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    // Keys that type nothing (arrows, Home, Delete, Tab) keep their usual meaning.
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return false;
+    const QString text = key->text();
+    if (text.isEmpty())
+        return false;
+    const bool allowed = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
+        && text.size() == 1
+        && (edit == txtPostNo ? corv::postCodeCharacter(text.at(0)) : corv::telephoneCharacter(text.at(0)));
+    return !allowed;
+}
+
 bool frmUserUnitSet::ValidateDeptInfo()
 {
-    struct Check {
-        bool failed;
-        const char* message;
-        QWidget* focus;
-    };
-    const QString post = trimBlanks(txtPostNo->text());
-    const Check checks[] = {
-        {trimBlanks(txtDeptName->currentText()).isEmpty() || chosenCode().isEmpty(), "局级单位名称不能为空！",
-         txtDeptName},
-        {trimBlanks(txtDeptAddr->text()).isEmpty(), "单位地址不能为空！", txtDeptAddr},
-        {post.isEmpty(), "邮政编码不能为空！", txtPostNo},
-        {post.size() < 6, "邮政编码必须为六位数字编码！", txtPostNo},
-    };
-    for (const Check& check : checks) {
-        if (check.failed) {
-            ui::msgBox(QString::fromUtf8(check.message), ui::Buttons::OK, ui::Icon::Information, kNotice, this);
-            check.focus->setFocus();
-            return false;
-        }
-    }
-    return true;
+    const corv::DeptInfoCheck check = corv::checkDeptInfo(
+        trimBlanks(txtDeptName->text()), trimBlanks(txtDeptAddr->text()), trimBlanks(txtPostNo->text()));
+    if (check.ok())
+        return true;
+    ui::msgBox(check.message, ui::Buttons::OK, ui::Icon::Information, kNotice, this);
+    QLineEdit* focus = check.field == corv::DeptInfoCheck::DeptName ? txtDeptName
+                       : check.field == corv::DeptInfoCheck::DeptAddr ? txtDeptAddr
+                                                                      : txtPostNo;
+    focus->setFocus();
+    return false;
 }
 
 bool frmUserUnitSet::SaveDeptInfo()
 {
-    DeptInfo info;
-    info.deptName = chosenCode();
-    info.deptNameCaption = txtDeptName->currentText();
-    info.deptAddr = trimBlanks(txtDeptAddr->text());
-    info.postNo = trimBlanks(txtPostNo->text());
-    if (DeptInfoStore(connection()).save(info) == DeptInfoStore::SaveResult::SeveralRows) {
+    QHash<QString, QString> values;
+    values.insert(QStringLiteral("DeptName"), m_DeptNameItem.DmcodText());
+    values.insert(QStringLiteral("DeptType"), m_DeptTypeItem.DmcodText());
+    values.insert(QStringLiteral("DeptKind"), m_DeptKindItem.DmcodText());
+    for (const auto& [column, edit] : columnBoxes())
+        values.insert(column, trimBlanks(edit->text()));
+    if (DeptInfoStore(connection()).save(values) == DeptInfoStore::SaveResult::SeveralRows) {
         ui::msgBox(QStringLiteral("局级单位信息表中有多条单位信息，请和系统管理员联系！"), ui::Buttons::OK,
                    ui::Icon::Exclamation, kNotice, this);
         return false;
     }
-    gUnitName = trimBlanks(txtDeptName->currentText());
+    gUnitName = trimBlanks(txtDeptName->text());
     return true;
 }
 
@@ -216,10 +354,13 @@ void frmUserUnitSet::cmdOK_Click()
         m_IsEditing = true;
         return;
     }
+    if (!ValidateDeptInfo())
+        return;
     try {
-        if (!ValidateDeptInfo() || !SaveDeptInfo())
+        if (!SaveDeptInfo())
             return;
     } catch (const std::exception& error) {
+        // Nothing was written: the row is saved in one transaction.
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return;
     }
@@ -227,7 +368,12 @@ void frmUserUnitSet::cmdOK_Click()
     m_IsEditing = false;
     ui::msgBox(QStringLiteral("局级单位信息保存成功！"), ui::Buttons::OK, ui::Icon::Exclamation,
                QStringLiteral("信息保存"), this);
-    if (!gUnitCode.isEmpty() && gUnitCode != chosenCode()) {
+    const QString code = m_DeptNameItem.DmcodText();
+    if (gUnitCode.isEmpty()) {
+        // A new installation's first unit: records entered from now on carry it.
+        if (gEditionType == 1)
+            gUnitCode = code;
+    } else if (gUnitCode != code) {
         ui::msgBox(QStringLiteral("您对局级单位信息进行了修改，系统将重新启动，启动后请您更改相应人员的主管单位信息！"),
                    ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
         EndProgram(0);
@@ -244,7 +390,7 @@ void frmUserUnitSet::cmdExit_Click()
     }
     try {
         LoadDeptInfo();
-        if (!gUnitName.isEmpty() || gEditionType != 1) {
+        if (!gUnitName.isEmpty() || gEditionType != corv::Edition::Bureau) {
             SetEditMode(false);
             m_IsEditing = false;
             return;

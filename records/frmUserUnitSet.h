@@ -1,9 +1,11 @@
 #pragma once
 // The bureau unit window: the one record of the installation's own
 // bureau-level unit. Without it the bureau edition cannot be used.
+#include "core/fields/cFieldItem.h"
 #include "shell/Form.h"
 
-class QComboBox;
+#include <QList>
+
 class QLineEdit;
 class QPushButton;
 
@@ -21,16 +23,34 @@ public:
 
     void cmdOK_Click();
     void cmdExit_Click();
+    // Double click on a coded box: the code picker for its field item.
+    void pickFor(QLineEdit* box);
     bool isEditing() const { return m_IsEditing; }
 
-    QComboBox* txtDeptName = nullptr; // the unit, picked from RZQ94
+    QLineEdit* txtDeptName = nullptr; // the unit, picked from RZQ94
     QLineEdit* txtDeptAddr = nullptr;
     QLineEdit* txtPostNo = nullptr;
+    QLineEdit* txtDeptType = nullptr; // picked from ZB04
+    QLineEdit* txtDeptKind = nullptr; // picked from RZQ88
+    QLineEdit* txtsName1 = nullptr;
+    QLineEdit* txtsZhiWu1 = nullptr;
+    QLineEdit* txtsTelPhone1 = nullptr;
+    QLineEdit* txtsName2 = nullptr;
+    QLineEdit* txtsZhiWu2 = nullptr;
+    QLineEdit* txtsTelPhone2 = nullptr;
+    QLineEdit* txtZZDept = nullptr;
+    QLineEdit* txtZZLinkMan = nullptr;
+    QLineEdit* txtZZLinkPhone = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdExit = nullptr;
 
+    velmora::cFieldItem m_DeptNameItem;
+    velmora::cFieldItem m_DeptTypeItem;
+    velmora::cFieldItem m_DeptKindItem;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LoadDeptInfo();
@@ -39,8 +59,9 @@ private:
     void SetEditMode(bool on);
     void ClearDeptFields();
     void chooseMode();
-    QString chosenCode() const;
-    void showCode(const QString& code);
+    void newFieldItems();
+    // The box of each column of the row (DeptID aside), in table order.
+    QList<QPair<QString, QLineEdit*>> columnBoxes() const;
 
     bool m_IsEditing = false;
 };

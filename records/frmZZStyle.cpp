@@ -1,5 +1,6 @@
 #include "records/frmZZStyle.h"
 
+#include "core/Domain.h"
 #include "shell/Globals.h"
 #include "shell/MainModule.h"
 #include "shell/ValueHelpers.h"
@@ -38,8 +39,13 @@ const Category kCategories[] = {
     {"optG", "G类 -- 用于资助青年技能人才参加技能学习或技能竞赛", "7", "G类", false},
     {"optF", "F类 -- 集体项目资助", "6", "F类", true},
 };
+// Years offered: from the scheme's first year to next year, so the list
+// never ends before today.
 constexpr int kFirstYear = 2006;
-constexpr int kLastYear = 2020;
+int lastYear()
+{
+    return QDate::currentDate().year() + 1;
+}
 const QString kNotice = QStringLiteral("注意");
 
 } // namespace
@@ -64,7 +70,7 @@ frmZZStyle::frmZZStyle(QWidget* parent) : Form(parent, noCloseBoxWindowFlags())
 
     cboYear = new QComboBox(this);
     cboYear->setObjectName(QStringLiteral("cboYear"));
-    for (int year = kFirstYear; year <= kLastYear; ++year)
+    for (int year = kFirstYear, last = lastYear(); year <= last; ++year)
         cboYear->addItem(QString::number(year) + QStringLiteral("年"), year);
     auto* yearRow = new QHBoxLayout;
     yearRow->addWidget(new QLabel(QStringLiteral("申报年份："), this));
@@ -79,6 +85,18 @@ frmZZStyle::frmZZStyle(QWidget* parent) : Form(parent, noCloseBoxWindowFlags())
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdExit);
+
+    // Tab order: the options in letter order, confirm, leave, the year list.
+    QWidget* previous = nullptr;
+    for (const char* name : {"optA", "optB", "optC", "optD", "optE", "optF", "optG"}) {
+        QWidget* button = findChild<QRadioButton*>(QString::fromLatin1(name));
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+    }
+    setTabOrder(previous, cmdOK);
+    setTabOrder(cmdOK, cmdExit);
+    setTabOrder(cmdExit, cboYear);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
@@ -99,7 +117,7 @@ QRadioButton* frmZZStyle::option(const QString& zzType) const
 
 void frmZZStyle::setUp()
 {
-    if (gEditionType == 2) {
+    if (gEditionType == corv::Edition::Grassroots) {
         findChild<QGroupBox*>(QStringLiteral("Frame2"))->setEnabled(false);
         option(QStringLiteral("6"))->setEnabled(false);
     }
@@ -111,9 +129,11 @@ void frmZZStyle::setUp()
             button->setChecked(true);
         year = stored.zzYear;
     }
-    const int index = cboYear->findText(year + QStringLiteral("年"));
-    // A year outside the list selects the last offered year: confirming needs one.
-    cboYear->setCurrentIndex(index >= 0 ? index : cboYear->count() - 1);
+    int index = cboYear->findText(year + QStringLiteral("年"));
+    // A stored year outside the list selects the current year: confirming needs one.
+    if (index < 0)
+        index = cboYear->findData(QDate::currentDate().year());
+    cboYear->setCurrentIndex(index);
     CenterForm(this, true);
     applySkin(this, gSkinPath);
 }
@@ -132,6 +152,12 @@ void frmZZStyle::cmdOK_Click()
                     typeName = QString::fromUtf8(category.typeName);
                 }
             }
+        }
+        // A new record needs a category: an empty one is not stored.
+        if (zzType.isEmpty()) {
+            ui::msgBox(QStringLiteral("请选择申请资助类别！"), ui::Buttons::OK, ui::Icon::Exclamation,
+                       windowTitle(), this);
+            return;
         }
         const QString year = cboYear->currentData().toString();
         if (SaveZZStyle(zzType, typeName, year)) {

@@ -137,7 +137,6 @@ void StatisticsWindow::cmdPrint_Click()
 
 void StatisticsWindow::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -221,7 +221,6 @@ void frmAwoke::printList(corv::review::ReminderPeriod::Kind kind)
 
 void frmAwoke::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

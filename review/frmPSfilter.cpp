@@ -200,7 +200,9 @@ void frmPSfilter::cmdOK_Click()
     } catch (const std::exception& error) {
         delete result;
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("初评管理"));
-        ReturnToPersonWh();
+        // No result to show: closing goes back to the record list.
+        m_reviewDone = false;
+        closeWindow();
         return;
     }
     result->show();
@@ -208,8 +210,6 @@ void frmPSfilter::cmdOK_Click()
 
 void frmPSfilter::closingActions()
 {
-    if (!m_reviewDone)
-        ReturnToPersonWh();
 }
 
 } // namespace quenby

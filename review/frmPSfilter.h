@@ -19,6 +19,7 @@ public:
 
 protected:
     void closingActions() override;
+    bool returnsToRecordList() const override { return !m_reviewDone; }
 
 private:
     bool CheckFilterCondition();

@@ -1,6 +1,7 @@
 #include "review/frmPSfilterResult.h"
 
 #include "core/Clock.h"
+#include "core/Domain.h"
 #include "core/review/ReviewResults.h"
 #include "core/review/ReviewText.h"
 #include "output/SheetWriter.h"
@@ -123,9 +124,9 @@ void frmPSfilterResult::QueryFilterResult()
                 if (column == kMarkColumn) {
                     item->setText(column, corv::review::markListText(values.at(c)));
                     const QString mark = values.at(c).toString();
-                    if (mark == QLatin1String("12"))
+                    if (mark == corv::ReviewMark::Failed)
                         item->setForeground(column, Qt::red);
-                    else if (!values.at(c).isNull() && mark != QLatin1String("11"))
+                    else if (!values.at(c).isNull() && mark != corv::ReviewMark::Passed)
                         item->setForeground(column, Qt::blue);
                 } else {
                     item->setText(column, corv::review::valueText(values.at(c)));
@@ -173,7 +174,6 @@ void frmPSfilterResult::keyPressEvent(QKeyEvent* event)
 
 void frmPSfilterResult::closingActions()
 {
-    ReturnToPersonWh();
 }
 
 } // namespace quenby

@@ -2,7 +2,9 @@
 // The main window's commands, as data: for each menu item, the window it
 // opens and how (closing the other windows first, new or single instance,
 // values handed over, whether the failure flag is read, how it is shown,
-// which items it disables, the title of its error box).
+// which items it disables, the title of its error box), and what closing the
+// window does in the main window (the items it enables again, whether the
+// record list opens again).
 #include "ui/UiServices.h"
 
 #include <QList>
@@ -39,12 +41,24 @@ struct CommandRow {
     bool showsCountPanel = false; // panel 2 made visible
     QString errorTitle;           // empty: no error box of its own
     ui::Icon errorIcon = ui::Icon::Critical;
+    QStringList enableOnClose;    // menu items enabled again when the window closes (hidden ones stay as they are)
+    bool returnsOnClose = false;  // the record list opens again when the window closes
 };
 
 // Every command of the menu bar, in menu order.
 const QList<CommandRow>& commandTable();
 // The row of a menu item; nullptr when the item runs nothing.
 const CommandRow* commandRow(const QString& item);
+// The first row that opens a window class; nullptr when no command opens it.
+// Every row of one class says the same about closing.
+const CommandRow* commandRowOfWindow(const QString& windowClass);
+
+// The commands of the record list window's own menu bar, in menu order: the
+// main bar's commands with the list's differences (the bureau unit window
+// modeless, a new about window after closing the others, no record list
+// command; its exit ends the program without the main window's closing).
+const QList<CommandRow>& recordListCommandTable();
+const CommandRow* recordListCommandRow(const QString& item);
 
 // Creates a window by its class name; throws std::invalid_argument for an
 // unknown name.

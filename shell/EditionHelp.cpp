@@ -1,5 +1,6 @@
 #include "shell/EditionHelp.h"
 
+#include "core/Domain.h"
 #include "shell/FileHelpers.h"
 #include "shell/Globals.h"
 #include "ui/UiServices.h"
@@ -8,9 +9,9 @@ namespace quenby {
 
 QString editionHelpPath()
 {
-    if (gEditionType == 1)
+    if (gEditionType == corv::Edition::Bureau)
         return programFile(QStringLiteral("Ostrel帮助.chm"));
-    if (gEditionType == 2)
+    if (gEditionType == corv::Edition::Grassroots)
         return programFile(QStringLiteral("Pimsey帮助.chm"));
     return QString();
 }

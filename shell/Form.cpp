@@ -1,5 +1,8 @@
 #include "shell/Form.h"
 
+#include "shell/CommandTable.h"
+#include "shell/FrmMain.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMdiSubWindow>
@@ -53,10 +56,24 @@ void Form::closeEvent(QCloseEvent* event)
     if (!m_closing) {
         m_closing = true;
         closingActions();
+        runClosingEntry();
         m_closed = true;
         emit closed();
     }
     event->accept();
+}
+
+void Form::runClosingEntry()
+{
+    // The class name without its namespace names the window in the command table.
+    const QString windowClass = QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1);
+    const CommandRow* row = commandRowOfWindow(windowClass);
+    if (!row)
+        return;
+    for (const QString& item : row->enableOnClose)
+        enableMainMenuItem(item);
+    if (row->returnsOnClose && returnsToRecordList())
+        ReturnToPersonWh();
 }
 
 bool Form::event(QEvent* event)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QMdiSubWindow;
+class QMenu;
 
 namespace quenby {
 
@@ -24,6 +25,9 @@ public:
     virtual void setUp() {}
     // Runs each time the window becomes the active window.
     virtual void activated() {}
+    // The menus of a child window that carries its own menu bar, shown in
+    // the main window's bar while it is the active child; none by default.
+    virtual QList<QMenu*> ownMenus() const { return {}; }
 
     // Closes the window wherever it is shown (inside the main window or on
     // its own); false when the close was refused.
@@ -44,12 +48,20 @@ signals:
 
 protected:
     // What the window does when it is closed, by its own button, by another
-    // command's closing step or by the main window.
+    // command's closing step or by the main window. Afterwards the window's
+    // entry in the command table says what the main window does (the items
+    // enabled again, back to the record list).
     virtual void closingActions() {}
+    // Whether this closing goes back to the record list where the command
+    // table says so; a window may decline for one closing.
+    virtual bool returnsToRecordList() const { return true; }
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    // The closing entry of the window's class in the command table.
+    void runClosingEntry();
+
     bool m_closing = false;
     bool m_closed = false;
 };

@@ -1,5 +1,6 @@
 #include "shell/FrmMain.h"
 
+#include "core/Domain.h"
 #include "core/Environment.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
@@ -12,13 +13,16 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <cmath>
 #include <stdexcept>
 
 namespace quenby {
@@ -76,14 +80,33 @@ const MenuEntry kMenuBar[] = {
 
 const QString kSettingsSection = QStringLiteral("Settings");
 
-int settingTwips(const QString& key, int defaultTwips)
+// Stored positions and sizes beyond this many twips (over 13,000 pixels)
+// are damage, not a window's place.
+constexpr double kTwipsBound = 200000.0;
+
+int settingTwips(const QString& key, int defaultTwips, double lowest)
 {
     const QString stored =
         platform::GetSetting(platform::applicationTitle(), kSettingsSection, key, QString::number(defaultTwips));
     bool isNumber = false;
     const double value = stored.trimmed().toDouble(&isNumber);
-    // A stored value that is not a number counts as not stored.
-    return isNumber ? int(value) : defaultTwips;
+    // A stored value that is not a number, or no sensible one, counts as
+    // not stored.
+    if (!isNumber || !std::isfinite(value) || value < lowest || value > kTwipsBound)
+        return defaultTwips;
+    return int(value);
+}
+
+bool onSomeScreen(const QRect& frame)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        // Enough of the window to grab its title bar.
+        const QRect shown = screen->availableGeometry().intersected(frame);
+        if (shown.width() >= 40 && shown.height() >= 20)
+            return true;
+    }
+    return screens.isEmpty();
 }
 
 } // namespace
@@ -97,17 +120,37 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
     background.setColorAt(1, QColor(160, 190, 225));
     m_mdi->setBackground(background);
     setCentralWidget(m_mdi);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* frame) {
-        if (frame) {
-            if (auto* form = qobject_cast<Form*>(frame->widget()); form && !form->isClosing())
-                form->activated();
-        }
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        auto* form = frame ? qobject_cast<Form*>(frame->widget()) : nullptr;
+        // The active child's own menu bar stands in place of this one.
+        useMenus(form && !form->isClosing() ? form->ownMenus() : QList<QMenu*>());
+        if (form && !form->isClosing())
+            form->activated();
     });
     buildMenus();
     buildStatusBar();
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain()
+{
+    // The children go after this body: their frames must no longer reach
+    // this window's members.
+    disconnect(m_mdi, nullptr, this, nullptr);
+}
+
+void FrmMain::useMenus(const QList<QMenu*>& menus)
+{
+    const bool own = menus.isEmpty();
+    if (own && m_ownMenusShown)
+        return;
+    QMenuBar* bar = menuBar();
+    const QList<QAction*> shown = bar->actions();
+    for (QAction* action : shown)
+        bar->removeAction(action);
+    for (QMenu* menu : own ? m_topMenus : menus)
+        bar->addAction(menu->menuAction());
+    m_ownMenusShown = own;
+}
 
 void FrmMain::buildMenus()
 {
@@ -120,6 +163,7 @@ void FrmMain::buildMenus()
             menu->setSeparatorsCollapsible(false);
             menu->setObjectName(name);
             m_menus.insert(name, menu);
+            m_topMenus.append(menu);
             action = menu->menuAction();
         } else {
             QMenu* parentMenu = m_menus.value(QString::fromUtf8(entry.parent));
@@ -195,12 +239,17 @@ bool FrmMain::panelVisible(int panel) const
 
 void FrmMain::restorePosition()
 {
-    const int left = settingTwips(QStringLiteral("MainLeft"), 1000);
-    const int top = settingTwips(QStringLiteral("MainTop"), 1000);
-    const int width = settingTwips(QStringLiteral("MainWidth"), 6500);
-    const int height = settingTwips(QStringLiteral("MainHeight"), 6500);
-    move(platform::twipsToPixels(left), platform::twipsToPixels(top));
-    resize(platform::twipsToPixels(width), platform::twipsToPixels(height));
+    const int left = settingTwips(QStringLiteral("MainLeft"), 1000, -kTwipsBound);
+    const int top = settingTwips(QStringLiteral("MainTop"), 1000, -kTwipsBound);
+    const int width = settingTwips(QStringLiteral("MainWidth"), 6500, 0);
+    const int height = settingTwips(QStringLiteral("MainHeight"), 6500, 0);
+    QRect frame(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
+                platform::twipsToPixels(height));
+    // A window placed off every screen goes back to the default place.
+    if (!onSomeScreen(frame))
+        frame.moveTopLeft(QPoint(platform::twipsToPixels(1000), platform::twipsToPixels(1000)));
+    move(frame.topLeft());
+    resize(frame.size());
 }
 
 void FrmMain::savePosition()
@@ -220,11 +269,12 @@ void FrmMain::load()
 {
     restorePosition();
     setWindowTitle(platform::applicationTitle()
-                   + (gEditionType == 1 ? QStringLiteral("（Ostrel）")
-                                        : gEditionType == 2 ? QStringLiteral("（Pimsey）") : QString()));
+                   + (gEditionType == corv::Edition::Bureau       ? QStringLiteral("（Ostrel）")
+                      : gEditionType == corv::Edition::Grassroots ? QStringLiteral("（Pimsey）")
+                                                                  : QString()));
     gPhotoPath = programFile(QStringLiteral("ExpertPhotos"));
     setPanelVisible(2, false);
-    if (gEditionType == 1) {
+    if (gEditionType == corv::Edition::Bureau) {
         LoadOwnUnitInfo();
     } else {
         gUnitCode.clear();
@@ -235,7 +285,7 @@ void FrmMain::load()
         return;
     for (const char* name : {"MnuUserUnitSet", "MnuBrowseOption", "a"})
         menuItem(QString::fromLatin1(name))->setVisible(false);
-    if (gEditionType != 1) {
+    if (gEditionType != corv::Edition::Bureau) {
         for (const char* name : {"mnuOutPutList", "mnuDeptInfo", "mnuZZ", "MnuStat"})
             menuItem(QString::fromLatin1(name))->setVisible(false);
     }
@@ -267,12 +317,18 @@ void FrmMain::LoadOwnUnitInfo()
 
 void FrmMain::showChild(Form* window, bool maximised)
 {
+    // The frame holds the window at the size the window gave itself, not at
+    // the frame's own small default.
+    const QSize designed = window->size();
     QMdiSubWindow* frame = m_mdi->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    if (maximised)
+    if (maximised) {
         frame->showMaximized();
-    else
+    } else {
         frame->show();
+        const QMargins margins = frame->contentsMargins();
+        frame->resize(designed.grownBy(margins).expandedTo(frame->minimumSizeHint()));
+    }
     m_mdi->setActiveSubWindow(frame);
 }
 
@@ -359,8 +415,14 @@ void FrmMain::ReturnToPersonWh()
 
 void FrmMain::runCommand(const QString& item)
 {
-    const CommandRow* row = commandRow(item);
-    if (!row || programEnding())
+    if (const CommandRow* row = commandRow(item))
+        runCommandRow(*row);
+}
+
+void FrmMain::runCommandRow(const CommandRow& commandRow)
+{
+    const CommandRow* row = &commandRow;
+    if (programEnding())
         return;
     try {
         switch (row->kind) {
@@ -500,8 +562,11 @@ void ReturnToPersonWh()
 
 void enableMainMenuItem(const QString& name)
 {
-    if (gMainForm)
-        gMainForm->setItemEnabled(name, true);
+    // An item hidden in this edition stays as it is.
+    if (!gMainForm)
+        return;
+    if (QAction* item = gMainForm->menuItem(name); item && item->isVisible())
+        item->setEnabled(true);
 }
 
 } // namespace quenby

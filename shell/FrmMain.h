@@ -2,8 +2,8 @@
 // The main window: a frame that holds the record list and the other child
 // windows, carries the menu bar from which every working window is opened,
 // and shows the status bar. Closing it ends the program.
-#include "widgets/Skin.h"
 #include "shell/CommandTable.h"
+#include "widgets/Skin.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -38,6 +38,13 @@ public:
 
     // Runs the command of a menu item, as choosing it does.
     void runCommand(const QString& item);
+    // Runs a command of either menu bar (errors reported as its row says).
+    void runCommandRow(const CommandRow& row);
+
+    // The menus the bar shows: a child window's own (the record list's),
+    // or this window's own when the list is empty.
+    void useMenus(const QList<QMenu*>& menus);
+    bool showsOwnMenus() const { return m_ownMenusShown; }
 
     // A menu item (or a menu's own item) by its name; nullptr when unknown.
     QAction* menuItem(const QString& name) const;
@@ -74,14 +81,17 @@ private:
     QMdiArea* m_mdi = nullptr;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
+    QList<QMenu*> m_topMenus;
+    bool m_ownMenusShown = true;
     QLabel* m_panels[4] = {};
     platform::Skin Skin1;
     QHash<QString, QPointer<Form>> m_single;
     bool m_closing = false;
 };
 
-// What the working windows do to the main window when they close; nothing
-// when there is no main window.
+// What closing a working window does to the main window, run from the
+// window's entry in the command table (Form); nothing when there is no main
+// window. A menu item hidden in this edition is not enabled.
 void ReturnToPersonWh();
 void enableMainMenuItem(const QString& name);
 

@@ -1,8 +1,13 @@
 #include "shell/MainModule.h"
 
+#include "core/Domain.h"
+#include "core/records/RecordList.h"
 #include "core/SingleInstance.h"
+#include "core/records/ZZStyleStore.h"
+#include "widgets/EnterKey.h"
 #include "shell/FileHelpers.h"
 #include "shell/Globals.h"
+#include "shell/ProgramIcon.h"
 #include "shell/ValueHelpers.h"
 #include "shell/frmWelCome.h"
 #include "ui/UiServices.h"
@@ -45,10 +50,25 @@ bool OpenDbConnection()
         connection->Open(path, true);
         // A damaged file opens without complaint; reading its schema tells.
         connection->scalar(QStringLiteral("select count(*) from sqlite_master"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A database another program holds is not damaged: saying so could
+        // lead a clerk to restore an old copy over good data.
+        const auto* dbError = dynamic_cast<const db::DbError*>(&error);
+        if (dbError && dbError->busy()) {
+            ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile
+                           + QStringLiteral(" 正被其他程序使用，暂时无法打开！请关闭使用它的程序后再试。"),
+                       ui::Buttons::OK, ui::Icon::Exclamation, kConnectionTitle);
+            return false;
+        }
         ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile + QStringLiteral(" 已损坏或无法打开！"),
                    ui::Buttons::OK, ui::Icon::Critical, kConnectionTitle);
         return false;
+    }
+    try {
+        // Older databases lack the display-order indexes the record list is read by.
+        corv::RecordListSource::ensureDisplayOrderIndexes(*connection);
+    } catch (const std::exception&) {
+        // A database that cannot take them (read-only) is still usable, only slower.
     }
     gConn = std::move(connection);
     return true;
@@ -56,38 +76,22 @@ bool OpenDbConnection()
 
 void LoadZZStyle()
 {
-    gZZType = 1;
+    gZZType = corv::kFirstCategory;
     try {
-        db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from ZZStyle"), 0);
-        if (!rs->Eof()) {
-            const QVariant value = rs->value(QStringLiteral("ZZType"));
-            if (!value.isNull()) {
-                const QString text = value.toString();
-                for (int category = 1; category <= 7; ++category) {
-                    if (text == QString::number(category)) {
-                        gZZType = category;
-                        break;
-                    }
-                }
-            }
-        }
-        ReleaseRecordset(rs);
+        if (!gConn || !gConn->isOpen())
+            return;
+        gZZType = corv::CategoryOfZZType(corv::ReadZZStyle(*gConn).zzType);
     } catch (...) {
-        gZZType = 1;
+        gZZType = corv::kFirstCategory;
     }
 }
 
 bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& zzYear)
 {
     try {
-        db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from ZZStyle"), 0);
-        const int rows = rs->RecordCount();
-        ReleaseRecordset(rs);
-        const QVariantList values = {zzType, typeName, zzYear};
-        if (rows == 0)
-            gConn->Execute(QStringLiteral("insert into ZZStyle (ZZType, TypeName, ZZYear) values (?, ?, ?)"), values);
-        else
-            gConn->Execute(QStringLiteral("update ZZStyle set ZZType = ?, TypeName = ?, ZZYear = ?"), values);
+        if (!gConn || !gConn->isOpen())
+            return false;
+        corv::SaveZZStyle(*gConn, zzType, typeName, zzYear);
         return true;
     } catch (...) {
         return false;
@@ -96,19 +100,17 @@ bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& 
 
 ZZStyleRow ReadZZStyle()
 {
-    db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from ZZStyle"), 0);
-    ZZStyleRow row;
-    if (!rs->Eof()) {
-        row.exists = true;
-        row.zzType = rs->value(QStringLiteral("ZZType")).toString();
-        row.typeName = rs->value(QStringLiteral("TypeName")).toString();
-        row.zzYear = rs->value(QStringLiteral("ZZYear")).toString();
-    }
-    return row;
+    if (!gConn || !gConn->isOpen())
+        throw db::DbError(QStringLiteral("数据库连接未打开。"));
+    return corv::ReadZZStyle(*gConn);
 }
 
 bool StartUp(short editionFlag)
 {
+    // Every window shows the program's icon, and Enter presses the focused
+    // button in every window.
+    QApplication::setWindowIcon(ProgramIcon());
+    platform::enterPressesFocusedButton();
     releaseInstanceLock();
     auto lock = std::make_unique<platform::SingleInstance>(programFolder());
     if (!lock->tryAcquire()) {
@@ -136,9 +138,16 @@ int Main(short editionFlag)
     // The program ends when its main window closes (or the welcome window
     // before entering), not when no window happens to be visible.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (!StartUp(editionFlag))
-        return 1;
-    return QApplication::exec();
+    // A start that ends on its message is an orderly end: it says so in the
+    // log like every other end.
+    if (!StartUp(editionFlag)) {
+        EndProgram(0);
+        return 0;
+    }
+    const int code = QApplication::exec();
+    if (!programEnding())
+        EndProgram(code);
+    return code;
 }
 
 } // namespace quenby

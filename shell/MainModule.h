@@ -1,6 +1,8 @@
 #pragma once
 // Start-up of the main program, the shared connection and the current
 // funding category kept in the one-row table ZZStyle.
+#include "core/records/ZZStyleStore.h"
+
 #include <QString>
 
 namespace quenby {
@@ -28,12 +30,7 @@ void LoadZZStyle();
 bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& zzYear);
 
 // The stored row of ZZStyle (the first one counts); throws when it cannot be read.
-struct ZZStyleRow {
-    bool exists = false;
-    QString zzType;
-    QString typeName;
-    QString zzYear;
-};
+using corv::ZZStyleRow;
 ZZStyleRow ReadZZStyle();
 
 } // namespace quenby

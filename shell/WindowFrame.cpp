@@ -1,7 +1,7 @@
 #include "shell/WindowFrame.h"
 
-#include "widgets/Skin.h"
 #include "shell/Form.h"
+#include "widgets/Skin.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -145,20 +145,6 @@ bool CollectCheckedKeys(QTreeWidget* list, KeyCollection& keys)
     return true;
 }
 
-QString CollectionToSqlList(const KeyCollection& keys)
-{
-    if (keys.isEmpty())
-        return QString(QLatin1String(""));
-    QStringList quoted;
-    quoted.reserve(keys.count());
-    for (const QString& key : keys.elements()) {
-        QString inner = key;
-        inner.replace(QLatin1Char('\''), QLatin1String("''"));
-        quoted.append(QLatin1Char('\'') + inner + QLatin1Char('\''));
-    }
-    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
 bool IsInCollections(const QString& value, const KeyCollection& first, const KeyCollection& second)
 {
     return first.elements().contains(value) || second.elements().contains(value);

@@ -1,6 +1,7 @@
 #pragma once
 // Report-style lists filled from recordsets, and key lists from ticked rows.
 // A list is a QTreeWidget used flat; each item carries its record key.
+#include "core/RecordsetModel.h"
 #include "db/Recordset.h"
 #include "shell/KeyCollection.h"
 
@@ -13,17 +14,11 @@ class QTreeWidgetItem;
 
 namespace quenby {
 
-// One list column: header caption, field shown, value kind for FieldToText,
-// width factor (the column is 720 × factor twips wide).
-struct ListColumn {
-    QString caption;
-    QString field;
-    int kind = 0;
-    double width = 1.0;
-};
-// The list column table; the first row is the first list column. An empty
-// table stands for "no table": the list is then only refreshed.
-using ListColumns = QList<ListColumn>;
+// The list column table (core/RecordsetModel.h); the first row is the first
+// list column. An empty table stands for "no table": the list is then only
+// refreshed.
+using corv::ListColumn;
+using corv::ListColumns;
 
 // Gives a list's rows check boxes (ticks decide the rows of several commands).
 void setListCheckBoxes(QTreeWidget* list, bool on);
@@ -55,9 +50,7 @@ private:
 
 // Adds the key of every ticked item, in list order; true when it completes.
 bool CollectCheckedKeys(QTreeWidget* list, KeyCollection& keys);
-// "('k1','k2')" for the IN list of a query (an apostrophe inside a key
-// written twice); the empty text for an empty collection.
-QString CollectionToSqlList(const KeyCollection& keys);
+// Keys reach a query as bound parameters: see core/KeyLists.h.
 // True when the value equals an element of either collection (exact compare).
 bool IsInCollections(const QString& value, const KeyCollection& first, const KeyCollection& second);
 

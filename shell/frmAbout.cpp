@@ -1,4 +1,5 @@
 #include "shell/frmAbout.h"
+#include "shell/ProgramIcon.h"
 
 #include "shell/DeveloperInfo.h"
 #include "shell/FileHelpers.h"
@@ -41,7 +42,9 @@ frmAbout::frmAbout(QWidget* parent)
 
     auto* picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    picIcon->setFixedSize(56, 56);
+    picIcon->setAlignment(Qt::AlignCenter);
+    picIcon->setPixmap(ProgramIcon().pixmap(48, 48));
     auto* Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setFrameShape(QFrame::Box);
@@ -182,12 +185,6 @@ void frmAbout::keyPressEvent(QKeyEvent* event)
     default:
         Form::keyPressEvent(event);
     }
-}
-
-void frmAbout::closingActions()
-{
-    if (gMainForm)
-        gMainForm->ReturnToPersonWh();
 }
 
 } // namespace quenby

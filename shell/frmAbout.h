@@ -1,8 +1,8 @@
 #pragma once
 // The about window: product title, the developer's lines, and the system
 // information program. Closing it returns to the record list.
-#include "widgets/Skin.h"
 #include "shell/Form.h"
+#include "widgets/Skin.h"
 
 class QLabel;
 class QPushButton;
@@ -33,7 +33,6 @@ public:
     QPushButton* cmdSysInfo = nullptr;
 
 protected:
-    void closingActions() override;
     // Enter and Esc press the OK button.
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "shell/frmWelCome.h"
 
+#include "core/Domain.h"
 #include "shell/EditionHelp.h"
 #include "shell/FileHelpers.h"
 #include "shell/FrmMain.h"
@@ -75,9 +76,9 @@ frmWelCome::frmWelCome(QWidget* parent)
 
 void frmWelCome::setUp()
 {
-    if (gEditionType == 1)
+    if (gEditionType == corv::Edition::Bureau)
         VersionInfo->setText(QStringLiteral("Ostrel V2.0"));
-    else if (gEditionType == 2)
+    else if (gEditionType == corv::Edition::Grassroots)
         VersionInfo->setText(QStringLiteral("Pimsey V2.0"));
     Skin1.load(gSkinPath);
     Skin1.apply(this);

@@ -1,8 +1,8 @@
 #pragma once
 // The first window: names the edition and offers entering the system, the
 // edition's help file and the procedure document.
-#include "widgets/Skin.h"
 #include "shell/Form.h"
+#include "widgets/Skin.h"
 
 class QLabel;
 class QPushButton;

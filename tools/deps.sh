@@ -4,7 +4,7 @@
 #   tools/deps.sh test     and what the tests need besides (LibreOffice renders
 #                          the templates, poppler-utils reads the PDFs)
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           libsqlite3-dev libzip-dev libpugixml-dev libbenchmark-dev
           ccache xauth xvfb fonts-noto-cjk arj 7zip unicode-data)
 test_packages=(libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils)

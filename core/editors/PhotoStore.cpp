@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace velmora {
@@ -29,6 +32,12 @@ void RemovePhotoFile(const QString& folder, const QString& key)
 {
     const QString path = PhotoFilePath(folder, key);
     QFileInfo info(path);
+    // A link goes itself, its target untouched (dangling ones too).
+    if (info.isSymLink()) {
+        if (!QFile::remove(path))
+            fail(QStringLiteral("无法删除照片文件：%1").arg(path));
+        return;
+    }
     if (!info.exists() || !info.isFile())
         return;
     QFile file(path);
@@ -51,7 +60,14 @@ QString PhotoStore::existingPhotoPath(const QString& key) const
 {
     const QString path = photoPath(key);
     const QFileInfo info(path);
-    return info.exists() && info.isFile() ? path : QString();
+    if (!info.exists() || !info.isFile())
+        return QString();
+    // A link whose real file lies outside the photo folder is no photo.
+    const QString folder = QFileInfo(m_folder).canonicalFilePath();
+    const QString real = info.canonicalFilePath();
+    if (folder.isEmpty() || QFileInfo(real).absolutePath() != folder)
+        return QString();
+    return path;
 }
 
 bool PhotoStore::withinSizeLimit(const QString& path)
@@ -72,15 +88,22 @@ void PhotoStore::copyPicture(const QString& source, const QString& target)
     in.close();
 
     const QFileInfo targetInfo(target);
-    if (targetInfo.exists() && !targetInfo.isWritable())
+    // A link in the target's place is replaced, never written through.
+    if (!targetInfo.isSymLink() && targetInfo.exists() && !targetInfo.isWritable())
         fail(QStringLiteral("照片文件是只读的：%1").arg(target));
-    // Written beside the target and renamed over it, so a failed copy never
-    // leaves half a photo behind.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    // Written beside the target and renamed over its name, so a failed copy
+    // never leaves half a photo behind.
+    QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.photo-XXXXXX.tmp"));
+    if (!out.open())
         fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, out.errorString()));
-    if (out.write(bytes) != bytes.size() || !out.commit())
+    if (out.write(bytes) != bytes.size() || !out.flush())
         fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, out.errorString()));
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                       | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    out.close();
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    out.setAutoRemove(false); // renamed: nothing left to remove
 }
 
 } // namespace velmora

@@ -12,7 +12,7 @@ namespace velmora {
 QString PhotoFilePath(const QString& folder, const QString& key);
 
 // Deletes the photo of a key, also when it is read-only; without a file
-// nothing happens. A key not of the minted shape or a file that cannot be
+// nothing happens; a link is removed itself, never what it points to. A key not of the minted shape or a file that cannot be
 // deleted is an error (std::invalid_argument, std::runtime_error).
 void RemovePhotoFile(const QString& folder, const QString& key);
 
@@ -28,13 +28,15 @@ public:
     // The full path the key's photo has; std::invalid_argument for a key
     // that is not of the minted shape.
     QString photoPath(const QString& key) const;
-    // The same when that file exists, else an empty text.
+    // The same when that file exists in the folder, else an empty text (a
+    // link to a file outside the folder counts as no photo).
     QString existingPhotoPath(const QString& key) const;
 
     // Whether a chosen file is small enough to be taken.
     static bool withinSizeLimit(const QString& path);
 
-    // Copies the picture's bytes over the target, replacing it. A source
+    // Copies the picture's bytes over the target, replacing it (a link in
+    // its place is replaced, never written through). A source
     // that no longer exists, a target that is write-protected or a folder
     // that cannot be written are errors (std::runtime_error); the target
     // is then left as it was.

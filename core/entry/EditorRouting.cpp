@@ -1,5 +1,6 @@
 #include "core/entry/EditorRouting.h"
 
+#include "core/Domain.h"
 namespace velmora {
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 struct ProjectCaptionRule {
     const char16_t* caption;
     const char* code;         // every category but the collective one
-    const char* collectiveCode; // category 6
+    const char* collectiveCode; // the collective category
 };
 const ProjectCaptionRule kProjectCaptions[] = {
     {u"项目工作进度计划", "P02_DG", "P02_DG"},
@@ -17,19 +18,19 @@ const ProjectCaptionRule kProjectCaptions[] = {
     {u"项目总体经费使用\u2026", "P03", "C04"},
 };
 
-constexpr int kCollectiveCategory = 6;
-constexpr int kSkillsCategory = 7;
+using corv::kCollectiveCategory;
+constexpr int kSkillsCategory = corv::CategoryG;
 
 // Funding states and the first letters of the keys each makes read-only.
 struct StateLock {
-    const char* state;
+    const QString* state;
     const char* lockedLetters;
     int openProjectGroup; // the group whose P01 stays editable
     bool plansOpen;       // keys beginning "Pl" stay editable
 };
 const StateLock kStateLocks[] = {
-    {"02", "ABCGP", PlanGroup, true},
-    {"03", "ABCGPEM", CompletionGroup, false},
+    {&corv::FundingState::Funded, "ABCGP", PlanGroup, true},
+    {&corv::FundingState::Completed, "ABCGPEM", CompletionGroup, false},
 };
 
 bool isCategory(const QVariant& value, int category)
@@ -43,30 +44,30 @@ bool isCategory(const QVariant& value, int category)
 
 QString EditorCodeFor(const MenuChoice& choice, int fundingType, const std::optional<QVariant>& storedCategory)
 {
-    if (choice.key == QLatin1String("A01")) {
+    if (choice.key == corv::SetCode::Person) {
         if (fundingType == kSkillsCategory && (!storedCategory || isCategory(*storedCategory, kSkillsCategory)))
             return QStringLiteral("G01");
-        return QStringLiteral("A01");
+        return corv::SetCode::Person;
     }
-    if (choice.key != QLatin1String("P01"))
+    if (choice.key != corv::SetCode::Project)
         return choice.key;
     if (choice.group == PlanGroup)
-        return fundingType == 1 ? QStringLiteral("PP01A") : QStringLiteral("PP01");
+        return fundingType == corv::CategoryA ? QStringLiteral("PP01A") : QStringLiteral("PP01");
     if (choice.group == CompletionGroup)
         return QStringLiteral("JP01");
     for (const ProjectCaptionRule& rule : kProjectCaptions) {
         if (choice.caption == QString::fromUtf16(rule.caption))
             return QString::fromLatin1(fundingType == kCollectiveCategory ? rule.collectiveCode : rule.code);
     }
-    return QStringLiteral("P01");
+    return corv::SetCode::Project;
 }
 
 SetLock LockFor(const QString& fundingState, const MenuChoice& choice)
 {
     for (const StateLock& lock : kStateLocks) {
-        if (fundingState != QLatin1String(lock.state))
+        if (fundingState != *lock.state)
             continue;
-        if (choice.key == QLatin1String("P01") && choice.group == lock.openProjectGroup)
+        if (choice.key == corv::SetCode::Project && choice.group == lock.openProjectGroup)
             return SetLock::Unlock;
         if (choice.key.isEmpty() || !QString::fromLatin1(lock.lockedLetters).contains(choice.key.at(0)))
             return SetLock::Leave;

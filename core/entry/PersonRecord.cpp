@@ -1,5 +1,7 @@
 #include "core/entry/PersonRecord.h"
 
+#include "core/Domain.h"
+#include "core/records/ZZStyleStore.h"
 #include "db/Recordset.h"
 
 #include <QRegularExpression>
@@ -29,21 +31,17 @@ QString quoted(const QString& name)
 
 void LoadFundingType(OpenRecord& record, db::Connection& conn)
 {
-    record.FundingType = 1;
+    record.FundingType = corv::kFirstCategory;
     try {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT ZZType, ZZYear FROM ZZStyle"), conn, db::LockType::Optimistic);
-        if (rs.Eof()) {
+        const corv::ZZStyleRow row = corv::ReadZZStyle(conn);
+        if (!row.exists) {
             record.FundingYear.clear();
             return;
         }
-        const QString type = rs.value(QStringLiteral("ZZType")).toString();
-        static const QRegularExpression oneToSeven(QStringLiteral("^[1-7]$"));
-        if (oneToSeven.match(type).hasMatch())
-            record.FundingType = type.toInt();
-        record.FundingYear = rs.value(QStringLiteral("ZZYear")).toString();
+        record.FundingType = corv::CategoryOfZZType(row.zzType);
+        record.FundingYear = row.zzYear;
     } catch (const std::exception&) {
-        record.FundingType = 1;
+        record.FundingType = corv::kFirstCategory;
         record.FundingYear.clear();
     }
 }
@@ -185,9 +183,9 @@ void PersonRecord::DeleteRecord(const QString& key) const
     catalogue.Open(QStringLiteral("SELECT TblName FROM S_InfoTable ORDER BY OtherProp"), m_conn);
     for (; !catalogue.Eof(); catalogue.MoveNext())
         addTable(catalogue.value(0).toString());
-    addTable(QStringLiteral("A01"));
-    addTable(QStringLiteral("B01"));
-    addTable(QStringLiteral("P01"));
+    addTable(corv::SetCode::Person);
+    addTable(corv::SetCode::Unit);
+    addTable(corv::SetCode::Project);
 
     db::TransactionGuard transaction(m_conn);
     for (const QString& table : tables)

@@ -1,8 +1,9 @@
 #include "core/entry/PersonWhSave.h"
 
-#include "core/fields/CheckFieldValue.h"
-#include "core/entry/PersonRecord.h"
+#include "core/Domain.h"
 #include "core/Keys.h"
+#include "core/entry/PersonRecord.h"
+#include "core/fields/CheckFieldValue.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -16,9 +17,9 @@ namespace velmora {
 
 namespace {
 
-const QString kTableA01 = QStringLiteral("A01");
-const QString kTableB01 = QStringLiteral("B01");
-const QString kTableP01 = QStringLiteral("P01");
+const QString& kTableA01 = corv::SetCode::Person;
+const QString& kTableB01 = corv::SetCode::Unit;
+const QString& kTableP01 = corv::SetCode::Project;
 // An empty text that is not null: the column gets "", not the database null.
 const QString kEmptyText = QStringLiteral("");
 
@@ -202,13 +203,13 @@ QString quoted(const QString& name)
 
 SaveCase ChooseSaveCase(const QString& table, qint32 dealType)
 {
-    if (table == kTableA01 && dealType == 0)
+    if (table == kTableA01 && dealType == corv::OpAdd)
         return SaveCase::NewPerson;
-    if (table == kTableA01 && dealType == 4)
+    if (table == kTableA01 && dealType == corv::OpModify)
         return SaveCase::PersonUpdate;
-    if (table == kTableB01 && dealType == 0)
+    if (table == kTableB01 && dealType == corv::OpAdd)
         return SaveCase::NewUnit;
-    if (table == kTableB01 && dealType == 4)
+    if (table == kTableB01 && dealType == corv::OpModify)
         return SaveCase::UnitUpdate;
     if (table == kTableP01)
         return SaveCase::ProjectUpdate;
@@ -325,12 +326,12 @@ std::optional<QString> PersonWhSave::Write(const SavePlan& plan, const SaveConte
         QList<SavePlan::Column> columns{{QStringLiteral("A00"), key},
                                         {QStringLiteral("A0199"), qlonglong(plan.displayOrder)}};
         columns += plan.columns;
-        columns.append({QStringLiteral("A0136"), QStringLiteral("0") + QString::number(context.fundingType)});
+        columns.append({QStringLiteral("A0136"), corv::categoryCode(context.fundingType)});
         columns.append({QStringLiteral("A0137"), context.fundingYear});
         insertRow(kTableA01, columns);
         name = storedName(kTableA01, QStringLiteral("A0101"), key);
         insertRow(kTableP01, {{QStringLiteral("A00"), key},
-                              {QStringLiteral("P0123"), QStringLiteral("01")},
+                              {QStringLiteral("P0123"), corv::FundingState::Applied},
                               {QStringLiteral("P0120"), kEmptyText}});
         transaction.commit();
         return name;
@@ -344,7 +345,7 @@ std::optional<QString> PersonWhSave::Write(const SavePlan& plan, const SaveConte
         insertRow(kTableB01, columns);
         name = storedName(kTableB01, QStringLiteral("B0101"), key);
         insertRow(kTableP01, {{QStringLiteral("A00"), key},
-                              {QStringLiteral("P0123"), QStringLiteral("01")},
+                              {QStringLiteral("P0123"), corv::FundingState::Applied},
                               {QStringLiteral("P0120"), kEmptyText},
                               {QStringLiteral("P0111"), context.unitCode.isNull() ? kEmptyText : context.unitCode}});
         transaction.commit();

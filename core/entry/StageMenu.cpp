@@ -1,19 +1,20 @@
 #include "core/entry/StageMenu.h"
 
+#include "core/Domain.h"
 #include "db/Recordset.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kCollectiveCategory = 6;
+using corv::kCollectiveCategory;
 
 // The stage list row whose plan list a category's plan group shows.
 QString planRowOf(int fundingType)
 {
     if (fundingType == kCollectiveCategory)
-        return QStringLiteral("06");
-    return fundingType == 1 ? QStringLiteral("01") : QStringLiteral("02");
+        return corv::categoryCode(kCollectiveCategory);
+    return corv::categoryCode(fundingType == corv::CategoryA ? corv::CategoryA : corv::CategoryB);
 }
 
 // The project group shows the budget and fund-use plan as views of the
@@ -21,9 +22,9 @@ QString planRowOf(int fundingType)
 QString projectItemKey(const QString& table, int fundingType)
 {
     if (table == QLatin1String("P03") || table == QLatin1String("C04"))
-        return QStringLiteral("P01");
-    if (table == QLatin1String("P02") && (fundingType == 4 || fundingType == 7))
-        return QStringLiteral("P01");
+        return corv::SetCode::Project;
+    if (table == QLatin1String("P02") && (fundingType == corv::CategoryD || fundingType == corv::CategoryG))
+        return corv::SetCode::Project;
     return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "arj/PackageArchiver.h"
 #include "core/Domain.h"
+#include "core/Keys.h"
 #include "db/PreparedStatement.h"
 #include "db/Recordset.h"
 #include "db/RecordsetXml.h"
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSet>
 #include <filesystem>
 #include <system_error>
@@ -50,7 +50,7 @@ bool isRegularFile(const QString& path)
 void requireGuidKeys(const QStringList& keys)
 {
     for (const QString& key : keys) {
-        if (!isGuidKey(key))
+        if (!IsGuidKey(key))
             throw ExchangeError(QStringLiteral("人员或单位编号“%1”不合法。").arg(key));
     }
 }
@@ -104,21 +104,21 @@ db::Rowset readMember(const QString& path)
 Notice missingMemberNotice(const QString& code)
 {
     return {QStringLiteral("系统需要的人员信息文件“") + Member::ofSet(code) + QStringLiteral("”不存在,无法导入!"),
-            kMergeTitle, Notice::Icon::Critical};
+            kMergeTitle, ui::Icon::Critical};
 }
 
 Notice unreadableMemberNotice(const QString& code)
 {
     return {QStringLiteral("上报文件”") + Member::ofSet(code)
                 + QStringLiteral("“无法打开，请确认是否为合法的数据文件或该文件已被破坏"),
-            kMergeTitle, Notice::Icon::Critical};
+            kMergeTitle, ui::Icon::Critical};
 }
 
 Notice foreignColumnNotice(const QString& code, const QString& column)
 {
     return {QStringLiteral("上报文件“%1”中的字段“%2”在本系统的信息集“%3”中不存在,无法导入!")
                 .arg(Member::ofSet(code), column, code),
-            kMergeTitle, Notice::Icon::Critical};
+            kMergeTitle, ui::Icon::Critical};
 }
 
 // A member read and matched against the local table.
@@ -344,13 +344,6 @@ ExchangeError::ExchangeError(const QString& description)
 {
 }
 
-bool isGuidKey(const QString& key)
-{
-    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
-        QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")));
-    return shape.match(key).hasMatch();
-}
-
 QString keyListParameter(const QStringList& keys)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
@@ -363,7 +356,7 @@ QString keyListSql()
 
 Notice emptySetListNotice()
 {
-    return {QStringLiteral("系统没有设置人员信息集！"), QStringLiteral("人员信息导入导出"), Notice::Icon::Exclamation};
+    return {QStringLiteral("系统没有设置人员信息集！"), QStringLiteral("人员信息导入导出"), ui::Icon::Exclamation};
 }
 
 QList<InfoSet> GetInfoSetList(db::Connection& conn, const Kinds& kinds)
@@ -553,9 +546,9 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
     if (sets.isEmpty())
         return Outcome::failure(emptySetListNotice());
     for (const QString& key : persons + units) {
-        if (!isGuidKey(key))
+        if (!IsGuidKey(key))
             return Outcome::failure({QStringLiteral("上报文件中的编号“%1”不合法,无法导入!").arg(key), kMergeTitle,
-                                     Notice::Icon::Critical});
+                                     ui::Icon::Critical});
     }
     if (filesIn(folder).isEmpty())
         return Outcome::failure({});
@@ -647,14 +640,14 @@ Outcome ImportPersonPhotos(const QString& folder, const QStringList& persons, co
         if (photoFolder.isEmpty() || !target.exists())
             return Outcome::success();
         for (const QString& key : persons) {
-            if (!isGuidKey(key))
+            if (!IsGuidKey(key))
                 throw ExchangeError(QStringLiteral("人员编号“%1”不合法。").arg(key));
             const QString photo = source.filePath(Member::photoOf(key));
             if (isRegularFile(photo))
                 copyReplacing(photo, target.filePath(Member::photoOf(key)));
         }
     } catch (const ExchangeError& error) {
-        return Outcome::failure({error.description(), QStringLiteral("人员照片导入"), Notice::Icon::Exclamation});
+        return Outcome::failure({error.description(), QStringLiteral("人员照片导入"), ui::Icon::Exclamation});
     }
     return Outcome::success();
 }

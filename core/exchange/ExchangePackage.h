@@ -5,6 +5,7 @@
 // package into a database. Widget-free: failures the user is to see come
 // back as notices for the caller to show; anything unexpected is thrown
 // (db::DbError, arj::ArjError, ExchangeError).
+#include "core/MessageKinds.h"
 #include "db/Connection.h"
 
 #include <QList>
@@ -34,10 +35,9 @@ struct InfoSet {
 
 // A message for the user: text, title, icon.
 struct Notice {
-    enum class Icon { Critical, Exclamation, Information };
     QString text;
     QString title;
-    Icon icon = Icon::Information;
+    ui::Icon icon = ui::Icon::Information;
     bool isEmpty() const { return text.isEmpty(); }
 };
 
@@ -74,9 +74,6 @@ inline QString photoOf(const QString& key) { return key + QStringLiteral(".jpg")
 // Names of the work folders in the program folder.
 inline const QString kExportFolderName = QStringLiteral("outTemp");
 inline const QString kImportFolderName = QStringLiteral("inputTemp");
-
-// Keys of persons and units have the GUID shape (36 characters, no braces).
-bool isGuidKey(const QString& key);
 
 // The set list from the catalogue S_InfoTable: every row for all four
 // kinds, otherwise the person, unit, collective and project sets plus the

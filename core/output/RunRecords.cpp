@@ -1,20 +1,13 @@
 #include "core/output/RunRecords.h"
 
+#include "core/Keys.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 namespace corv::output {
-
-bool isGuidKey(const QString& key)
-{
-    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
-        QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")));
-    return shape.match(key).hasMatch();
-}
 
 QStringList parseKeyList(const QString& a00Lst)
 {
@@ -27,7 +20,7 @@ QStringList parseKeyList(const QString& a00Lst)
         if (item.size() < 2 || !item.startsWith(QLatin1Char('\'')) || !item.endsWith(QLatin1Char('\'')))
             throw KeyListError("a key of the list is not quoted");
         const QString key = item.mid(1, item.size() - 2);
-        if (!isGuidKey(key))
+        if (!corv::IsGuidKey(key))
             throw KeyListError("a key of the list is not a record key");
         keys << key;
     }

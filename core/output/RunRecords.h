@@ -22,9 +22,6 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// A record key: the GUID shape, 36 characters without braces.
-bool isGuidKey(const QString& key);
-
 // Parses "('k1','k2',...)" into its keys, in order. Throws KeyListError for
 // an empty or malformed list or a key that is not GUID-shaped.
 QStringList parseKeyList(const QString& a00Lst);

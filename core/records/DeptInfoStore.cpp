@@ -1,8 +1,8 @@
 #include "core/records/DeptInfoStore.h"
 
-#include "db/Recordset.h"
 #include "core/Keys.h"
 #include "core/ValueText.h"
+#include "db/Recordset.h"
 
 namespace quenby {
 
@@ -16,8 +16,10 @@ int DeptInfoStore::rowCount() const
 
 namespace {
 const QString kUnitWithCaption = QStringLiteral(
-    "select TS_DeptInfo.*, RZQ94.dmcpt as DeptNameCpt from TS_DeptInfo "
-    "left outer join RZQ94 on TS_DeptInfo.DeptName = RZQ94.DmCod");
+    "select TS_DeptInfo.*, RZQ94.dmcpt as DeptNameCpt, ZB04.dmcpt as DeptTypeCpt, RZQ88.dmcpt as DeptKindCpt "
+    "from TS_DeptInfo left outer join RZQ94 on TS_DeptInfo.DeptName = RZQ94.DmCod "
+    "left outer join ZB04 on TS_DeptInfo.DeptType = ZB04.DmCod "
+    "left outer join RZQ88 on TS_DeptInfo.DeptKind = RZQ88.DmCod");
 } // namespace
 
 std::optional<DeptInfo> DeptInfoStore::ownUnit() const
@@ -46,8 +48,46 @@ DeptInfoStore::Loaded DeptInfoStore::load() const
         loaded.info.deptNameCaption = trimBlanks(FieldToText(rs.value(QStringLiteral("DeptNameCpt")), 0));
         loaded.info.deptAddr = trimBlanks(FieldToText(rs.value(QStringLiteral("DeptAddr")), 0));
         loaded.info.postNo = trimBlanks(FieldToText(rs.value(QStringLiteral("PostNo")), 0));
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            loaded.values.insert(rs.Fields(i).Name(), rs.value(i).toString());
     }
     return loaded;
+}
+
+const QStringList& DeptInfoStore::columns()
+{
+    static const QStringList names{
+        QStringLiteral("DeptName"),   QStringLiteral("DeptAddr"),  QStringLiteral("PostNo"),
+        QStringLiteral("DeptType"),   QStringLiteral("DeptKind"),  QStringLiteral("sName1"),
+        QStringLiteral("sZhiWu1"),    QStringLiteral("sTelPhone1"), QStringLiteral("sName2"),
+        QStringLiteral("sZhiWu2"),    QStringLiteral("sTelPhone2"), QStringLiteral("ZZDept"),
+        QStringLiteral("ZZLinkMan"),  QStringLiteral("ZZLinkPhone")};
+    return names;
+}
+
+DeptInfoStore::SaveResult DeptInfoStore::save(const QHash<QString, QString>& values)
+{
+    QVariantList params;
+    for (const QString& column : columns())
+        params << values.value(column);
+    db::TransactionGuard transaction(m_conn);
+    const int rows = rowCount();
+    if (rows > 1)
+        return SaveResult::SeveralRows;
+    if (rows == 0) {
+        params.prepend(corv::GetGuid(m_conn));
+        m_conn.Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, ") + columns().join(QStringLiteral(", "))
+                           + QStringLiteral(") values (?") + QStringLiteral(", ?").repeated(int(columns().size()))
+                           + QLatin1Char(')'),
+                       params);
+    } else {
+        // The table's only row: no condition needed.
+        m_conn.Execute(QStringLiteral("update TS_DeptInfo set ") + columns().join(QStringLiteral(" = ?, "))
+                           + QStringLiteral(" = ?"),
+                       params);
+    }
+    transaction.commit();
+    return SaveResult::Saved;
 }
 
 DeptInfoStore::SaveResult DeptInfoStore::save(const DeptInfo& info)

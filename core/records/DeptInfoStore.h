@@ -2,8 +2,10 @@
 // The one row of TS_DeptInfo: the installation's own bureau-level unit.
 #include "db/Connection.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -23,6 +25,9 @@ public:
     struct Loaded {
         int rows = 0;  // rows in the table; the unit is read only when there is one
         DeptInfo info;
+        // Every column of the row as stored, and the captions of the coded
+        // ones under "DeptNameCpt", "DeptTypeCpt" and "DeptKindCpt".
+        QHash<QString, QString> values;
     };
     Loaded load() const;
     // The first row as the main window reads it at start; none without a row.
@@ -32,6 +37,12 @@ public:
     // Inserts the row (with a new key) when the table is empty, updates the
     // one row otherwise; writes nothing when the table holds several.
     SaveResult save(const DeptInfo& info);
+    // The same for every column but the key: values by column name (a
+    // column not given is stored empty). Runs in one transaction.
+    SaveResult save(const QHash<QString, QString>& values);
+
+    // The columns of the row other than its key DeptID, in table order.
+    static const QStringList& columns();
 
     // The bureau-level units to choose from: code and caption, by code.
     QList<QPair<QString, QString>> unitCodes() const;

@@ -50,7 +50,20 @@ bool SingleInstance::tryAcquire()
 {
     if (m_lock->isLocked())
         return true;
-    return m_lock->tryLock(0);
+    if (m_lock->tryLock(0))
+        return true;
+    if (m_lock->error() != QLockFile::LockFailedError)
+        return false;
+    // A lock file naming no holder (empty or garbage after a power cut
+    // between creating and writing it) is stale: a dead holder's lock is
+    // taken over by tryLock already. Removing it is refused while a live
+    // process still holds the file's own lock.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_lock->getLockInfo(&pid, &host, &application) && pid > 0)
+        return false;
+    return m_lock->removeStaleLockFile() && m_lock->tryLock(0);
 }
 
 void SingleInstance::release()

@@ -1,8 +1,15 @@
 #include "db/Connection.h"
 #include "db/SqliteSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace db {
@@ -16,11 +23,72 @@ QString sqliteMessage(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("数据库连接未打开");
 }
 
+namespace {
+
+Q_LOGGING_CATEGORY(lcDbError, "corv.db.error")
+
+QString databaseFileName(sqlite3* db)
+{
+    const char* path = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const QString name = path && *path ? QFileInfo(QString::fromUtf8(path)).fileName() : QString();
+    return name.isEmpty() ? QStringLiteral("数据库") : QStringLiteral("数据库文件 ") + name;
+}
+
+// The engine's message said in words a clerk can act on: which table,
+// column or file, and what is wrong with it. Empty when there is nothing
+// better to say than the engine's own words.
+QString causeInWords(sqlite3* db, const QString& message)
+{
+    static const QRegularExpression noTable(QStringLiteral("^no such table: (?:main\\.)?(\\S+)"));
+    static const QRegularExpression noColumn(QStringLiteral("^(?:no such column|table \\S+ has no column named):? (\\S+)"));
+    static const QRegularExpression constraint(QStringLiteral("^(UNIQUE|NOT NULL) constraint failed: ([^.,\\s]+)\\.(\\S+)"));
+    QRegularExpressionMatch match = noTable.match(message);
+    if (match.hasMatch())
+        return QStringLiteral("数据库中没有表 %1").arg(match.captured(1));
+    match = noColumn.match(message);
+    if (match.hasMatch()) {
+        static const QRegularExpression named(QStringLiteral("^table (\\S+) has no column"));
+        const QRegularExpressionMatch table = named.match(message);
+        return table.hasMatch() ? QStringLiteral("表 %1 中没有字段 %2").arg(table.captured(1), match.captured(1))
+                                : QStringLiteral("数据库中没有字段 %1").arg(match.captured(1));
+    }
+    match = constraint.match(message);
+    if (match.hasMatch())
+        return match.captured(1) == QLatin1String("UNIQUE")
+                   ? QStringLiteral("表 %1 的字段 %2 出现重复的值").arg(match.captured(2), match.captured(3))
+                   : QStringLiteral("表 %1 的字段 %2 不能为空").arg(match.captured(2), match.captured(3));
+    const int primary = db ? (sqlite3_extended_errcode(db) & 0xff) : -1;
+    switch (primary) {
+    case SQLITE_READONLY:
+        return QStringLiteral("%1是只读的，无法写入").arg(databaseFileName(db));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("%1正被其他程序使用").arg(databaseFileName(db));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("%1已损坏").arg(databaseFileName(db));
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满，%1无法写入").arg(databaseFileName(db));
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("%1无法读写").arg(databaseFileName(db));
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
 void throwSqlite(sqlite3* db, const QString& what, const QString& sql)
 {
-    QString text = QStringLiteral("%1：%2").arg(what, sqliteMessage(db));
+    // The statement goes to the log for the developer, never into what a
+    // clerk reads.
+    const QString message = sqliteMessage(db);
     if (!sql.isEmpty())
-        text += QStringLiteral("\nSQL: ") + sql.left(500);
+        qCWarning(lcDbError).noquote() << what << message << "SQL:" << sql.left(2000);
+    const QString words = causeInWords(db, message);
+    const QString text = words.isEmpty() ? QStringLiteral("%1：%2").arg(what, message)
+                                         : QStringLiteral("%1：%2（%3）").arg(what, words, message);
     throw DbError(text, db ? sqlite3_extended_errcode(db) : -1);
 }
 
@@ -80,7 +148,8 @@ void Statement::prepare(unsigned flags)
     if (tail && !onlyTrailingNoise(tail)) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DbError(QStringLiteral("一次只能执行一条 SQL 语句。\nSQL: ") + m_sql.left(500));
+        qCWarning(lcDbError).noquote() << "more than one statement; SQL:" << m_sql.left(2000);
+        throw DbError(QStringLiteral("一次只能执行一条 SQL 语句。"));
     }
 }
 
@@ -100,9 +169,10 @@ Statement::~Statement()
 void Statement::bind(const QVariantList& params)
 {
     const int count = sqlite3_bind_parameter_count(m_stmt);
-    if (count != params.size())
-        throw DbError(QStringLiteral("参数个数不符：语句需要 %1 个，给出 %2 个。\nSQL: %3")
-                          .arg(count).arg(params.size()).arg(m_sql.left(500)));
+    if (count != params.size()) {
+        qCWarning(lcDbError).noquote() << "parameter count" << count << params.size() << "SQL:" << m_sql.left(2000);
+        throw DbError(QStringLiteral("参数个数不符：语句需要 %1 个，给出 %2 个。").arg(count).arg(params.size()));
+    }
     for (int i = 0; i < count; ++i)
         bindValue(m_db, m_stmt, i + 1, params.at(i), m_sql);
 }
@@ -292,6 +362,61 @@ void Connection::Close()
     m_path.clear();
     m_transDepth = 0;
     clearSchemaCache();
+}
+
+void Connection::backupTo(const QString& path, bool overwrite) const
+{
+    requireOpen();
+    const QFileInfo target(path);
+    if (!overwrite && target.exists())
+        throw DbError(QStringLiteral("文件 %1 已存在。").arg(path));
+    if (target.exists() && QFileInfo(m_path).exists()
+        && target.canonicalFilePath() == QFileInfo(m_path).canonicalFilePath())
+        throw DbError(QStringLiteral("不能把数据库复制到它自己的文件 %1。").arg(path));
+    // A name of our own in the target folder, so the rename stays on one file system.
+    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                           + QStringLiteral(".XXXXXX"));
+    if (!reserve.open())
+        throw DbError(QStringLiteral("无法写入文件夹 %1：%2").arg(target.absolutePath(), reserve.errorString()));
+    const QString temporary = reserve.fileName();
+    reserve.close();
+
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(temporary.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    QString failure;
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
+        if (!backup) {
+            failure = QString::fromUtf8(sqlite3_errmsg(copy));
+        } else {
+            // Another connection's commit holds the file briefly: wait and go on.
+            for (int waited = 0;; waited += 50) {
+                rc = sqlite3_backup_step(backup, -1);
+                if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < 10000) {
+                    sqlite3_sleep(50);
+                    continue;
+                }
+                break;
+            }
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE)
+                failure = QString::fromUtf8(sqlite3_errstr(rc));
+            else if (finished != SQLITE_OK)
+                failure = QString::fromUtf8(sqlite3_errmsg(copy));
+        }
+    } else {
+        failure = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    sqlite3_close_v2(copy);
+    // Replaces the target in one step (rename over an existing file).
+    if (failure.isEmpty() && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+    if (!failure.isEmpty()) {
+        QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
+        throw DbError(QStringLiteral("无法复制数据库到 %1：%2").arg(path, failure));
+    }
 }
 
 ObjectState Connection::State() const

@@ -28,6 +28,8 @@ public:
     explicit DbError(const QString& description, int code = -1);
     QString description() const { return m_description; }
     int code() const { return m_code; }
+    // Whether another connection holds the database locked (busy, not damaged).
+    bool busy() const;
 
 private:
     QString m_description;
@@ -118,6 +120,14 @@ public:
     // Runs several statements without parameters (schema and seed scripts).
     void executeScript(const QString& sql);
     qint64 lastInsertRowId() const;
+
+    // Writes a consistent copy of the open database to a new file through
+    // SQLite's online backup: what is committed when the copy starts, never a
+    // half-written state, even while another connection is writing. The file
+    // is written under a temporary name in the target's folder and renamed
+    // into place, replacing an existing file only when `overwrite` is set.
+    // Throws DbError (the target is left as it was).
+    void backupTo(const QString& path, bool overwrite = false) const;
 
     // Transactions nest: an inner BeginTrans sets a savepoint, and its
     // CommitTrans/RollbackTrans release or undo only that inner part.

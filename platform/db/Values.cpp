@@ -365,6 +365,13 @@ DbError::DbError(const QString& description, int code)
 {
 }
 
+bool DbError::busy() const
+{
+    // Extended result codes keep the primary code in their low byte.
+    const int primary = m_code & 0xff;
+    return m_code >= 0 && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
+
 DataType dataTypeFromDecl(const QString& declaredType, int* size, int* scale)
 {
     QString decl = declaredType.trimmed().toUpper();

@@ -6,6 +6,7 @@
 #include "A1ctrlUser.h"
 #include "EditorFixture.h"
 #include "core/fields/FieldDictionary.h"
+#include "entry/FieldControls.h"
 #include "fmGrpCod.h"
 #include "ui/ScriptedUiServices.h"
 #include "widgets/MaskedEdit.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -59,6 +61,8 @@ struct Window {
 
     bool show()
     {
+        // Room for the grid's columns, sized to their contents.
+        window.resize(1000, 800);
         window.show();
         window.activateWindow();
         return QTest::qWaitForWindowActive(&window);
@@ -100,6 +104,7 @@ private slots:
     void nothingIsCheckedBeforeTheFirstChange();
     void correctedValueLetsTheFocusGo();
     void fillRules();
+    void typedTextKeepsWholeCharacters();
     void helpTextFollowsTheFocus();
     void rowNumberWithoutCaptionShowsBlankFields();
     void failureOfTheFirstFillReachesTheCaller();
@@ -421,6 +426,46 @@ void TestBehaviour::fillRules()
     // A field control without a field item is the caller's error.
     checks.remove(QStringLiteral("P04_P0402"));
     QVERIFY_THROWS_EXCEPTION(std::exception, p.editor->setCtrl(checks));
+}
+
+// A paste past the limit is cut between whole characters, and control
+// characters other than tab and line breaks never reach a box or the save.
+void TestBehaviour::typedTextKeepsWholeCharacters()
+{
+    QString emoji;
+    for (int i = 0; i < 60; ++i)
+        emoji += QString::fromUcs4(U"\U0001F600", 1);
+    const QString nul(QChar(u'\0'));
+
+    Window w(QStringLiteral("A01"));
+    w.editor->setCtrl(*velmora::GetFieldItems(QStringLiteral("A01"), velmora::LibraryConnection()));
+    QLineEdit* name = w.line(QStringLiteral("A0101"));
+    QCOMPARE(name->maxLength(), 20);
+    name->insert(QStringLiteral("a") + emoji);
+    QCOMPARE(name->text(), QStringLiteral("a") + emoji.left(18));
+    name->selectAll();
+    name->insert(QStringLiteral("张") + nul + QStringLiteral("三\x01"));
+    QCOMPARE(name->text(), QStringLiteral("张三"));
+
+    Window m(QStringLiteral("A10"));
+    m.editor->setCtrl(*velmora::GetFieldItems(QStringLiteral("A10"), velmora::LibraryConnection()));
+    auto* lines = qobject_cast<QPlainTextEdit*>(m.editor->fieldControl(QStringLiteral("A1001")));
+    QVERIFY(lines);
+    const int limit = lines->property("maxLength").toInt();
+    lines->insertPlainText(QStringLiteral("第一行\n第二\t行") + nul + QStringLiteral("尾"));
+    QCOMPARE(lines->toPlainText(), QStringLiteral("第一行\n第二\t行尾"));
+    if (limit > 0) {
+        lines->clear();
+        QString many = QStringLiteral("a");
+        while (many.size() < limit + 4)
+            many += emoji;
+        lines->insertPlainText(many);
+        const QString text = lines->toPlainText();
+        QVERIFY(text.size() <= limit && text.size() >= limit - 1);
+        QVERIFY(!text.back().isHighSurrogate());
+    }
+    for (const velmora::FieldControlValue& field : velmora::ReadFieldControls(*w.editor))
+        QVERIFY(!field.text.contains(nul));
 }
 
 void TestBehaviour::helpTextFollowsTheFocus()

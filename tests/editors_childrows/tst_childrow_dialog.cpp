@@ -2,8 +2,8 @@
 // with their exact messages, immediate writes, failures that keep the
 // user's entry, amount keys, and the grids bound again after each command.
 #include "ChildRowGrid.h"
-#include "core/editors/ChildRowStore.h"
 #include "ChildRowsFixture.h"
+#include "core/editors/ChildRowStore.h"
 #include "frmC04.h"
 #include "ui/ScriptedUiServices.h"
 #include "widgets/MaskedEdit.h"

@@ -4,10 +4,12 @@
 #include "ChildRowsFixture.h"
 #include "PhotoArea.h"
 #include "core/editors/PhotoStore.h"
+#include "modPersonWh.h"
 #include "frmPicturePreview.h"
 #include "ui/ScriptedUiServices.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -286,6 +288,61 @@ private slots:
         else
             QVERIFY(!QFile::exists(photo));
         dialog.cmdCancel->click();
+    }
+
+    // A link in a photo's place: never written or deleted through, and a
+    // link whose file lies outside the photo folder is no photo.
+    void linksAreNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("link"); // out, dangling, inside
+        QTest::addColumn<bool>("isPhoto");
+        QTest::newRow("to a file outside the folder") << "out" << false;
+        QTest::newRow("dangling") << "dangling" << false;
+        QTest::newRow("to another file in the folder") << "inside" << true;
+    }
+
+    void linksAreNeverFollowed()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, isPhoto);
+        childrows::Workspace ws(m_template);
+        ui::ScopedScriptedUi scripted;
+        const QString photo = ws.photos + QStringLiteral("/") + kKey + QStringLiteral(".jpg");
+        const QByteArray victimBytes = pictureOfSize(0, "JPG", qRgb(10, 200, 10));
+        const QString victim = link == QLatin1String("inside") ? ws.photos + QStringLiteral("/other.jpg")
+                                                                 : ws.file(QStringLiteral("outside.jpg"));
+        if (link != QLatin1String("dangling")) {
+            writeFile(victim, victimBytes);
+            QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        QVERIFY(QFile::link(victim, photo));
+
+        const PhotoStore store(ws.photos);
+        QCOMPARE(store.existingPhotoPath(kKey).isEmpty(), !isPhoto);
+
+        const QByteArray fresh = pictureOfSize(2000);
+        const QString chosen = ws.file(QStringLiteral("new.jpg"));
+        writeFile(chosen, fresh);
+        PhotoStore::copyPicture(chosen, photo);
+        QVERIFY(!QFileInfo(photo).isSymLink());
+        QCOMPARE(readFile(photo), fresh);
+        if (link == QLatin1String("dangling"))
+            QVERIFY(!QFileInfo::exists(victim));
+        else
+            QCOMPARE(readFile(victim), victimBytes);
+        QCOMPARE(QDir(ws.photos).entryList({QStringLiteral(".photo-*")}, QDir::Files | QDir::Hidden).size(), 0);
+
+        // Deleting a link removes the link alone and leaves its file as it was.
+        QVERIFY(QFile::remove(photo));
+        QVERIFY(QFile::link(victim, photo));
+        DeletePhotoFile(kKey, ws.photos);
+        QVERIFY(!QFileInfo(photo).isSymLink() && !QFileInfo::exists(photo));
+        if (link != QLatin1String("dangling")) {
+            QCOMPARE(readFile(victim), victimBytes);
+            QCOMPARE(QFile::permissions(victim) & (QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+            QCOMPARE(QFile::permissions(victim) & QFile::WriteOwner, QFile::WriteOwner);
+        }
+        QCOMPARE(scripted.services.messageBoxes().size(), 0);
     }
 
     // Cancel and Esc: nothing copied, m_ExitMode 1, no picture kept.

@@ -1,8 +1,8 @@
 // The data side of the child rows: the dialog's checks in each layout, the
 // reading of amounts, numbering per record, and what adding, modifying and
 // deleting write, addressed by key and row number.
-#include "core/editors/ChildRowStore.h"
 #include "ChildRowsFixture.h"
+#include "core/editors/ChildRowStore.h"
 
 #include <QTest>
 

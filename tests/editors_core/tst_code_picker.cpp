@@ -3,8 +3,8 @@
 // (typed "%" and "_" match themselves), choosing, clearing and cancelling,
 // and the PickCode protocol that stores the outcome in a field item.
 #include "CoreFixture.h"
-#include "LibraryState.h"
 #include "LibraryPickCode.h"
+#include "LibraryState.h"
 #include "fmGrpCod.h"
 #include "ui/ScriptedUiServices.h"
 

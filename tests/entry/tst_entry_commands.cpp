@@ -127,7 +127,7 @@ private slots:
         const qint16 shown = w->GetUserCtrl()->WhInfo.id;
         press(*w, "Add");
         QCOMPARE(ui.services.messageBoxes().size(), 1);
-        const ui::LoggedCall& limit = ui.services.messageBoxes().first();
+        const ui::LoggedCall limit = ui.services.messageBoxes().first();
         QCOMPARE(limit.text, QStringLiteral("此信息集最多只能录入%1条记录。").arg(rows));
         QCOMPARE(limit.title, kCaption);
         QCOMPARE(limit.buttons, ui::Buttons::OK);
@@ -414,6 +414,67 @@ private slots:
         if (key == QLatin1String("A02") && succeeds) // a blank row follows the saved one
             QCOMPARE(int(w->GetUserCtrl()->WhInfo.id),
                      db.count(QStringLiteral("SELECT max(A0299) FROM A02 WHERE A00 = ?"), {person}) + 1);
+    }
+
+    void blankRowAfterASaveIsTheCurrentOne()
+    {
+        EntryDb db;
+        db.open();
+        ui::ScopedScriptedUi ui;
+        const QString person = db.person(2, "01");
+        QVERIFY(db.count(QStringLiteral("SELECT count(*) FROM A02 WHERE A00 = ?"), {person}) >= 2);
+        OpenWindow w(db, 4, person, 2);
+        w.load(true);
+        choose(*w, "A02");
+        press(*w, "Save");
+        QCOMPARE(labOpt(*w), QStringLiteral("当前操作：增加"));
+        auto* grid = w->GetUserCtrl()->findChild<QTableView*>(QStringLiteral("DGItems"));
+        QVERIFY(grid && grid->model());
+        // No stored row looks current while the new one is entered ...
+        QVERIFY(!grid->selectionModel()->hasSelection());
+        QVERIFY(!grid->currentIndex().isValid());
+        // ... so the first stored row, the one shown before, opens on a click.
+        const QRect first = grid->visualRect(grid->model()->index(0, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(labOpt(*w), QStringLiteral("当前操作：修改 ")); // the grid's own caption
+        QCOMPARE(int(w->GetUserCtrl()->WhInfo.id),
+                 db.count(QStringLiteral("SELECT min(A0299) FROM A02 WHERE A00 = ?"), {person}));
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(ui.services.messageBoxes().size(), 0);
+    }
+
+    void lockedSetSavesNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("several rows") << "A03";
+        QTest::newRow("single row") << "A10";
+    }
+
+    void lockedSetSavesNothing()
+    {
+        QFETCH(QString, key);
+        EntryDb db;
+        db.open();
+        ui::ScopedScriptedUi ui;
+        const QString person = db.person(2, "02");
+        db.conn->Execute(QStringLiteral("DELETE FROM %1 WHERE A00 = ?").arg(key), {person});
+        OpenWindow w(db, 1, person, 2);
+        w->Load(); // with the real save
+        choose(*w, key, 1);
+        QVERIFY(!w->editingFrame()->isEnabled());
+        QVERIFY(!buttonEnabled(*w, "Save"));
+        press(*w, "Save");
+        // Refused by the save itself too, whoever calls it.
+        w->GetUserCtrl()->WhInfo.IsChange = true;
+        QVERIFY(!w->Save(w->GetUserCtrl()));
+        QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM %1 WHERE A00 = ?").arg(key), {person}), 0);
+        QVERIFY(!w->IsChange);
+        // Nothing to keep on a locked set: another set opens without a
+        // question, and an open set offers saving again.
+        choose(*w, "Plan1");
+        QCOMPARE(w->currentChoice().key, QStringLiteral("Plan1"));
+        QVERIFY(buttonEnabled(*w, "Save"));
+        QCOMPARE(ui.services.messageBoxes().size(), 0);
     }
 
     void saveThatFillsTheSetStartsNoRow()

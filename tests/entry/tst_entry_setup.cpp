@@ -4,9 +4,9 @@
 #include "A1ctrlUser.h"
 #include "ClassRegistration.h"
 #include "EntryFixture.h"
-#include "core/fields/FieldDictionary.h"
 #include "core/entry/PersonRecord.h"
 #include "core/entry/StageMenu.h"
+#include "core/fields/FieldDictionary.h"
 #include "modPersonWh.h"
 #include "ui/ScriptedUiServices.h"
 #include "widgets/VerticalMenu.h"
@@ -680,7 +680,8 @@ private slots:
         w->setToolbarButtonEnabled(QStringLiteral("Delete"), true);
         QCOMPARE(buttonEnabled(*w, "Add"), editable);
         QCOMPARE(buttonEnabled(*w, "Delete"), editable);
-        QVERIFY(buttonEnabled(*w, "Save") && buttonEnabled(*w, "Cancel") && buttonEnabled(*w, "Exit"));
+        QCOMPARE(buttonEnabled(*w, "Save"), editable);
+        QVERIFY(buttonEnabled(*w, "Cancel") && buttonEnabled(*w, "Exit"));
     }
 
     void lockedEmptySetOpensOnABlankRowReadOnly()

@@ -2,8 +2,8 @@
 // A private copy of the seed database made the library connection, and a
 // real editor opened on one row of it, as the data-entry window hosts it.
 #include "A1ctrlUser.h"
-#include "core/fields/FieldDictionary.h"
 #include "LibraryState.h"
+#include "core/fields/FieldDictionary.h"
 #include "db/Recordset.h"
 #include "widgets/MaskedEdit.h"
 

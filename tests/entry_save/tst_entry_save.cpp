@@ -4,9 +4,9 @@
 // editors on a copy of the seed database.
 #include "SaveFixture.h"
 
+#include "FixtureGenerator.h"
 #include "core/entry/PersonWhSave.h"
 #include "entry/SaveEditorRecord.h"
-#include "FixtureGenerator.h"
 #include "ui/ScriptedUiServices.h"
 
 #include <QElapsedTimer>

@@ -3,6 +3,7 @@
 // print button; the UI script answers the messages and the go-on questions;
 // the log shows what the clerk saw, and the documents land in the documents
 // folder, where an office suite converts one to PDF.
+#include "DrivenProgram.h"
 #include "FormFixture.h"
 
 #include <QProcess>
@@ -10,67 +11,6 @@
 #include <QUrl>
 
 namespace {
-
-class Installation {
-public:
-    Installation(const QString& executable)
-    {
-        const QString program = path(QStringLiteral("Quenby"));
-        QFile::copy(executable, program);
-        QFile::setPermissions(program, QFile::permissions(executable));
-        QFile::copy(QStringLiteral(VELMORA_LIBRARY), path(QStringLiteral("libVelmora.so")));
-        QFile::copy(QStringLiteral(CORV_SEED_DB), path(QStringLiteral("ExpertKemb.mdb")));
-        QFile::setPermissions(path(QStringLiteral("ExpertKemb.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QDir().mkpath(path(QStringLiteral("WordMod")));
-        const QDir templates(QStringLiteral(CORV_OSTREL_DIR "/WordMod"));
-        for (const QString& name : templates.entryList(QDir::Files))
-            QFile::copy(templates.filePath(name), path(QStringLiteral("WordMod/") + name));
-        QDir().mkpath(path(QStringLiteral("home")));
-        m_db.Open(path(QStringLiteral("ExpertKemb.mdb")));
-    }
-    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
-    db::Connection& db() { return m_db; }
-    QString documents() const { return path(QStringLiteral("home/Documents")); }
-
-    // Runs the program to its end; the log lines.
-    QStringList run(const QStringList& script, const QString& steps, int* exitCode)
-    {
-        m_db.Close();
-        QFile file(path(QStringLiteral("script.txt")));
-        file.open(QIODevice::WriteOnly);
-        file.write(script.join(QLatin1Char('\n')).toUtf8());
-        file.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUENBY_UI_SCRIPT"), path(QStringLiteral("script.txt")));
-        env.insert(QStringLiteral("QUENBY_UI_LOG"), path(QStringLiteral("ui.log")));
-        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("home/.config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("home/.local")));
-        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(OUTPUT_DRIVE_LIBRARY));
-        env.insert(QStringLiteral("OUTPUT_DRIVE"), steps);
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_dir.path());
-        process.start(path(QStringLiteral("Quenby")), {});
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        QFile log(path(QStringLiteral("ui.log")));
-        log.open(QIODevice::ReadOnly);
-        const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (*exitCode != 0)
-            qWarning("%s", process.readAllStandardError().constData());
-        return lines;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    db::Connection m_db;
-};
 
 // The log lines of one kind, each as "title|text" (message boxes) or the
 // document's file name.
@@ -104,7 +44,7 @@ private slots:
     void printThroughTheMenu_data()
     {
         QTest::addColumn<QString>("edition");
-        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<QStringList>("documents");
         QTest::addColumn<QStringList>("goOn");
@@ -112,37 +52,37 @@ private slots:
         const QString warning = QStringLiteral("注意|请您不要修改输出表格的内容，确保表格内容与数据库保持一致！");
         const QString exitQuestion = QStringLiteral("请确认|要退出系统吗？");
         QTest::newRow("bureau, application forms A, F, G, D")
-            << "Ostrel" << "click:cmdEnter;menu:mnuReportSB;click:cmdPrint;menu:MnuSystemExit"
+            << "Ostrel" << QStringList{"click cmdEnter", "menu mnuReportSB", "click cmdPrint", "menu MnuSystemExit"}
             << QStringList{"printer:打印机", "OK", "Yes", "Yes", "Yes", "Yes"}
             << QStringList{"CorvessaA类项目申请表_人员1|ok", "CorvessaF类项目申请表_人员2|ok", "CorvessaG类项目申请表_人员3|ok",
                            "CorvessaD类项目申请表_人员4|ok"}
             << QStringList{"Yes", "Yes", "Yes"} << QStringList{warning, exitQuestion};
         QTest::newRow("bureau, completion surveys of units")
-            << "Ostrel" << "click:cmdEnter;menu:mnuReportJT;option:optJt;click:cmdPrint;menu:MnuSystemExit"
+            << "Ostrel" << QStringList{"click cmdEnter", "menu mnuReportJT", "check optJt", "click cmdPrint", "menu MnuSystemExit"}
             << QStringList{"printer:打印机", "OK", "Yes"}
             << QStringList{"集体项目结题情况调查表_单位1|ok"} << QStringList{} << QStringList{warning, exitQuestion};
         QTest::newRow("bureau, no printer")
-            << "Ostrel" << "click:cmdEnter;menu:mnuReportSB;click:cmdPrint;menu:MnuSystemExit"
+            << "Ostrel" << QStringList{"click cmdEnter", "menu mnuReportSB", "click cmdPrint", "menu MnuSystemExit"}
             << QStringList{"OK", "Yes"} << QStringList{} << QStringList{}
             << QStringList{"打印机检测|系统检测到本机器没有安装打印机，请先安装。", exitQuestion};
         QTest::newRow("grassroots, stop after the first")
-            << "Pimsey" << "click:cmdEnter;menu:mnuReportSB;untick:2;click:cmdPrint;menu:MnuSystemExit"
+            << "Pimsey" << QStringList{"click cmdEnter", "menu mnuReportSB", "untick lvPerson 1", "click cmdPrint", "menu MnuSystemExit"}
             << QStringList{"printer:打印机", "OK", "No", "Yes"}
             << QStringList{"CorvessaA类项目申请表_人员1|ok"} << QStringList{"No"} << QStringList{warning, exitQuestion};
         QTest::newRow("grassroots, no printer")
-            << "Pimsey" << "click:cmdEnter;menu:mnuReportJT;click:cmdPrint;menu:MnuSystemExit"
+            << "Pimsey" << QStringList{"click cmdEnter", "menu mnuReportJT", "click cmdPrint", "menu MnuSystemExit"}
             << QStringList{"OK", "Yes"} << QStringList{} << QStringList{}
             << QStringList{"打印机检测|系统检测到本机器没有安装打印机，请先安装。", exitQuestion};
         QTest::newRow("grassroots, plan forms")
-            << "Pimsey" << "click:cmdEnter;menu:mnuReportJH;click:cmdPrint;menu:MnuSystemExit"
+            << "Pimsey" << QStringList{"click cmdEnter", "menu mnuReportJH", "click cmdPrint", "menu MnuSystemExit"}
             << QStringList{"printer:打印机", "OK", "Yes"}
             << QStringList{"Corvessa计划调整表BCDEG类_人员4|ok"} << QStringList{} << QStringList{warning, exitQuestion};
         QTest::newRow("bureau, progress surveys")
-            << "Ostrel" << "click:cmdEnter;menu:mnuReportJZ;click:cmdPrint;menu:MnuSystemExit"
+            << "Ostrel" << QStringList{"click cmdEnter", "menu mnuReportJZ", "click cmdPrint", "menu MnuSystemExit"}
             << QStringList{"printer:打印机", "OK", "Yes"}
             << QStringList{"Corvessa个人项目进展情况调查表_人员4|ok"} << QStringList{} << QStringList{warning, exitQuestion};
         QTest::newRow("bureau, yearly application list")
-            << "Ostrel" << "click:cmdEnter;menu:mnuOutPutList;click:cmdSHBApplyOut;menu:MnuSystemExit"
+            << "Ostrel" << QStringList{"click cmdEnter", "menu mnuOutPutList", "click cmdSHBApplyOut", "menu MnuSystemExit"}
             << QStringList{"Yes"} << QStringList{"Corvessa申报人员一览表_" + QString::number(QDate::currentDate().year()) + "|ok"}
             << QStringList{} << QStringList{exitQuestion};
     }
@@ -150,14 +90,16 @@ private slots:
     void printThroughTheMenu()
     {
         QFETCH(QString, edition);
-        QFETCH(QString, steps);
+        QFETCH(QStringList, steps);
         QFETCH(QStringList, script);
         QFETCH(QStringList, documents);
         QFETCH(QStringList, goOn);
         QFETCH(QStringList, messages);
-        Installation installation(edition == QLatin1String("Ostrel") ? QStringLiteral(QUENBY_OSTREL_EXE)
-                                                                      : QStringLiteral(QUENBY_PIMSEY_EXE));
-        db::Connection& db = installation.db();
+        uidriver::DrivenProgram program(edition == QLatin1String("Ostrel") ? QStringLiteral(QUENBY_OSTREL_EXE)
+                                                                           : QStringLiteral(QUENBY_PIMSEY_EXE));
+        QVERIFY(program.copyFrom(QStringLiteral(CORV_OSTREL_DIR), QStringLiteral("WordMod")));
+        db::Connection db;
+        db.Open(program.database());
         const QString year = QString::number(QDate::currentDate().year());
         const QStringList categories{"01", "06", "07", "04"};
         const QStringList states{"01", "01", "03", "02"};
@@ -185,28 +127,29 @@ private slots:
                        {formtest::newKey(), code, QStringLiteral("地址"), QStringLiteral("100000")});
         }
 
-        int exitCode = -1;
-        const QStringList log = installation.run(script, steps, &exitCode);
-        QCOMPARE(exitCode, 0);
+        db.Close();
+        const int exitCode = program.run(steps, script);
+        const QStringList log = program.uiLog();
+        QVERIFY2(exitCode == 0 && program.driverFailures().isEmpty(), qPrintable(program.report()));
         QVERIFY2(log.last().startsWith(QLatin1String("end\tcode=0")), qPrintable(log.join(QLatin1Char('\n'))));
         QCOMPARE(linesOf(log, QStringLiteral("msgbox")), messages);
         QCOMPARE(linesOf(log, QStringLiteral("goon")), goOn);
         QCOMPARE(linesOf(log, QStringLiteral("document")), documents);
-        const QStringList written = QDir(installation.documents()).entryList({QStringLiteral("*_*.docx")}, QDir::Files);
+        const QStringList written = QDir(program.home() + QStringLiteral("/Documents")).entryList({QStringLiteral("*_*.docx")}, QDir::Files);
         QCOMPARE(written.size(), documents.size());
 
         // The first document opens in an office suite.
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty() || written.isEmpty())
             return;
-        const QString input = QDir(installation.documents()).filePath(written.first());
+        const QString input = QDir(program.home() + QStringLiteral("/Documents")).filePath(written.first());
         QProcess convert;
         convert.setProcessChannelMode(QProcess::MergedChannels);
-        convert.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(installation.path(QStringLiteral("lo"))).toString(),
+        convert.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(program.file(QStringLiteral("lo"))).toString(),
                                 QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                                QStringLiteral("pdf"), QStringLiteral("--outdir"), installation.path(QStringLiteral("pdf")), input});
+                                QStringLiteral("pdf"), QStringLiteral("--outdir"), program.file(QStringLiteral("pdf")), input});
         QVERIFY(convert.waitForFinished(240000));
-        const QString pdf = installation.path(QStringLiteral("pdf/") + QFileInfo(input).completeBaseName() + QStringLiteral(".pdf"));
+        const QString pdf = program.file(QStringLiteral("pdf/") + QFileInfo(input).completeBaseName() + QStringLiteral(".pdf"));
         QFile out(pdf);
         QVERIFY2(out.open(QIODevice::ReadOnly) && out.read(5).startsWith("%PDF-"), convert.readAll().constData());
         const QString keep = qEnvironmentVariable("OUTPUT_SHOTS");

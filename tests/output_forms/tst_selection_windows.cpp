@@ -176,6 +176,16 @@ private slots:
         QCOMPARE(column(window.lvPerson, 1), (QStringList{"单位1", "单位2"}));
         QCOMPARE(column(window.lvPerson, 0), (QStringList{"1", "2"}));
         QCOMPARE(window.lblSta->text(), QStringLiteral("被选中的数：2"));
+        window.show();
+        shoot(&window, QStringLiteral("frmPersonApplyOut-bureau"));
+        {
+            quenby::frmDevApplyOut progress;
+            progress.setUp();
+            progress.show();
+            QVERIFY(!progress.optJt->isHidden());
+            shoot(&progress, QStringLiteral("frmDevApplyOut-bureau"));
+            progress.close();
+        }
         window.cmdPrint->click();
         QStringList stems;
         for (const QString& d : documents())

@@ -4,8 +4,8 @@
 #include "core/Environment.h"
 #include "core/Settings.h"
 #include "core/SingleInstance.h"
-#include "widgets/Skin.h"
 #include "core/Twips.h"
+#include "widgets/Skin.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -175,6 +175,36 @@ private slots:
         SingleInstance here(program.path());
         QVERIFY(QFileInfo::exists(here.lockFilePath()));
         QVERIFY(here.tryAcquire());
+    }
+
+    // A power cut between creating the lock file and writing it leaves a
+    // lock that names no holder: the next start takes it over.
+    void lockNamingNoHolderIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x01\xff garbage \n\n");
+        QTest::newRow("pid 0") << QByteArray("0\nQuenby\nhost\n");
+        QTest::newRow("no number") << QByteArray("abc\nQuenby\n\n");
+    }
+
+    void lockNamingNoHolderIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir program;
+        SingleInstance here(program.path());
+        {
+            QFile lock(here.lockFilePath());
+            QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            lock.write(content);
+        }
+        QVERIFY(here.tryAcquire());
+        // Taken over for good: the next start is refused again.
+        SingleInstance next(program.path());
+        QVERIFY(!next.tryAcquire());
+        here.release();
+        QVERIFY(next.tryAcquire());
+        next.release();
     }
 
     void skinMissingFileKeepsTheLook()

@@ -41,6 +41,8 @@ private slots:
     void textComparisonIgnoresCase();
     void oneStatementPerExecute();
     void failuresCarryTheEnginesMessage();
+    void failuresNameTheCauseNotTheStatement_data();
+    void failuresNameTheCauseNotTheStatement();
     void openRefusesMissingOrForeignFiles();
     void connectionSettings();
 };
@@ -366,6 +368,41 @@ void TstDbConnection::failuresCarryTheEnginesMessage()
         QFAIL("no error");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(QLatin1String("People.A00")), qPrintable(e.description()));
+    }
+}
+
+// What a clerk reads names the table, column or file and the cause in
+// words; the statement itself goes to the log only.
+void TstDbConnection::failuresNameTheCauseNotTheStatement_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("no such table") << "" << "SELECT A0101 FROM A01 WHERE A00 = 'x'" << "数据库中没有表 A01";
+    QTest::newRow("no such column") << "" << "SELECT nope FROM People" << "数据库中没有字段 nope";
+    QTest::newRow("insert into a missing column") << "" << "INSERT INTO People (nope) VALUES (1)"
+                                                  << "表 People 中没有字段 nope";
+    QTest::newRow("read-only") << "PRAGMA query_only=1" << "DELETE FROM People WHERE 1 = 0 OR 1 = 1"
+                               << "数据库文件 test.mdb是只读的，无法写入";
+    QTest::newRow("two statements") << "" << "DELETE FROM NoKey; DROP TABLE People" << "一次只能执行一条 SQL 语句。";
+}
+
+void TstDbConnection::failuresNameTheCauseNotTheStatement()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, sql);
+    QFETCH(QString, words);
+    Db d;
+    if (!setup.isEmpty())
+        d.conn.Execute(setup);
+    try {
+        d.conn.Execute(sql);
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(words), qPrintable(e.description()));
+        QVERIFY2(!e.description().contains(QLatin1String("SQL:")) && !e.description().contains(sql.left(12)),
+                 qPrintable(e.description()));
     }
 }
 

@@ -1,15 +1,11 @@
 // The real bureau edition (Quenby of Ostrel) in a program folder of its own,
-// driven end to end through its windows by the preloaded driver, with the
+// driven end to end through its windows by the preloaded test driver, with the
 // scripted desktop services answering and logging: the review run, its
 // result sheet, the applicants and tracking statistics, and a reminder list.
+#include "DrivenProgram.h"
 #include "db/Connection.h"
 #include "ooxml/Workbook.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -20,14 +16,6 @@ QString newKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-QStringList lines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 } // namespace
 
 class TestReviewRealProgram : public QObject {
@@ -36,22 +24,14 @@ class TestReviewRealProgram : public QObject {
 private slots:
     void reviewStatisticsAndReminders()
     {
-        QTemporaryDir dir;
-        const QDir folder(dir.path());
-        const QDir edition = QFileInfo(QStringLiteral(QUENBY_OSTREL_EXE)).absoluteDir();
-        QVERIFY(QFile::copy(QStringLiteral(QUENBY_OSTREL_EXE), folder.filePath("Quenby")));
-        QFile::setPermissions(folder.filePath("Quenby"), QFile::permissions(QStringLiteral(QUENBY_OSTREL_EXE)));
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_LIBRARY), folder.filePath("libVelmora.so")));
-        QVERIFY(QFile::copy(QStringLiteral(CORV_SEED_DB), folder.filePath("ExpertKemb.mdb")));
-        QFile::setPermissions(folder.filePath("ExpertKemb.mdb"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QVERIFY(QFile::copy(edition.filePath("StatX.xlsx"), folder.filePath("StatX.xlsx")));
-        folder.mkpath("WordMod");
-        for (const QString& name : QDir(edition.filePath("WordMod")).entryList(QDir::Files))
-            QFile::copy(edition.filePath("WordMod/" + name), folder.filePath("WordMod/" + name));
+        uidriver::DrivenProgram program(QStringLiteral(QUENBY_OSTREL_EXE));
+        const QString edition = QFileInfo(QStringLiteral(QUENBY_OSTREL_EXE)).absolutePath();
+        QVERIFY(program.copyFrom(edition, QStringLiteral("StatX.xlsx")));
+        QVERIFY(program.copyFrom(edition, QStringLiteral("WordMod")));
 
         {
             db::Connection conn;
-            conn.Open(folder.filePath("ExpertKemb.mdb"));
+            conn.Open(program.database());
             const QString unit = conn.scalar(QStringLiteral("select min(DmCod) from RZQ94")).toString();
             conn.Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) values ('x', ?, '某路1号', '100000')"),
                          {unit});
@@ -71,54 +51,36 @@ private slots:
             person(QStringLiteral("在研"), QStringLiteral("02"), QDate(1980, 1, 1), QStringLiteral("02"), QDate(2020, 1, 1));
         }
 
-        const QString steps = folder.filePath("steps.txt");
-        QFile stepsFile(steps);
-        QVERIFY(stepsFile.open(QIODevice::WriteOnly));
-        stepsFile.write("click cmdEnter\n"
-                        "trigger mnuSelect\n"
-                        "click cmdOK\n"
-                        "rows lsvPSfilterResult 0\n"
-                        "trigger mnuPSManage\n"
-                        "click cmdQuery\n"
-                        "rows lsvPSfilterResult 0\n"
-                        "click cmdResultList\n"
-                        "trigger MnuStatX\n"
-                        "click cmdTongji\n"
-                        "expect txtStat11 2\n"
-                        "expect txtStat12 1\n"
-                        "click cmdPrint\n"
-                        "trigger MnuStatY\n"
-                        "click cmdTongji\n"
-                        "expect txtStat11 0\n"
-                        "trigger mnuAwoke\n"
-                        "rows lvwJTPerson 1\n"
-                        "click cmdPrint_jt\n"
-                        "quit\n");
-        stepsFile.close();
-        QFile(folder.filePath("script.txt")).open(QIODevice::WriteOnly);
+        const QStringList steps{"click cmdEnter",
+                                "menu mnuSelect",
+                                "click cmdOK",
+                                "wait frmPSfilterResult",
+                                "rows lsvPSfilterResult 0",
+                                "menu mnuPSManage",
+                                "click cmdQuery",
+                                "rows lsvPSfilterResult 0",
+                                "click cmdResultList",
+                                "menu MnuStatX",
+                                "wait frmPersonTongji",
+                                "click cmdTongji",
+                                "expect txtStat11 2",
+                                "expect txtStat12 1",
+                                "click cmdPrint",
+                                "menu MnuStatY",
+                                "wait frmGenZongTongji",
+                                "click cmdTongji",
+                                "expect txtStat11 0",
+                                "menu mnuAwoke",
+                                "rows lvwJTPerson 1",
+                                "click cmdPrint_jt",
+                                "quit"};
+        const int exitCode = program.run(steps);
+        const QStringList driver = program.driverLog();
+        QVERIFY2(driver.filter(QRegularExpression(QStringLiteral("^ok\t"))).size() == steps.size() && driver.contains(QStringLiteral("done")),
+                 qPrintable(program.report()));
+        QCOMPARE(exitCode, 0);
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QUENBY_UI_SCRIPT", folder.filePath("script.txt"));
-        env.insert("QUENBY_UI_LOG", folder.filePath("ui.log"));
-        env.insert("QUENBY_DRIVER_STEPS", steps);
-        env.insert("QUENBY_DRIVER_REPORT", folder.filePath("report.txt"));
-        env.insert("LD_PRELOAD", QStringLiteral(REVIEW_UI_DRIVER));
-        env.insert("HOME", folder.filePath("home"));
-        env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
-        folder.mkpath("home");
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(folder.path());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(folder.filePath("Quenby"), {});
-        QVERIFY(process.waitForFinished(180000));
-        const QStringList report = lines(folder.filePath("report.txt"));
-        QVERIFY2(report.filter(QRegularExpression(QStringLiteral("^ok "))).size() == 20 && report.contains(QStringLiteral("done")),
-                 qPrintable(report.join('\n') + QStringLiteral("\n") + QString::fromLocal8Bit(process.readAll())));
-        QCOMPARE(process.exitCode(), 0);
-
-        const QStringList log = lines(folder.filePath("ui.log"));
+        const QStringList log = program.uiLog();
         QVERIFY2(log.contains(QStringLiteral("msgbox\ttitle=注意\ttext=审查成功！！！\tbuttons=OK\ticon=Exclamation\tanswer=OK\tdefault=1")),
                  qPrintable(log.join('\n')));
         QStringList documents;
@@ -140,7 +102,7 @@ private slots:
         QVERIFY(documents.at(2).endsWith(QLatin1String(".docx")));
 
         db::Connection conn;
-        conn.Open(folder.filePath("ExpertKemb.mdb"));
+        conn.Open(program.database());
         QCOMPARE(conn.scalar(QStringLiteral("select group_concat(P0110, ',') from (select P0110 from P01 join A01 on A01.A00 = P01.A00 "
                                             "where P0123 = '01' order by A0101 desc)")).toString(),
                  QStringLiteral("11,12"));

@@ -61,8 +61,12 @@ inline std::shared_ptr<db::Connection> openDatabase(const ProgramFolder& folder)
 inline void dropAllWindows()
 {
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
-        window->deleteLater();
+    for (QWidget* window : windows) {
+        // Popups (a combo box's list, a window's menus) go with their owner,
+        // which still points at them.
+        if (!window->parentWidget())
+            window->deleteLater();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

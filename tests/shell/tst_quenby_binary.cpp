@@ -81,11 +81,13 @@ private slots:
         installation.start(process, QStringLiteral("ui.log"));
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QVERIFY(process.exitCode() != 0);
+        // An orderly end after the message: code 0 and the end line.
+        QCOMPARE(process.exitCode(), 0);
         const QStringList log = installation.log(QStringLiteral("ui.log"));
-        QCOMPARE(log, QStringList{QStringLiteral("msgbox\ttitle=建立数据库连接\t"
-                                                 "text=数据库文件 ExpertKemb.mdb 不存在或不在应用程序目录下！\t"
-                                                 "buttons=OK\ticon=Information\tanswer=OK\tdefault=1")});
+        QCOMPARE(log, (QStringList{QStringLiteral("msgbox\ttitle=建立数据库连接\t"
+                                                  "text=数据库文件 ExpertKemb.mdb 不存在或不在应用程序目录下！\t"
+                                                  "buttons=OK\ticon=Information\tanswer=OK\tdefault=1"),
+                                   QStringLiteral("end\tcode=0")}));
     }
 
     void secondInstance()
@@ -102,10 +104,11 @@ private slots:
         QProcess second;
         installation.start(second, QStringLiteral("second.log"));
         QVERIFY(second.waitForFinished(20000));
-        QVERIFY(second.exitCode() != 0);
+        QCOMPARE(second.exitCode(), 0);
         QCOMPARE(installation.log(QStringLiteral("second.log")),
-                 QStringList{QStringLiteral("msgbox\ttitle=重要提示\ttext=程序已经在本机运行！\t"
-                                            "buttons=OK\ticon=Information\tanswer=OK\tdefault=1")});
+                 (QStringList{QStringLiteral("msgbox\ttitle=重要提示\ttext=程序已经在本机运行！\t"
+                                             "buttons=OK\ticon=Information\tanswer=OK\tdefault=1"),
+                              QStringLiteral("end\tcode=0")}));
         // The first one is not affected: still running, nothing shown.
         QCOMPARE(first.state(), QProcess::Running);
         QVERIFY(installation.log(QStringLiteral("first.log")).isEmpty());

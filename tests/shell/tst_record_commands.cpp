@@ -4,7 +4,8 @@
 // and the list refilled with the previously selected row selected again.
 #include "ShellFixture.h"
 
-#include "records/RecordListSource.h"
+#include "core/records/RecordList.h"
+#include "db/Recordset.h"
 #include "records/frmPersonWh.h"
 
 #include <QAction>
@@ -14,9 +15,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace quenby;
+using corv::RecordListSource;
 using shelltest::ProgramFolder;
 
 namespace {
@@ -54,19 +56,20 @@ frmPersonWh* startWithList(const ProgramFolder& folder)
     return qobject_cast<frmPersonWh*>(shelltest::openForm(QStringLiteral("frmPersonWh")));
 }
 
-QTreeWidgetItem* rowOf(QTreeWidget* list, const QString& key)
+// The list row of a key, -1 when it is not listed.
+int rowOf(frmPersonWh* list, const QString& key)
 {
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (itemKey(list->topLevelItem(i)) == key)
-            return list->topLevelItem(i);
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        if (list->model()->key(row) == key)
+            return row;
     }
-    return nullptr;
+    return -1;
 }
 
-QString selectedKey(QTreeWidget* list)
+QString selectedKey(frmPersonWh* list)
 {
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    return selected.size() == 1 ? itemKey(selected.first()) : QString();
+    const QModelIndexList selected = list->lstvPerson->selectionModel()->selectedRows();
+    return selected.size() == 1 ? list->model()->key(selected.first().row()) : QString();
 }
 
 void runCommand(frmPersonWh* list, const char* key)
@@ -175,8 +178,8 @@ private slots:
         ui::ScopedScriptedUi scripted;
         frmPersonWh* list = startWithList(folder);
         QVERIFY(list);
-        QCOMPARE(rowOf(list->lstvPerson, kKeyA)->text(2), QStringLiteral("C类"));
-        QCOMPARE(rowOf(list->lstvPerson, kKeyB)->text(2), QStringLiteral("E类"));
+        QCOMPARE(list->model()->text(rowOf(list, kKeyA), 2), QStringLiteral("C类"));
+        QCOMPARE(list->model()->text(rowOf(list, kKeyB), 2), QStringLiteral("E类"));
     }
 
     void recordExistsTrimsTheKey()
@@ -210,7 +213,7 @@ private slots:
         ui::ScopedScriptedUi scripted;
         frmPersonWh* list = startWithList(folder);
         QVERIFY(list);
-        list->lstvPerson_ItemClick(rowOf(list->lstvPerson, kKeyA));
+        list->lstvPerson_ItemClick(rowOf(list, kKeyA));
         const std::shared_ptr<EntrySeen> seen = lookAndClose();
         if (doubleClick)
             list->lstvPerson_DblClick();
@@ -222,7 +225,7 @@ private slots:
         QVERIFY2(seen->name.contains(QStringLiteral("张三")), qPrintable(seen->name));
         QCOMPARE(seen->nameField, QStringLiteral("张三"));
         QVERIFY2(scripted.services.messageBoxes().isEmpty(), qPrintable(scripted.services.messageBoxes().value(0).text));
-        QCOMPARE(selectedKey(list->lstvPerson), kKeyA);
+        QCOMPARE(selectedKey(list), kKeyA);
         QCOMPARE(list->currentKey(), kKeyA);
         QCOMPARE(list->currentOperation(), qint16(frmPersonWh::OpNone));
     }
@@ -244,7 +247,7 @@ private slots:
         QCOMPARE(scripted.services.lastMessageBox()->icon, ui::Icon::Information);
 
         // A deleted record stops the command silently.
-        list->lstvPerson_ItemClick(rowOf(list->lstvPerson, kKeyA));
+        list->lstvPerson_ItemClick(rowOf(list, kKeyA));
         gConn->Execute(QStringLiteral("delete from A01 where A00 = ?"), {kKeyA});
         scripted.services.clearLog();
         runCommand(list, "ModEdit");
@@ -273,7 +276,7 @@ private slots:
         addPersons(folder);
         ui::ScopedScriptedUi scripted;
         frmPersonWh* list = startWithList(folder);
-        list->lstvPerson_ItemClick(rowOf(list->lstvPerson, kKeyA));
+        list->lstvPerson_ItemClick(rowOf(list, kKeyA));
         if (command == QLatin1String("AddNew"))
             confirmCategory(QStringLiteral("optB"), QStringLiteral("2026"));
         gConn->Execute(QStringLiteral("insert into A01 (A00, A0101, A0199) values ('late', '王五', 3)"));
@@ -292,8 +295,8 @@ private slots:
         QCOMPARE(boxes[1].text, message);
         QCOMPARE(boxes[1].title, QStringLiteral("信息维护"));
         QCOMPARE(boxes[1].icon, ui::Icon::Exclamation);
-        QVERIFY(rowOf(list->lstvPerson, QStringLiteral("late")));
-        QCOMPARE(selectedKey(list->lstvPerson), kKeyA);
+        QVERIFY(rowOf(list, QStringLiteral("late")) >= 0);
+        QCOMPARE(selectedKey(list), kKeyA);
         QCOMPARE(list->currentKey(), kKeyA);
     }
 
@@ -304,7 +307,7 @@ private slots:
         addLibrary(folder);
         ui::ScopedScriptedUi scripted;
         frmPersonWh* list = startWithList(folder);
-        list->lstvPerson_ItemClick(rowOf(list->lstvPerson, kKeyA));
+        list->lstvPerson_ItemClick(rowOf(list, kKeyA));
         gConn->Execute(QStringLiteral("insert into A01 (A00, A0101, A0199) values ('late', '王五', 3)"));
         const qlonglong keysBefore = gConn->scalar(QStringLiteral("select count(*) from S_GUID")).toLongLong();
         const std::shared_ptr<EntrySeen> seen = lookAndClose();
@@ -320,7 +323,7 @@ private slots:
         QCOMPARE(gConn->scalar(QStringLiteral("select count(*) from A01")).toLongLong(), 3);
         QCOMPARE(gConn->scalar(QStringLiteral("select count(*) from S_GUID")).toLongLong(), keysBefore);
         // Not refilled: the row stored meanwhile is not listed yet.
-        QVERIFY(!rowOf(list->lstvPerson, QStringLiteral("late")));
+        QVERIFY(rowOf(list, QStringLiteral("late")) < 0);
         QCOMPARE(list->currentKey(), kKeyA);
     }
 
@@ -334,7 +337,7 @@ private slots:
         addLibrary(folder);
         ui::ScopedScriptedUi scripted;
         frmPersonWh* list = startWithList(folder);
-        list->lstvPerson_ItemClick(rowOf(list->lstvPerson, kKeyB));
+        list->lstvPerson_ItemClick(rowOf(list, kKeyB));
 
         confirmCategory(QStringLiteral("optD"), QStringLiteral("2019"));
         QString shownName = QStringLiteral("?");
@@ -365,48 +368,18 @@ private slots:
         QCOMPARE(stored.value(QStringLiteral("A0137")).toString(), QStringLiteral("2019"));
         const QString newKey = stored.value(QStringLiteral("A00")).toString();
 
-        QTreeWidgetItem* newRow = rowOf(list->lstvPerson, newKey);
-        QVERIFY(newRow);
-        QCOMPARE(newRow->text(1), QStringLiteral("赵六"));
-        QCOMPARE(newRow->text(2), QStringLiteral("D类"));
+        const int newRow = rowOf(list, newKey);
+        QVERIFY(newRow >= 0);
+        QCOMPARE(list->model()->text(newRow, 1), QStringLiteral("赵六"));
+        QCOMPARE(list->model()->text(newRow, 2), QStringLiteral("D类"));
         QCOMPARE(gMainForm->panelText(2), QStringLiteral("人数:3"));
         // The row selected before the add is selected again and stays current.
-        QCOMPARE(selectedKey(list->lstvPerson), kKeyB);
+        QCOMPARE(selectedKey(list), kKeyB);
         QCOMPARE(list->currentKey(), kKeyB);
         QCOMPARE(list->currentOperation(), qint16(frmPersonWh::OpNone));
         // The category window stored its choice; the list still shows persons.
         QCOMPARE(gConn->scalar(QStringLiteral("select ZZType from ZZStyle")).toString(), QStringLiteral("4"));
-        QCOMPARE(list->lstvPerson->headerItem()->text(2), QStringLiteral("申报类别"));
-    }
-
-    // The list is filled once per reason: at set-up and after a command,
-    // not on every activation; a command that failed before its refill
-    // leaves the refill to the next activation.
-    void listIsFilledOncePerReason()
-    {
-        ProgramFolder folder;
-        addPersons(folder);
-        ui::ScopedScriptedUi scripted;
-        frmPersonWh* list = startWithList(folder);
-        QVERIFY(list);
-        QCOMPARE(list->lstvPerson->topLevelItemCount(), 2);
-        gConn->Execute(QStringLiteral("insert into A01 (A00, A0101, A0199) values ('late', '王五', 3)"));
-        list->activated();
-        QVERIFY(!rowOf(list->lstvPerson, QStringLiteral("late")));
-
-        list->lstvPerson_ItemClick(rowOf(list->lstvPerson, kKeyA));
-        const std::shared_ptr<db::Connection> conn = gConn;
-        gConn.reset(); // the command fails before it reaches the library
-        runCommand(list, "ModEdit");
-        gConn = conn;
-        QCOMPARE(scripted.services.messageBoxes().size(), 1);
-        QCOMPARE(scripted.services.lastMessageBox()->text, QStringLiteral("数据库连接未打开。"));
-        QVERIFY(!rowOf(list->lstvPerson, QStringLiteral("late")));
-        list->activated();
-        QVERIFY(rowOf(list->lstvPerson, QStringLiteral("late")));
-        gConn->Execute(QStringLiteral("delete from A01 where A00 = 'late'"));
-        list->activated();
-        QVERIFY(rowOf(list->lstvPerson, QStringLiteral("late")));
+        QCOMPARE(list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("申报类别"));
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDate>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace quenby;
@@ -603,12 +605,12 @@ private slots:
         }
         ui::ScopedScriptedUi scripted;
         FrmMain* main = startMain(folder);
-        auto* list = shelltest::openForm(QStringLiteral("frmPersonWh"))->findChild<QTreeWidget*>(QStringLiteral("lstvPerson"));
+        auto* list = shelltest::openForm(QStringLiteral("frmPersonWh"))->findChild<QTreeView*>(QStringLiteral("lstvPerson"));
         QVERIFY(list);
         QCOMPARE(main->panelText(2), panel);
         QStringList listed;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            listed.append(list->topLevelItem(i)->text(1));
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            listed.append(list->model()->index(i, 1).data().toString());
         QCOMPARE(listed, names);
         // Closing the list hides the count and gives the record list command back.
         shelltest::openForm(QStringLiteral("frmPersonWh"))->closeWindow();
@@ -628,7 +630,10 @@ private slots:
         QVERIFY(!window->option(QStringLiteral("6"))->isEnabled());
         for (const char* zz : {"1", "2", "3", "4", "5", "6", "7"})
             QVERIFY(!window->option(QString::fromLatin1(zz))->isChecked());
-        QCOMPARE(window->cboYear->count(), 15);
+        // 2006 to next year, each with its year as item data.
+        QCOMPARE(window->cboYear->count(), QDate::currentDate().year() + 1 - 2006 + 1);
+        QCOMPARE(window->cboYear->itemData(0).toInt(), 2006);
+        QCOMPARE(window->cboYear->currentData().toInt(), QDate::currentDate().year());
         window->option(QStringLiteral("2"))->setChecked(true);
         window->cboYear->setCurrentIndex(window->cboYear->findText(QStringLiteral("2010年")));
         window->cmdOK_Click();

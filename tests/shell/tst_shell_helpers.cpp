@@ -3,6 +3,7 @@
 // the flex grid, and the funding category row.
 #include "ShellFixture.h"
 
+#include "core/KeyLists.h"
 #include "db/Recordset.h"
 #include "shell/FileHelpers.h"
 #include "shell/FillFlxFromArray.h"
@@ -305,35 +306,30 @@ private slots:
         QVERIFY(empty.isEmpty());
     }
 
-    void collectionToSqlList_data()
+    void keyListsAreBoundNotQuoted_data()
     {
+        // What used to be quoted into the statement is now refused: only
+        // keys of the minted shape reach a query, and only as parameters.
         QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("none") << QStringList() << "";
-        QTest::newRow("one") << QStringList{"k1"} << "('k1')";
-        QTest::newRow("three, in order") << QStringList{"k3", "k1", "k2"} << "('k3','k1','k2')";
-        QTest::newRow("apostrophe") << QStringList{"o'k", "a''b"} << "('o''k','a''''b')";
-        QTest::newRow("empty key") << QStringList{""} << "('')";
+        QTest::addColumn<int>("chunks");
+        QTest::newRow("none") << QStringList() << 0;
+        QTest::newRow("one") << QStringList{QStringLiteral("11111111-2222-3333-4444-555555555555")} << 1;
+        QTest::newRow("apostrophe") << QStringList{QStringLiteral("o'k")} << -1;
+        QTest::newRow("empty key") << QStringList{QString()} << -1;
     }
 
-    void collectionToSqlList()
+    void keyListsAreBoundNotQuoted()
     {
         QFETCH(QStringList, keys);
-        KeyCollection collection;
-        for (const QString& key : keys)
-            collection.add(key);
-        QTEST(CollectionToSqlList(collection), "expected");
-    }
-
-    void keyListSelectsTheKeys()
-    {
-        // The list of keys, quoted, selects exactly those rows.
-        openPersons();
-        KeyCollection keys;
-        keys.add(QStringLiteral("k'3"));
-        keys.add(QStringLiteral("K-2"));
-        const QString sql = QStringLiteral("select count(*) from P where A00 in ") + CollectionToSqlList(keys);
-        QCOMPARE(gConn->scalar(sql).toInt(), 2);
+        QFETCH(int, chunks);
+        if (chunks < 0) {
+            QVERIFY_THROWS_EXCEPTION(db::DbError, corv::KeyChunks(keys));
+            return;
+        }
+        const QList<corv::KeyChunk> list = corv::KeyChunks(keys);
+        QCOMPARE(list.size(), chunks);
+        for (const corv::KeyChunk& chunk : list)
+            QVERIFY(!chunk.inList.contains(QLatin1Char('\'')));
     }
 
     void isInCollections()
@@ -455,18 +451,17 @@ private slots:
         KeyCollection none;
         QVERIFY(CollectCheckedKeys(&list, none));
         QVERIFY(none.isEmpty());
-        QCOMPARE(CollectionToSqlList(none), QString());
 
         list.topLevelItem(2)->setCheckState(0, Qt::Checked);
         KeyCollection one;
         QVERIFY(CollectCheckedKeys(&list, one));
-        QCOMPARE(CollectionToSqlList(one), QStringLiteral("('k''3')"));
+        QCOMPARE(one.elements(), QStringList{QStringLiteral("k'3")});
 
         for (int i = 0; i < 3; ++i)
             list.topLevelItem(i)->setCheckState(0, Qt::Checked);
         KeyCollection all;
         QVERIFY(CollectCheckedKeys(&list, all));
-        QCOMPARE(CollectionToSqlList(all), QStringLiteral("('K-2','k-1','k''3')"));
+        QCOMPARE(all.elements(), (QStringList{QStringLiteral("K-2"), QStringLiteral("k-1"), QStringLiteral("k'3")}));
     }
 
     void flexGrid()

@@ -8,6 +8,7 @@
 #include "records/frmUserUnitSet.h"
 #include "shell/frmSplash.h"
 #include "shell/frmWelCome.h"
+#include "shell/ProgramIcon.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -149,6 +150,28 @@ private slots:
         QVERIFY(Form::openForms().isEmpty());
     }
 
+    // A database another program holds locked is busy, not damaged. (The
+    // start waits for the lock as long as every connection does.)
+    void busyDatabase()
+    {
+        ProgramFolder folder;
+        db::Connection holder;
+        holder.Open(folder.file(QStringLiteral("ExpertKemb.mdb")), true);
+        holder.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(!StartUp(2));
+        QCOMPARE(scripted.services.messageBoxes().size(), 1);
+        QCOMPARE(scripted.services.lastMessageBox()->text,
+                 QStringLiteral("数据库文件 ExpertKemb.mdb 正被其他程序使用，暂时无法打开！请关闭使用它的程序后再试。"));
+        QCOMPARE(scripted.services.lastMessageBox()->title, QStringLiteral("建立数据库连接"));
+        QCOMPARE(scripted.services.lastMessageBox()->icon, ui::Icon::Exclamation);
+        QVERIFY(!gConn);
+        holder.Execute(QStringLiteral("ROLLBACK"));
+        // Free again: the next start opens it.
+        QVERIFY(StartUp(2));
+        QVERIFY(gConn);
+    }
+
     void welcomeWindowByEdition_data()
     {
         QTest::addColumn<short>("edition");
@@ -270,6 +293,43 @@ private slots:
         QVERIFY(!scripted.services.ended());
     }
 
+    // Return on the focused "进入系统" enters, as Space does.
+    void returnOnTheWelcomeWindowEnters()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(StartUp(2));
+        frmWelCome* welcome = welcomeWindow();
+        QVERIFY(welcome);
+        QVERIFY(QTest::qWaitForWindowExposed(welcome));
+        welcome->activateWindow();
+        auto* enter = welcome->findChild<QPushButton*>(QStringLiteral("cmdEnter"));
+        QVERIFY(enter);
+        enter->setFocus();
+        QTest::keyClick(enter, Qt::Key_Return);
+        QVERIFY(gMainForm);
+        QVERIFY(gMainForm->isVisible());
+    }
+
+    // Every window shows the program's own icon, drawn sharp at each size.
+    void programIcon()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(StartUp(2));
+        const QIcon icon = ProgramIcon();
+        QVERIFY(!icon.isNull());
+        for (const int size : {16, 32, 48}) {
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+            const QImage picture = icon.pixmap(size, size).toImage();
+            QCOMPARE(picture.size(), QSize(size, size));
+            // Not blank: the middle shows the card's white.
+            QCOMPARE(QColor(picture.pixel(size / 2, size * 3 / 4)).alpha(), 255);
+        }
+        QCOMPARE(QApplication::windowIcon().cacheKey(), icon.cacheKey());
+        QCOMPARE(welcomeWindow()->windowIcon().cacheKey(), icon.cacheKey());
+    }
+
     void menusByEdition_data()
     {
         QTest::addColumn<short>("edition");
@@ -382,7 +442,7 @@ private slots:
             QVERIFY(!(unitWindow->windowFlags() & Qt::WindowCloseButtonHint));
             QVERIFY(unitWindow->isEditing());
             QCOMPARE(unitWindow->cmdExit->text(), QStringLiteral("放弃(&C)"));
-            QVERIFY(unitWindow->txtDeptName->currentText().isEmpty());
+            QVERIFY(unitWindow->txtDeptName->text().trimmed().isEmpty());
 
             unitWindow->cmdExit_Click(); // answered No: entry goes on
             QCOMPARE(scripted.services.messageBoxes().size(), 1);
@@ -417,7 +477,10 @@ private slots:
         shelltest::whenModal([&](Form* form) {
             auto* unitWindow = qobject_cast<frmUserUnitSet*>(form);
             QVERIFY(unitWindow);
-            unitWindow->txtDeptName->setCurrentIndex(unitWindow->txtDeptName->findData(unit.first));
+            // As the code picker leaves a chosen unit.
+            unitWindow->m_DeptNameItem.Dmcod = unit.first;
+            unitWindow->m_DeptNameItem.Dmcpt = unit.second;
+            unitWindow->txtDeptName->setText(unit.second);
             unitWindow->txtDeptAddr->setText(QStringLiteral("某路1号"));
             unitWindow->txtPostNo->setText(QStringLiteral("10000"));
             unitWindow->cmdOK_Click();
@@ -438,7 +501,8 @@ private slots:
         QVERIFY(shelltest::openForm(QStringLiteral("frmPersonWh")));
         QVERIFY(main->panelText(1).isEmpty());
         QCOMPARE(gUnitName, unit.second);
-        QVERIFY(gUnitCode.isEmpty());
+        // The first unit of a new installation is the own unit from now on.
+        QCOMPARE(gUnitCode, unit.first);
     }
 
     void firstRunPosition()
@@ -483,6 +547,37 @@ private slots:
                  QStringLiteral("10500"));
         QCOMPARE(platform::GetSetting(title, QStringLiteral("Settings"), QStringLiteral("MainHeight")),
                  QStringLiteral("7500"));
+    }
+
+    // Damaged or hostile stored values fall back to the defaults, and a
+    // window never lands off every screen.
+    void positionOutOfRange_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QRect>("geometry");
+
+        const QRect defaults(67, 67, 433, 433);
+        QTest::newRow("lowest int") << "MainLeft" << "-2147483648" << defaults;
+        QTest::newRow("huge") << "MainTop" << "1e308" << defaults;
+        QTest::newRow("nan") << "MainLeft" << "nan" << defaults;
+        QTest::newRow("infinity") << "MainWidth" << "inf" << defaults;
+        QTest::newRow("negative size") << "MainHeight" << "-3000" << defaults;
+        QTest::newRow("off every screen") << "MainLeft" << "150000" << defaults;
+        QTest::newRow("partly on the screen") << "MainLeft" << "-1500" << QRect(-100, 67, 433, 433);
+    }
+
+    void positionOutOfRange()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QRect, geometry);
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        platform::SaveSetting(kTitle, QStringLiteral("Settings"), key, stored);
+        FrmMain* main = enterSystem(2);
+        QVERIFY(main);
+        QCOMPARE(main->normalGeometry(), geometry);
     }
 
     void positionNotWrittenWhileMinimised()

@@ -289,7 +289,7 @@ pugi::xml_document stylesPart()
         {2, 1, "center", true},   // Heading
         {2, 1, "center", true},   // Caption
         {0, 1, "center", false},  // Value
-        {0, 1, "left", true},     // ListCell
+        {0, 1, "left", false},    // ListCell: one line each, long texts cut at the cell
     };
     pugi::xml_node cellXfs = ss.append_child("cellXfs");
     attr(cellXfs, "count", std::to_string(std::size(xfs)));

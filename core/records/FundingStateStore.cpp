@@ -1,0 +1,92 @@
+#include "core/records/FundingStateStore.h"
+
+#include "core/Keys.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace corv {
+
+namespace {
+
+const QString kPersons = QStringLiteral(
+    "select A01.A00, A01.A0101, RZQ85.dmcpt as A0136, A01.A0137, RZQ96.dmcpt as P0123, "
+    "GB22611.dmcpt as A0104, A01.A0106, A01.A0114, GB4762.dmcpt as A0107 "
+    "from A01 left join P01 on P01.A00 = A01.A00 "
+    "left join GB22611 on GB22611.DmCod = A01.A0104 "
+    "left join RZQ85 on RZQ85.DmCod = A01.A0136 "
+    "left join GB4762 on GB4762.DmCod = A01.A0107 "
+    "left join RZQ96 on RZQ96.DmCod = P01.P0123 ");
+const QString kPersonOrder = QStringLiteral(" order by P01.P0123, A01.A0199");
+
+const QString kUnits = QStringLiteral(
+    "select B01.A00, B01.B0101, B01.B0124, RZQ96.dmcpt as P0123, ZB04.dmcpt as B0102, "
+    "RZQ88.dmcpt as B0103, RZQ93.dmcpt as B0104, B01.B0105, B01.B0107 "
+    "from B01 left join P01 on P01.A00 = B01.A00 "
+    "left join ZB04 on ZB04.DmCod = B01.B0102 "
+    "left join RZQ88 on RZQ88.DmCod = B01.B0103 "
+    "left join RZQ93 on RZQ93.DmCod = B01.B0104 "
+    "left join RZQ96 on RZQ96.DmCod = P01.P0123 ");
+const QString kUnitOrder = QStringLiteral(" order by B01.B0199");
+
+} // namespace
+
+QString keyListParameter(const QStringList& keys)
+{
+    QJsonArray array;
+    for (const QString& key : keys) {
+        if (!IsGuidKey(key))
+            throw db::DbError(QStringLiteral("记录编号格式不正确：%1").arg(key.left(40)));
+        array.append(key);
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+std::unique_ptr<db::Recordset> FundingStateStore::list(ListKind kind, int filterPosition) const
+{
+    const bool persons = kind == ListKind::Persons;
+    QString sql = persons ? kPersons : kUnits;
+    QVariantList params;
+    if (filterPosition >= 1 && filterPosition <= 3) {
+        sql += QStringLiteral("where P01.P0123 = ?");
+        params << QStringLiteral("0%1").arg(filterPosition);
+    }
+    sql += persons ? kPersonOrder : kUnitOrder;
+    auto rs = std::make_unique<db::Recordset>();
+    rs->Open(sql, m_conn, db::LockType::ReadOnly, params);
+    return rs;
+}
+
+QStringList FundingStateStore::withoutProject(ListKind kind, const QStringList& keys) const
+{
+    if (keys.isEmpty())
+        return {};
+    const bool persons = kind == ListKind::Persons;
+    const QString sql = persons
+        ? QStringLiteral("select A01.A0101 from A01 left join P01 on P01.A00 = A01.A00 "
+                         "where A01.A00 in (select value from json_each(?)) and P01.P0109 is null order by A01.A0199")
+        : QStringLiteral("select B01.B0101 from B01 left join P01 on P01.A00 = B01.A00 "
+                         "where B01.A00 in (select value from json_each(?)) and P01.P0109 is null order by B01.B0199");
+    db::Recordset rs;
+    rs.Open(sql, m_conn, db::LockType::ReadOnly, {keyListParameter(keys)});
+    QStringList names;
+    for (; !rs.Eof(); rs.MoveNext())
+        names << rs.Fields(0).Value().toString();
+    return names;
+}
+
+QString FundingStateStore::reviewMarkFor(const QString& state)
+{
+    return state == FundingState::Applied ? ReviewMark::Awaiting : ReviewMark::Decided;
+}
+
+int FundingStateStore::setState(const QStringList& keys, const QString& state)
+{
+    if (keys.isEmpty())
+        return 0;
+    return m_conn.Execute(QStringLiteral("update P01 set P0123 = ?, P0110 = ? "
+                                         "where A00 in (select value from json_each(?))"),
+                          {state, reviewMarkFor(state), keyListParameter(keys)});
+}
+
+} // namespace corv

@@ -1,0 +1,40 @@
+#pragma once
+// Deletes whole records (persons or units) chosen in the record list: their
+// rows in every information set of the catalogue, A01, B01 and P01 included,
+// in one transaction; then the persons' photos.
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace corv {
+
+class RecordDeletion {
+public:
+    explicit RecordDeletion(db::Connection& connection) : m_conn(connection) {}
+
+    // The tables that hold rows of a record: every set of the catalogue that
+    // has a key column A00, and A01, B01 and P01, each checked against the
+    // schema, each once.
+    QStringList recordTables() const;
+
+    // Deletes the records' rows from every table of recordTables() in one
+    // transaction: all or nothing. Every key must have the record-key shape
+    // (corv::IsGuidKey; db::DbError otherwise, before anything is deleted). Returns the
+    // number of rows deleted from A01 and B01.
+    int deleteRecords(const QStringList& keys) const;
+
+private:
+    db::Connection& m_conn;
+};
+
+// Deletes "<key>.jpg" in the photo folder for each key, in order, read-only
+// files included; a missing photo is no failure. Only plain names inside the
+// folder are touched (a key that is no record key is skipped). Returns the
+// description of the first failure, after which the following photos are
+// left alone; an empty text when all went well.
+QString deletePhotos(const QString& photoFolder, const QStringList& keys);
+
+} // namespace corv

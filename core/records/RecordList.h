@@ -1,0 +1,85 @@
+#pragma once
+// The rows of the record list: persons (A01) or units (B01) in display
+// order, with the captions of their codes, narrowed by application year,
+// funding state or the beginning of a name. Read with one statement; every
+// value from the user goes in as a parameter.
+#include "core/Domain.h"
+#include "core/RecordsetModel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+namespace db {
+class Connection;
+}
+
+namespace corv {
+
+// One list column: header caption, field shown, value kind (0 trimmed text,
+// one blank when empty; 2 date "yyyy-MM-dd"), width factor (× 720 twips).
+using RecordListColumn = ListColumn;
+
+// What narrows the list. Year and state are set from the boxes; a name
+// search replaces both.
+struct RecordListFilter {
+    bool byYear = false;
+    QString year;        // application year as stored (may be empty: lists only rows without a year)
+    bool byState = false;
+    QString state;       // P01.P0123 ("01", "02", "03")
+    bool byName = false;
+    QString namePrefix;  // names beginning with this text
+
+    // The boxes' values: state code "00".."03" ("00" all) and the year
+    // box's text ("所有" all).
+    static RecordListFilter fromBoxes(const QString& stateCode, const QString& yearText);
+    static RecordListFilter fromName(const QString& prefix);
+};
+
+// The rows of one fill: per row its key, its category number (from the third
+// column's caption) and the display texts of every column (the first being
+// the running number).
+struct RecordListRows {
+    QStringList keys;
+    QVector<qint16> categories;
+    QVector<QStringList> cells;
+    int count() const { return int(keys.size()); }
+};
+
+class RecordListSource {
+public:
+    explicit RecordListSource(db::Connection& connection) : m_conn(connection) {}
+
+    // The fourteen columns; the first names the key column (running number).
+    static const QList<RecordListColumn>& columns(ListKind kind);
+    // The funding category a list row's third column names: "A类" to "G类"
+    // give 1 to 7, anything else (a unit's year, no row) the collective one.
+    static qint16 categoryOfCaption(const QString& caption);
+
+    // The statement of a fill and its parameters.
+    static QString selectSql(ListKind kind, const RecordListFilter& filter, QVariantList* params);
+    // Reads the rows of a fill. Throws db::DbError.
+    RecordListRows read(ListKind kind, const RecordListFilter& filter) const;
+
+    // The distinct application years of an unfiltered fill's rows that are
+    // not blank, ascending (the year box offers them; one query less).
+    static QStringList yearsOf(ListKind kind, const RecordListRows& rows);
+
+    // True when A01 or B01 holds a row with the key (surrounding blanks removed).
+    bool RecordExists(const QString& key) const;
+    // The record's funding state P01.P0123, or an empty text.
+    QString fundingState(const QString& key) const;
+    // The rows of the plan set Plan1 for the key.
+    qlonglong planRowCount(const QString& key) const;
+
+    // The indexes on the display-order columns (A01.A0199, B01.B0199), made
+    // when a database lacks them. Returns how many were made.
+    static int ensureDisplayOrderIndexes(db::Connection& connection);
+
+private:
+    db::Connection& m_conn;
+};
+
+} // namespace corv

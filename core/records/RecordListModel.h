@@ -1,0 +1,50 @@
+#pragma once
+// The record list's rows for a view: the texts of one fill, a tick box on
+// every row, and each row's key and category in its item data. Filled once
+// per refill from RecordListSource's rows; nothing is edited but the ticks.
+#include "core/records/RecordList.h"
+
+#include <QAbstractTableModel>
+#include <QVector>
+
+namespace corv {
+
+class RecordListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Item data of every cell of a row.
+    enum Role { KeyRole = Qt::UserRole + 1, CategoryRole };
+
+    explicit RecordListModel(QObject* parent = nullptr);
+
+    // Replaces headers and rows at once; every row unticked.
+    void setRows(const QList<RecordListColumn>& columns, RecordListRows rows);
+    void clear();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    const QList<RecordListColumn>& columns() const { return m_columns; }
+    const RecordListRows& rows() const { return m_rows; }
+    QString key(int row) const { return m_rows.keys.value(row); }
+    qint16 category(int row) const { return m_rows.categories.value(row, 6); }
+    QString text(int row, int column) const;
+    // The first row whose key equals the text, letter case ignored; -1 when none.
+    int rowOfKey(const QString& key) const;
+
+    bool isTicked(int row) const { return m_ticks.value(row, 0) != 0; }
+    void setTicked(int row, bool ticked);
+    // The keys of the ticked rows, in list order.
+    QStringList tickedKeys() const;
+
+private:
+    QList<RecordListColumn> m_columns;
+    RecordListRows m_rows;
+    QVector<char> m_ticks;
+};
+
+} // namespace corv

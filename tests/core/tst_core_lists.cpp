@@ -1,0 +1,218 @@
+// The list model over a query and the key lists bound into statements.
+#include "core/KeyLists.h"
+#include "core/RecordsetModel.h"
+#include "db/Recordset.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using corv::RecordsetModel;
+
+namespace {
+
+const QString kK1 = QStringLiteral("11111111-1111-1111-1111-111111111111");
+const QString kK2 = QStringLiteral("22222222-2222-2222-2222-222222222222");
+const QString kK3 = QStringLiteral("aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee");
+
+// A key of the minted shape made from a number.
+QString keyOf(int n)
+{
+    return QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0'));
+}
+
+struct Db {
+    QTemporaryDir dir;
+    db::Connection conn;
+    Db()
+    {
+        conn.Open(dir.filePath(QStringLiteral("t.mdb")), false);
+        conn.Execute(QStringLiteral("PRAGMA synchronous=OFF"));
+        conn.executeScript(QStringLiteral(
+            "BEGIN;"
+            "CREATE TABLE A01 (A00 VARCHAR(36) PRIMARY KEY COLLATE NOCASE, A0101 VARCHAR(20) COLLATE NOCASE,"
+            " A0136 VARCHAR(2), A0107 DATETIME, A0199 INTEGER);"
+            "INSERT INTO A01 VALUES ('%1', '张三', '01', '1990-03-05', 2), ('%2', '李四', '06', NULL, 1),"
+            " ('%3', NULL, '03', '1980-01-01', 3);"
+            "COMMIT;")
+                                   .arg(kK1, kK2, kK3));
+    }
+};
+
+} // namespace
+
+class TestCoreLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modelShowsColumnsAndCarriesKeysAndCategories()
+    {
+        Db d;
+        RecordsetModel model;
+        model.setColumns({{QStringLiteral("姓名"), QStringLiteral("A0101"), 0},
+                          {QStringLiteral("出生"), QStringLiteral("A0107"), 2}});
+        model.setCategoryField(QStringLiteral("A0136"));
+        model.load(d.conn, QStringLiteral("select * from A01 order by A0199"));
+
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("姓名"));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("李四"));
+        QCOMPARE(model.index(0, 1).data().toString(), QString()); // an empty date shows nothing
+        QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("1990-03-05"));
+        QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral(" ")); // kind 0: one blank when empty
+        // Key and category on every cell, whatever the captions say.
+        QCOMPARE(model.index(0, 1).data(RecordsetModel::KeyRole).toString(), kK2);
+        QCOMPARE(model.index(0, 1).data(RecordsetModel::CategoryRole).toString(), QStringLiteral("06"));
+        QCOMPARE(model.categoryAt(1).toString(), QStringLiteral("01"));
+        // Fields not shown are kept.
+        QCOMPARE(model.value(2, QStringLiteral("a0199")).toInt(), 3);
+        QVERIFY(!model.value(7, QStringLiteral("A0199")).isValid());
+        QCOMPARE(model.rowOfKey(kK3.toUpper()), 2);
+        QCOMPARE(model.rowOfKey(QStringLiteral("nothing")), -1);
+
+        model.setCategoryField(QString());
+        model.setFixedCategory(QStringLiteral("06"));
+        QCOMPARE(model.categoryAt(0).toString(), QStringLiteral("06"));
+    }
+
+    void modelWithoutColumnsShowsEveryField()
+    {
+        Db d;
+        db::Recordset rs;
+        rs.Open(QStringLiteral("select A0101, A0199 from A01 order by A0199 desc"), d.conn);
+        rs.MoveLast();
+        int moves = 0;
+        connect(&rs, &db::Recordset::moveComplete, this, [&] { ++moves; });
+        RecordsetModel model;
+        model.load(rs);
+        QCOMPARE(moves, 0);                  // copied without notifications
+        QCOMPARE(rs.AbsolutePosition(), 1);  // and left on the first row
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("A0199"));
+        QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("3"));
+        QVERIFY(model.keyAt(0).isEmpty()); // no key field in this query
+    }
+
+    void ticksGiveTheKeysInListOrder()
+    {
+        Db d;
+        RecordsetModel model;
+        model.setColumns({{QStringLiteral("姓名"), QStringLiteral("A0101")}});
+        model.load(d.conn, QStringLiteral("select * from A01 order by A0199"));
+        QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable));
+        model.setChecked(0, true); // no tick boxes: nothing happens
+        QVERIFY(model.checkedKeys().isEmpty());
+
+        model.setCheckable(true);
+        QSignalSpy changed(&model, &RecordsetModel::checkedChanged);
+        QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
+        QVERIFY(model.setData(model.index(2, 0), Qt::Checked, Qt::CheckStateRole));
+        model.setChecked(0, true);
+        QCOMPARE(model.index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model.index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(model.checkedKeys(), (QStringList{kK2, kK3}));
+        QCOMPARE(changed.count(), 2);
+
+        model.setAllChecked(true);
+        QCOMPARE(model.checkedKeys(), (QStringList{kK2, kK1, kK3}));
+        model.setCheckedKeys({kK1.toUpper()});
+        QCOMPARE(model.checkedKeys(), (QStringList{kK1}));
+        model.load(d.conn, QStringLiteral("select * from A01 order by A0199"));
+        QCOMPARE(model.checkedCount(), 0); // a new load clears the ticks
+    }
+
+    void keyChunks_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("chunkSize");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("none") << 0 << 500 << QList<int>{};
+        QTest::newRow("one") << 1 << 500 << QList<int>{1};
+        QTest::newRow("exactly one chunk") << 500 << 500 << QList<int>{500};
+        QTest::newRow("one over") << 501 << 500 << QList<int>{500, 1};
+        QTest::newRow("small chunks") << 7 << 3 << QList<int>{3, 3, 1};
+    }
+
+    void keyChunks()
+    {
+        QFETCH(int, keys);
+        QFETCH(int, chunkSize);
+        QFETCH(QList<int>, sizes);
+        QStringList list;
+        for (int i = 0; i < keys; ++i)
+            list.append(keyOf(i));
+        const QList<corv::KeyChunk> chunks = corv::KeyChunks(list, chunkSize);
+        QCOMPARE(chunks.size(), sizes.size());
+        int next = 0;
+        for (int c = 0; c < chunks.size(); ++c) {
+            QCOMPARE(chunks.at(c).params.size(), sizes.at(c));
+            QCOMPARE(chunks.at(c).inList.count(QLatin1Char('?')), sizes.at(c));
+            QVERIFY(chunks.at(c).inList.startsWith(QLatin1Char('(')) && chunks.at(c).inList.endsWith(QLatin1Char(')')));
+            for (const QVariant& key : chunks.at(c).params)
+                QCOMPARE(key.toString(), keyOf(next++)); // order kept
+        }
+    }
+
+    void keysNotOfTheMintedShapeAreRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("apostrophe") << QStringLiteral("k'3");
+        QTest::newRow("injection") << QStringLiteral("') OR 1=1 --");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("braced") << QLatin1Char('{') + kK1 + QLatin1Char('}');
+        QTest::newRow("short") << kK1.left(35);
+    }
+
+    void keysNotOfTheMintedShapeAreRefused()
+    {
+        QFETCH(QString, key);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::KeyChunks({kK1, key}));
+        Db d;
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+            corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A00 IN {keys}"), {kK1, key}));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01")).toInt(), 3); // nothing ran
+    }
+
+    void boundKeysSelectExactlyThoseRows()
+    {
+        Db d;
+        // Keys compare as the database compares them (letter case aside).
+        const QList<corv::KeyChunk> chunks = corv::KeyChunks({kK3.toUpper(), kK2});
+        QCOMPARE(chunks.size(), 1);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01 where A00 in ") + chunks.first().inList,
+                               chunks.first().params).toInt(), 2);
+    }
+
+    void executeForKeysRunsEveryChunkWithTheOtherParameters()
+    {
+        Db d;
+        QStringList keys{kK1, kK3};
+        for (int i = 0; i < 1200; ++i)
+            keys.append(keyOf(i)); // beyond one statement's parameters, most of them not stored
+        const int changed = corv::ExecuteForKeys(
+            d.conn, QStringLiteral("UPDATE A01 SET A0101 = ? WHERE A0199 > ? AND A00 IN {keys}"), keys,
+            {QStringLiteral("改"), 0}, {}, 100);
+        QCOMPARE(changed, 2);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01 where A0101 = '改'")).toInt(), 2);
+        QCOMPARE(corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A0199 < ? AND A00 IN {keys}"),
+                                      keys, {1}, {}), 0);
+        QCOMPARE(corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A00 IN {keys} AND A0199 < ?"),
+                                      keys, {}, {3}), 1);
+        QCOMPARE(corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A00 IN {keys}"), {}), 0);
+    }
+
+    void aFailingChunkUndoesTheEarlierOnes()
+    {
+        Db d;
+        d.conn.Execute(QStringLiteral("CREATE TRIGGER no_k3 BEFORE DELETE ON A01 WHEN old.A00 = '%1' "
+                                      "BEGIN SELECT RAISE(ABORT, 'kept'); END").arg(kK3));
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+            corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A00 IN {keys}"), {kK1, kK2, kK3},
+                                 {}, {}, 1));
+        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01")).toInt(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCoreLists)
+#include "tst_core_lists.moc"

@@ -1,0 +1,138 @@
+// The field kinds: each builds its control, shows a stored value, gives the
+// save what it reads, and checks what was typed.
+#include "FieldKinds.h"
+#include "widgets/MaskedEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <memory>
+
+using namespace velmora;
+
+Q_DECLARE_METATYPE(velmora::FieldKind)
+
+namespace {
+
+cFieldItem itemOf(const QString& type, const QVariant& stored, const QString& length = QString())
+{
+    cFieldItem item;
+    item.ItemDesc = QStringLiteral("出生日期");
+    item.FieldType = type;
+    item.FieldLength = length;
+    item.Dmcod = stored;
+    return item;
+}
+
+} // namespace
+
+class TestFieldKinds : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeThenRead_data()
+    {
+        QTest::addColumn<FieldKind>("kind");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("controlKind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("text") << FieldKind::Text << "varchar" << QVariant(QStringLiteral("张三"))
+                              << int(ControlKind::TextBox) << "张三" << false;
+        QTest::newRow("lines") << FieldKind::MultiLine << "ntext" << QVariant(QStringLiteral("a\nb"))
+                               << int(ControlKind::MultiLineTextBox) << "a\nb" << false;
+        QTest::newRow("year and month") << FieldKind::YearMonth << "datetime" << QVariant(QDate(1990, 3, 1))
+                                        << int(ControlKind::MaskedEdit) << "1990年03月" << false;
+        QTest::newRow("date") << FieldKind::Date << "datetime" << QVariant(QDate(1990, 3, 5))
+                              << int(ControlKind::MaskedEdit) << "1990年03月05日" << false;
+        QTest::newRow("year as text") << FieldKind::Year << "varchar" << QVariant(QStringLiteral("2024"))
+                                      << int(ControlKind::MaskedEdit) << "2024" << false;
+        QTest::newRow("empty date") << FieldKind::YearMonth << "datetime" << QVariant()
+                                    << int(ControlKind::MaskedEdit) << "____年__月" << false;
+        QTest::newRow("ticked") << FieldKind::Check << "bit" << QVariant(true) << int(ControlKind::CheckBox) << ""
+                                << true;
+        QTest::newRow("zero unticks") << FieldKind::Check << "bit" << QVariant(QStringLiteral("0"))
+                                      << int(ControlKind::CheckBox) << "" << false;
+    }
+
+    void writeThenRead()
+    {
+        QFETCH(FieldKind, kind);
+        QFETCH(QString, type);
+        QFETCH(QVariant, stored);
+        QWidget holder;
+        FieldLayout layout;
+        layout.kind = kind;
+        const FieldKindControl& fieldKind = FieldKindFor(kind);
+        QWidget* control = fieldKind.build(layout, &holder);
+        QVERIFY(control && control->parentWidget() == &holder);
+        fieldKind.write(control, itemOf(type, stored));
+        const FieldControlValue value = fieldKind.read(control);
+        QTEST(int(value.kind), "controlKind");
+        QTEST(value.text, "text");
+        QTEST(value.checked, "checked");
+    }
+
+    void codedTextIsPickedNotTyped()
+    {
+        QWidget holder;
+        FieldLayout layout;
+        const FieldKindControl& text = FieldKindFor(FieldKind::Text);
+        auto* box = qobject_cast<QLineEdit*>(text.build(layout, &holder));
+        QVERIFY(box);
+        cFieldItem coded = itemOf(QStringLiteral("varchar"), QStringLiteral("1"), QStringLiteral("4"));
+        coded.CodeTable = QStringLiteral("TS");
+        coded.Dmcpt = QStringLiteral("男");
+        text.write(box, coded);
+        QCOMPARE(box->text(), QStringLiteral("男"));
+        QVERIFY(box->isReadOnly());
+        QCOMPARE(box->maxLength(), 32767); // a coded field has no length limit of its own
+        text.write(box, itemOf(QStringLiteral("Varchar"), QStringLiteral("abc"), QStringLiteral("4")));
+        QVERIFY(!box->isReadOnly());
+        QCOMPARE(box->maxLength(), 4);
+    }
+
+    void maskedChecks_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("empty") << "datetime" << "____年__月" << "" << "____年__月";
+        QTest::newRow("no month 13") << "datetime" << "1990年13月" << "出生日期录入数据不规范！" << "1990年13月";
+        QTest::newRow("half a month") << "datetime" << "1990年3_月" << "" << "1990年03月";
+        QTest::newRow("complete") << "datetime" << "1990年03月" << "" << "1990年03月";
+        QTest::newRow("text half typed") << "varchar" << "1990年__月" << "出生日期录入数据不规范！" << "1990年__月";
+    }
+
+    void maskedChecks()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, typed);
+        QWidget holder;
+        FieldLayout layout;
+        const FieldKindControl& yearMonth = FieldKindFor(FieldKind::YearMonth);
+        auto* box = qobject_cast<platform::MaskedEdit*>(yearMonth.build(layout, &holder));
+        QVERIFY(box);
+        box->setText(typed);
+        const std::optional<QString> message = yearMonth.check(box, itemOf(type, QVariant()));
+        QTEST(message.value_or(QString()), "message");
+        QTEST(box->Text(), "shownAfter");
+    }
+
+    void tickBoxesCheckNothing()
+    {
+        QWidget holder;
+        const FieldKindControl& check = FieldKindFor(FieldKind::Check);
+        QWidget* box = check.build(FieldLayout{}, &holder);
+        QVERIFY(!check.check(box, itemOf(QStringLiteral("bit"), QVariant())).has_value());
+        QVERIFY(check.text(box).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFieldKinds)
+#include "tst_field_kinds.moc"

@@ -1,0 +1,157 @@
+// The library's windows rendered offscreen and checked for clipped, covered
+// or overlapping parts: all 73 editors in the data-entry window (filled with
+// a generated holder's rows), the code picker, the photo dialog and the four
+// child-row dialogs.
+#include "A1ctrlUser.h"
+#include "ClassRegistration.h"
+#include "EntryFixture.h"
+#include "LookCheck.h"
+#include "frmC04.h"
+#include "frmPicturePreview.h"
+#include "fmGrpCod.h"
+#include "entry/frmPersonWh.h"
+#include "modPersonWh.h"
+#include "ui/ScriptedUiServices.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QResizeEvent>
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+
+const QStringList kEditorCodes{
+    "A01", "G01", "A02", "A03", "A04", "A05", "A06", "A07", "A08", "A09", "A10", "A11", "A12", "B01", "B02", "C01",
+    "C02", "C03", "C05", "C06", "C07",
+    "P01", "P02", "P04", "P05", "P06", "P07", "P08", "P10", "P11", "P12", "P13", "P14", "P15", "P16", "P17", "P18",
+    "P02_DG", "P03", "C04",
+    "PP01", "PP01A", "Plan1", "Plan2", "Plan3", "Plan4", "Plan5",
+    "E02", "E05", "E06", "E07", "E08", "M02", "M03", "M04", "M05", "M06", "M07", "M08",
+    "JP01", "F02", "F03", "F04", "F05", "F07", "F08", "F09", "N02", "N03", "N04", "N05", "N06", "N07"};
+
+// Each fault on a line of its own (a failure's own message is cut short).
+QString report(const QStringList& faults)
+{
+    for (const QString& fault : faults)
+        qWarning().noquote() << fault;
+    return QStringLiteral("%1 layout faults").arg(faults.size());
+}
+
+} // namespace
+
+class TestLookLibrary : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        registerClasses();
+        m_db.open();
+        CurrentRecord().FundingType = 1;
+    }
+
+    void editors()
+    {
+        ui::ScopedScriptedUi ui;
+        QCOMPARE(kEditorCodes.size(), 73);
+        frmPersonWh window;
+        window.m_PhotoPath = m_db.photos;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList faults;
+        for (const QString& code : kEditorCodes) {
+            A1ctrlUser* ctrl = window.LoadUCtrl(QStringLiteral("A1ctrlUser") + code);
+            const QString table = ctrl->layout().table;
+            window.personID = m_db.scalarText(
+                QStringLiteral("SELECT A00 FROM %1 GROUP BY A00 ORDER BY COUNT(*) DESC, A00 LIMIT 1").arg(table));
+            window.IniUCtrl(ctrl, table, 4);
+            // Shown as the window shows it: its own resizing included.
+            QResizeEvent resize(window.size(), window.size());
+            QApplication::sendEvent(&window, &resize);
+            QCoreApplication::processEvents();
+            // The editor itself lies whole in the editing frame.
+            if (!window.editingFrame()->rect().contains(ctrl->geometry()))
+                faults << QStringLiteral("editor %1: %2 lies partly outside the editing frame %3x%4")
+                              .arg(code, look::describe(ctrl))
+                              .arg(window.editingFrame()->width())
+                              .arg(window.editingFrame()->height());
+            faults << look::check(ctrl, QStringLiteral("editor ") + code);
+        }
+        faults << look::check(&window, QStringLiteral("data-entry window"));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QCOMPARE(ui.services.messageBoxes().size(), 0);
+    }
+
+    void codePicker()
+    {
+        ui::ScopedScriptedUi ui;
+        fmGrpCod picker;
+        picker.setSource(m_db.conn.get());
+        picker.l_sDmGrp = QStringLiteral("ZB01");
+        picker.l_GrpCod = QString();
+        picker.l_GrpCpt = QString();
+        picker.setUp();
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QStringList faults = look::check(&picker, QStringLiteral("code picker tree"));
+        picker.Tab1->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        faults << look::check(&picker, QStringLiteral("code picker search"));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    void photoDialog()
+    {
+        ui::ScopedScriptedUi ui;
+        frmPicturePreview dialog;
+        dialog.m_PersonID = QStringLiteral("0A1B2C3D-3333-4000-8000-00000000000A");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList faults = look::check(&dialog, QStringLiteral("photo dialog"));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    void childRowDialogs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("C04") << "1";
+        QTest::newRow("P03 budget") << "2";
+        QTest::newRow("P03 fund use") << "3";
+        QTest::newRow("P02 schedule") << "4";
+    }
+
+    void childRowDialogs()
+    {
+        QFETCH(QString, kind);
+        ui::ScopedScriptedUi ui;
+        frmC04 dialog;
+        dialog.iType = kind;
+        dialog.iCaption = QStringLiteral("子集");
+        dialog.iState = 1;
+        dialog.strPersonID = m_db.person(1, QStringLiteral("01"));
+        dialog.Form_Load();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList faults = look::check(&dialog, QStringLiteral("child rows ") + kind);
+        // The amount boxes show a nine-digit amount with room to spare.
+        for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
+            if (!box->parentWidget()->isEnabled() || !dialog.findChild<QLabel*>(box->objectName() + "_unit"))
+                continue;
+            const int needed = box->fontMetrics().horizontalAdvance(QStringLiteral("9999999999")) + 6;
+            if (box->width() < needed)
+                faults << QStringLiteral("child rows %1: amount box %2 is %3 px wide, a nine-digit amount needs %4")
+                              .arg(kind, box->objectName())
+                              .arg(box->width())
+                              .arg(needed);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+private:
+    entrytest::EntryDb m_db;
+};
+
+QTEST_MAIN(TestLookLibrary)
+#include "tst_look_library.moc"

@@ -1,0 +1,174 @@
+// The main program's windows rendered offscreen and checked for clipped,
+// covered or overlapping parts: the welcome and splash windows, the main
+// window with its record list, and the window of every menu command, each as
+// its command shows it. Child windows show whole in their frames at their
+// designed size; the backup window opens centred on the main window.
+#include "LookCheck.h"
+#include "ShellFixture.h"
+#include "core/Twips.h"
+#include "shell/CommandTable.h"
+#include "shell/Form.h"
+#include "shell/FrmMain.h"
+#include "shell/Globals.h"
+#include "shell/MainModule.h"
+#include "shell/frmSplash.h"
+#include "ui/ScriptedUiServices.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using namespace quenby;
+using shelltest::ProgramFolder;
+
+namespace {
+
+QString report(const QStringList& faults)
+{
+    for (const QString& fault : faults)
+        qWarning().noquote() << fault;
+    return QStringLiteral("%1 layout faults").arg(faults.size());
+}
+
+// The bureau edition's main window with its own unit and the record list.
+FrmMain* startMain(const ProgramFolder& folder)
+{
+    gConn = shelltest::openDatabase(folder);
+    const QString unit = gConn->scalar(QStringLiteral("select min(DmCod) from RZQ94")).toString();
+    gConn->Execute(QStringLiteral("delete from TS_DeptInfo"));
+    gConn->Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
+                                  "values ('x', ?, '某路1号', '100000')"),
+                   {unit});
+    gEditionType = 1;
+    gSkinPath = folder.file(QStringLiteral("皮肤/WindowsVista1.skn"));
+    gSkinPathNoFrame = folder.file(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));
+    LoadZZStyle();
+    auto* main = new FrmMain;
+    gMainForm = main;
+    main->load();
+    main->showMaximized(); // as the welcome window shows it
+    return main;
+}
+
+// A window as its command shows it: alone, or whole inside its frame.
+QStringList checkWindow(Form* window, const QString& where)
+{
+    QStringList faults = look::check(window, where);
+    if (QMdiSubWindow* frame = window->subWindow()) {
+        const QSize needed = window->minimumSizeHint().expandedTo(window->minimumSize());
+        if (window->width() < needed.width() || window->height() < needed.height())
+            faults << QStringLiteral("%1: shown at %2x%3, needs %4x%5")
+                          .arg(where)
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(needed.width())
+                          .arg(needed.height());
+        const int title = frame->fontMetrics().horizontalAdvance(window->windowTitle()) + 80;
+        if (frame->width() < title)
+            faults << QStringLiteral("%1: its frame is %2 px wide, the title needs %3").arg(where).arg(frame->width()).arg(title);
+    }
+    return faults;
+}
+
+} // namespace
+
+class TestLookProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { shelltest::dropAllWindows(); }
+
+    void startWindows()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(StartUp(1));
+        Form* welcome = shelltest::openForm(QStringLiteral("frmWelCome"));
+        QVERIFY(welcome);
+        QVERIFY(QTest::qWaitForWindowExposed(welcome));
+        QStringList faults = look::check(welcome, QStringLiteral("welcome"));
+        frmSplash* splash = frmSplash::instance();
+        splash->show();
+        QVERIFY(QTest::qWaitForWindowExposed(splash));
+        faults << look::check(splash, QStringLiteral("splash"));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    void mainWindowAndCommands()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QStringList faults = look::check(main, QStringLiteral("main window"));
+        Form* list = shelltest::openForm(QStringLiteral("frmPersonWh"));
+        QVERIFY(list);
+        faults << checkWindow(list, QStringLiteral("record list"));
+        // Its columns as wide as their contents, within bounds; the last one
+        // does not stretch over the rest of the list.
+        auto* persons = list->findChild<QTreeView*>(QStringLiteral("lstvPerson"));
+        QVERIFY(persons && persons->model() && persons->model()->columnCount() > 2);
+        QVERIFY(!persons->header()->stretchLastSection());
+        for (int column = 0; column < persons->model()->columnCount(); ++column) {
+            const int width = persons->columnWidth(column);
+            QVERIFY2(width >= 24 && width <= 320, qPrintable(QString::number(width)));
+        }
+
+        for (const CommandRow& row : commandTable()) {
+            if (row.kind != CommandKind::OpenWindow)
+                continue;
+            const QString where = row.item + QStringLiteral(" ") + row.window;
+            if (row.shownAs == ShownAs::Modal) {
+                bool seen = false;
+                shelltest::whenModal([&](Form* form) {
+                    seen = true;
+                    faults << checkWindow(form, where);
+                    if (row.window == QLatin1String("FrmDataBackUp")) {
+                        // Centred on the main window, not in a screen corner.
+                        const QPoint off = form->frameGeometry().center() - main->frameGeometry().center();
+                        if (off.manhattanLength() > 4)
+                            faults << QStringLiteral("%1: opens %2,%3 px off the main window's centre")
+                                          .arg(where)
+                                          .arg(off.x())
+                                          .arg(off.y());
+                    }
+                    form->closeWindow();
+                });
+                main->runCommand(row.item);
+                QVERIFY2(seen, qPrintable(where));
+                continue;
+            }
+            QList<QPointer<Form>> before;
+            for (Form* form : Form::openForms())
+                before.append(QPointer<Form>(form));
+            main->runCommand(row.item);
+            QCoreApplication::processEvents();
+            Form* shown = nullptr;
+            for (Form* form : shelltest::openForms(row.window)) {
+                if (!before.contains(QPointer<Form>(form)) || row.instance == InstanceRule::Single)
+                    shown = form;
+            }
+            QVERIFY2(shown, qPrintable(where));
+            faults << checkWindow(shown, where);
+            if (row.window == QLatin1String("frmPersonApplyOut")) {
+                const QSize designed(platform::twipsToPixels(11175), platform::twipsToPixels(7485));
+                if (shown->size() != designed)
+                    faults << QStringLiteral("%1: %2x%3, designed %4x%5")
+                                  .arg(where)
+                                  .arg(shown->width())
+                                  .arg(shown->height())
+                                  .arg(designed.width())
+                                  .arg(designed.height());
+            }
+            shown->closeWindow();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+};
+
+QTEST_MAIN(TestLookProgram)
+#include "tst_look_program.moc"
