@@ -14,10 +14,12 @@ if(NOT EXISTS ${CORV_PCH_STUB})
 endif()
 
 add_library(corv_pch_core OBJECT ${CORV_PCH_STUB})
+set_target_properties(corv_pch_core PROPERTIES AUTOMOC OFF)
 target_link_libraries(corv_pch_core PRIVATE Qt6::Core)
 target_precompile_headers(corv_pch_core PRIVATE <QtCore>)
 
 add_library(corv_pch_widgets OBJECT ${CORV_PCH_STUB})
+set_target_properties(corv_pch_widgets PROPERTIES AUTOMOC OFF)
 target_link_libraries(corv_pch_widgets PRIVATE Qt6::Core)
 target_include_directories(corv_pch_widgets SYSTEM PRIVATE
   $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>

@@ -1,6 +1,7 @@
 # corv_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
 # A Qt Test executable run headless under CTest. Its sources are compiled as
-# one unit (a unity build) on the shared precompiled Qt header.
+# one unit (a unity build, when there is more than one) on the shared
+# precompiled Qt header.
 function(corv_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -13,7 +14,20 @@ function(corv_add_test)
     endif()
   endforeach()
   corv_use_pch(${T_NAME} ${kind})
-  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  # A test's moc output is included by its own source, which leaves the
+  # generated collection file empty: loading the header there is pure cost.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${T_NAME} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # One source alone gains nothing from a unity file, which would only hide
+  # it from the checks the compiler makes on a main file.
+  set(sources ${T_SOURCES})
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+  list(LENGTH sources source_count)
+  if(source_count GREATER 1)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  else()
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+  endif()
   target_compile_definitions(${T_NAME} PRIVATE
     CORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     CORV_BINARY_DIR="${CMAKE_BINARY_DIR}"
