@@ -14,18 +14,37 @@ if(NOT EXISTS ${CORV_PCH_STUB})
 endif()
 
 add_library(corv_pch_core OBJECT ${CORV_PCH_STUB})
-set_target_properties(corv_pch_core PROPERTIES AUTOMOC OFF)
+set_target_properties(corv_pch_core PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
 target_link_libraries(corv_pch_core PRIVATE Qt6::Core)
 target_precompile_headers(corv_pch_core PRIVATE <QtCore>)
 
 add_library(corv_pch_widgets OBJECT ${CORV_PCH_STUB})
-set_target_properties(corv_pch_widgets PROPERTIES AUTOMOC OFF)
+set_target_properties(corv_pch_widgets PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
 target_link_libraries(corv_pch_widgets PRIVATE Qt6::Core)
 target_include_directories(corv_pch_widgets SYSTEM PRIVATE
   $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>
   $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
 target_precompile_headers(corv_pch_widgets PRIVATE <QtWidgets> <QtCore>)
 
+# A target's generated moc collection holds only the classes declared in its
+# headers; where none of its headers declares one, the collection is empty
+# and loading the header there would be pure cost.
 function(corv_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM corv_pch_${kind})
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source ${sources})
+    if(source MATCHES "\\.(h|hpp)$")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+      if(EXISTS ${source})
+        file(STRINGS ${source} moc_classes REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(moc_classes)
+          return()
+        endif()
+      endif()
+    endif()
+  endforeach()
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

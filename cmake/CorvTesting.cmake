@@ -14,10 +14,6 @@ function(corv_add_test)
     endif()
   endforeach()
   corv_use_pch(${T_NAME} ${kind})
-  # A test's moc output is included by its own source, which leaves the
-  # generated collection file empty: loading the header there is pure cost.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
-    TARGET_DIRECTORY ${T_NAME} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # One source alone gains nothing from a unity file, which would only hide
   # it from the checks the compiler makes on a main file.
   set(sources ${T_SOURCES})
