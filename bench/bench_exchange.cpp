@@ -95,7 +95,8 @@ struct BenchState {
             if (!conn.tableExists(set.code))
                 continue;
             const bool yearly = set.code.startsWith(QLatin1Char('E')) || set.code.startsWith(QLatin1Char('M'));
-            std::string sql = "SELECT * FROM \"" + set.code.toStdString() + "\" WHERE A00 IN (SELECT value FROM json_each(?))";
+            std::string sql = "SELECT * FROM \"" + set.code.toStdString() + "\" WHERE A00 IN "
+                              + ex::keyListSql().toStdString();
             if (yearly)
                 sql += " AND SHBYear = ?";
             sqlite3_stmt* stmt = nullptr;

@@ -56,10 +56,15 @@ inline QString categoryCode(int category)
 {
     return QStringLiteral("%1").arg(category, 2, 10, QLatin1Char('0'));
 }
+// "A".."G" for 1..7: the letter naming the category's application form.
+inline QString categoryLetter(int category)
+{
+    return QString(QChar(u'A' + (category - 1)));
+}
 // "A类".."G类" for 1..7.
 inline QString categoryCaption(int category)
 {
-    return QString(QChar(u'A' + (category - 1))) + QStringLiteral("类");
+    return categoryLetter(category) + QStringLiteral("类");
 }
 
 // Whether a list shows persons or units.

@@ -2,56 +2,42 @@
 
 #include "core/Keys.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace corv {
+
+QString keyListSql()
+{
+    return QStringLiteral("(SELECT value FROM json_each(?))");
+}
 
 void CheckKeys(const QStringList& keys)
 {
     for (const QString& key : keys) {
         if (!IsGuidKey(key))
-            throw db::DbError(QStringLiteral("无效的记录编号：%1").arg(key));
+            throw db::DbError(QStringLiteral("无效的记录编号：%1").arg(key.left(40)));
     }
 }
 
-QList<KeyChunk> KeyChunks(const QStringList& keys, int chunkSize)
+QString keyListParameter(const QStringList& keys)
 {
     CheckKeys(keys);
-    if (chunkSize < 1)
-        chunkSize = kKeyChunkSize;
-    QList<KeyChunk> chunks;
-    for (qsizetype start = 0; start < keys.size(); start += chunkSize) {
-        const qsizetype count = std::min<qsizetype>(chunkSize, keys.size() - start);
-        KeyChunk chunk;
-        QStringList marks;
-        marks.reserve(count);
-        chunk.params.reserve(count);
-        for (qsizetype i = start; i < start + count; ++i) {
-            marks.append(QStringLiteral("?"));
-            chunk.params.append(keys.at(i));
-        }
-        chunk.inList = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        chunks.append(std::move(chunk));
-    }
-    return chunks;
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
 }
 
 int ExecuteForKeys(db::Connection& conn, const QString& sql, const QStringList& keys, const QVariantList& before,
-                   const QVariantList& after, int chunkSize)
+                   const QVariantList& after)
 {
-    const QList<KeyChunk> chunks = KeyChunks(keys, chunkSize);
-    if (chunks.isEmpty())
+    const QString list = keyListParameter(keys);
+    if (keys.isEmpty())
         return 0;
     static const QString kMarker = QStringLiteral("{keys}");
     if (!sql.contains(kMarker))
         throw db::DbError(QStringLiteral("语句中没有编号列表的位置：%1").arg(sql));
-    db::TransactionGuard transaction(conn);
-    int changed = 0;
-    for (const KeyChunk& chunk : chunks) {
-        QString statement = sql;
-        statement.replace(kMarker, chunk.inList);
-        changed += conn.Execute(statement, before + chunk.params + after);
-    }
-    transaction.commit();
-    return changed;
+    QString statement = sql;
+    statement.replace(kMarker, keyListSql());
+    return conn.Execute(statement, before + QVariantList{list} + after);
 }
 
 } // namespace corv

@@ -1,46 +1,38 @@
 #pragma once
-// Lists of record keys in SQL: bound as parameters of "IN (?,?,...)", never
-// written into the statement. Each key must have the minted shape (see
-// core/Keys.h); long lists are cut into chunks below SQLite's limit of
-// parameters per statement.
+// Lists of record keys in SQL: the whole list is ONE bound parameter, a JSON
+// array the statement reads with json_each, never written into the
+// statement. One statement serves a list of any length (no limit of
+// parameters, no chunks), so a list is selected, ordered or changed as a
+// set. Each key must have the minted shape (see core/Keys.h).
 //
-//   for (const corv::KeyChunk& chunk : corv::KeyChunks(model.checkedKeys()))
-//       conn.Execute("DELETE FROM A01 WHERE A00 IN " + chunk.inList, chunk.params);
+//   conn.Execute("DELETE FROM A01 WHERE A00 IN " + corv::keyListSql(), {corv::keyListParameter(keys)});
 //
 // or, with parameters around the list:
 //
 //   corv::ExecuteForKeys(conn, "UPDATE P01 SET P0123 = ? WHERE A00 IN {keys}", keys, {state});
 #include "db/Connection.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 namespace corv {
 
-// Keys per statement: well below the 999 parameters older SQLite builds allow.
-inline constexpr int kKeyChunkSize = 500;
+// The IN list of one bound key list: "(SELECT value FROM json_each(?))".
+QString keyListSql();
 
-struct KeyChunk {
-    QString inList;      // "(?,?,?)", one placeholder per key
-    QVariantList params; // the keys, in order
-};
-
-// The keys in chunks of at most `chunkSize`, in order; no chunk for no keys.
-// A key that is not of the minted shape is an error (db::DbError naming it):
-// nothing is returned then, so no statement runs for part of a list.
-QList<KeyChunk> KeyChunks(const QStringList& keys, int chunkSize = kKeyChunkSize);
+// The keys as the JSON array text bound to keyListSql's parameter, in
+// order. A key that is not of the minted shape is an error (db::DbError
+// naming it), so no statement runs for part of a list.
+QString keyListParameter(const QStringList& keys);
 
 // Throws db::DbError for the first key that is not of the minted shape.
 void CheckKeys(const QStringList& keys);
 
-// Runs the statement once per chunk, its "{keys}" replaced by the chunk's
-// placeholder list and its parameters `before` + the chunk's keys + `after`.
-// Runs in one transaction, so a failure in a later chunk undoes the earlier
-// ones. Returns the rows changed in all. No keys: nothing runs, 0.
+// Runs the statement with its "{keys}" replaced by keyListSql() and its
+// parameters `before` + the key list + `after`: one statement, so a failure
+// changes nothing. Returns the rows changed. No keys: nothing runs, 0.
 int ExecuteForKeys(db::Connection& conn, const QString& sql, const QStringList& keys,
-                   const QVariantList& before = {}, const QVariantList& after = {},
-                   int chunkSize = kKeyChunkSize);
+                   const QVariantList& before = {}, const QVariantList& after = {});
 
 } // namespace corv

@@ -130,7 +130,7 @@ QList<ChildFramePlace> childFramePlaces(const QString& childTable)
 
 QRect pixels(const Place& p)
 {
-    return QRect(twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width), twipsToPixels(p.height));
+    return platform::twipsRect(p.left, p.top, p.width, p.height);
 }
 
 void setupGrid(QTableView* grid)

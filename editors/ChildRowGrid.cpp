@@ -133,29 +133,27 @@ void ChildRowGrid::showCommandError(const std::exception& error) const
 
 void ChildRowGrid::cmdAdd_Click()
 {
+    runDialog(1);
+}
+
+void ChildRowGrid::cmdModify_Click()
+{
+    if (hasCurrentRow())
+        runDialog(2);
+}
+
+void ChildRowGrid::runDialog(qint16 state)
+{
     try {
-        std::unique_ptr<frmC04> dialog = newDialog(1);
+        std::unique_ptr<frmC04> dialog = newDialog(state);
+        if (state == 2)
+            fillFromCurrentRow(*dialog);
         dialog->exec();
     } catch (const std::exception& error) {
         showCommandError(error);
         return;
     }
     // Saved or cancelled, the grid shows the rows afresh.
-    bind();
-}
-
-void ChildRowGrid::cmdModify_Click()
-{
-    if (!hasCurrentRow())
-        return;
-    try {
-        std::unique_ptr<frmC04> dialog = newDialog(2);
-        fillFromCurrentRow(*dialog);
-        dialog->exec();
-    } catch (const std::exception& error) {
-        showCommandError(error);
-        return;
-    }
     bind();
 }
 

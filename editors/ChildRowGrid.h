@@ -52,6 +52,9 @@ public:
 
 private:
     std::unique_ptr<frmC04> newDialog(qint16 state);
+    // The row dialog to add (state 1) or change the current row (2); the
+    // rows are shown afresh after it.
+    void runDialog(qint16 state);
     void fillFromCurrentRow(frmC04& dialog) const;
     void showCommandError(const std::exception& error) const;
 

@@ -24,10 +24,7 @@ namespace {
 
 using platform::twipsToPixels;
 
-QRect pixels(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
+using platform::twipsRect;
 
 const QString kSaveCaption = QStringLiteral("保存(&S)");
 const QString kCancelCaption = QStringLiteral("取消(&C)");
@@ -72,7 +69,7 @@ QFrame* frmC04::addFrame(const QString& name, int top)
     frame->setObjectName(name);
     frame->setFrameShape(QFrame::NoFrame);
     // Cut to the dialog: a frame lower down is no taller than the room left.
-    frame->setGeometry(pixels(kFrameOutOfView, top, kFrameWidth, std::min(kFrameHeight, kDialogHeight - top - 30)));
+    frame->setGeometry(twipsRect(kFrameOutOfView, top, kFrameWidth, std::min(kFrameHeight, kDialogHeight - top - 30)));
     return frame;
 }
 
@@ -87,7 +84,7 @@ QLabel* frmC04::addLabel(QFrame* frame, const QString& name, const QString& text
         font.setBold(true);
         label->setFont(font);
     }
-    label->setGeometry(pixels(left, top + (kBoxHeight - kLabelHeight) / 2, width, kLabelHeight));
+    label->setGeometry(twipsRect(left, top + (kBoxHeight - kLabelHeight) / 2, width, kLabelHeight));
     return label;
 }
 
@@ -96,7 +93,7 @@ QLineEdit* frmC04::addTextBox(QFrame* frame, const QString& name, int maxLength,
     auto* box = new QLineEdit(frame);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
-    box->setGeometry(pixels(left, top, width, kBoxHeight));
+    box->setGeometry(twipsRect(left, top, width, kBoxHeight));
     return box;
 }
 
@@ -107,7 +104,7 @@ platform::MaskedEdit* frmC04::addMaskedBox(QFrame* frame, const QString& name, c
     box->setObjectName(name);
     box->setPromptChar(QLatin1Char('_'));
     box->setMask(mask);
-    box->setGeometry(pixels(left, top, width, kBoxHeight));
+    box->setGeometry(twipsRect(left, top, width, kBoxHeight));
     // The caret goes to the first position whenever the box gets the focus.
     box->installEventFilter(this);
     return box;
@@ -118,7 +115,7 @@ QPushButton* frmC04::addButton(QFrame* frame, const QString& name, const QString
 {
     auto* button = new QPushButton(caption, frame);
     button->setObjectName(name);
-    button->setGeometry(pixels(left, top, width, height));
+    button->setGeometry(twipsRect(left, top, width, height));
     return button;
 }
 
@@ -145,11 +142,11 @@ void frmC04::buildControls()
     addLabel(frameP02, QStringLiteral("lblP0203"), QStringLiteral("主要工作内容"), true, 120, 720, 1620);
     txtP0203 = new QPlainTextEdit(frameP02);
     txtP0203->setObjectName(QStringLiteral("txtP0203"));
-    txtP0203->setGeometry(pixels(1800, 720, 6375, 465));
+    txtP0203->setGeometry(twipsRect(1800, 720, 6375, 465));
     addLabel(frameP02, QStringLiteral("lblP0204"), QStringLiteral("考核指标或成果"), true, 120, 1320, 1620);
     txtP0204 = new QPlainTextEdit(frameP02);
     txtP0204->setObjectName(QStringLiteral("txtP0204"));
-    txtP0204->setGeometry(pixels(1800, 1320, 6375, 465));
+    txtP0204->setGeometry(twipsRect(1800, 1320, 6375, 465));
     cmdOK_1 = addButton(frameP02, QStringLiteral("cmdOK_1"), kSaveCaption, 2880, 1920, 975, 375);
     cmdExit_1 = addButton(frameP02, QStringLiteral("cmdExit_1"), kCancelCaption, 4080, 1920, 975, 375);
 

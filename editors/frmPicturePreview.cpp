@@ -17,10 +17,7 @@ namespace {
 
 using platform::twipsToPixels;
 
-QRect pixels(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
+using platform::twipsRect;
 
 const QString kPhotoShown = QStringLiteral("当前照片");
 const QString kNoPhoto = QStringLiteral("当前没有照片");
@@ -68,13 +65,13 @@ frmPicturePreview::frmPicturePreview(QWidget* parent)
     setFixedSize(twipsToPixels(5505), twipsToPixels(2685));
 
     // The titles end above the picture boxes' top borders.
-    lblOldPicture = newTitle(this, QStringLiteral("lblOldPicture"), kPhotoShown, pixels(360, 45, 1455, 300));
-    imgOld = newImage(this, QStringLiteral("imgOld"), pixels(120, 360, 1695, 2175));
-    lblNewPicture = newTitle(this, QStringLiteral("lblNewPicture"), kNewPicture, pixels(2640, 45, 1335, 300));
-    imgNew = newImage(this, QStringLiteral("imgNew"), pixels(2280, 360, 1695, 2175));
-    cmdSelPic = newButton(this, QStringLiteral("cmdSelPic"), QStringLiteral("选择(&S)..."), pixels(4200, 960, 1245, 375));
-    cmdOK = newButton(this, QStringLiteral("cmdOK"), QStringLiteral("确   定"), pixels(4200, 1560, 1245, 375));
-    cmdCancel = newButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取   消"), pixels(4200, 2160, 1245, 375));
+    lblOldPicture = newTitle(this, QStringLiteral("lblOldPicture"), kPhotoShown, twipsRect(360, 45, 1455, 300));
+    imgOld = newImage(this, QStringLiteral("imgOld"), twipsRect(120, 360, 1695, 2175));
+    lblNewPicture = newTitle(this, QStringLiteral("lblNewPicture"), kNewPicture, twipsRect(2640, 45, 1335, 300));
+    imgNew = newImage(this, QStringLiteral("imgNew"), twipsRect(2280, 360, 1695, 2175));
+    cmdSelPic = newButton(this, QStringLiteral("cmdSelPic"), QStringLiteral("选择(&S)..."), twipsRect(4200, 960, 1245, 375));
+    cmdOK = newButton(this, QStringLiteral("cmdOK"), QStringLiteral("确   定"), twipsRect(4200, 1560, 1245, 375));
+    cmdCancel = newButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取   消"), twipsRect(4200, 2160, 1245, 375));
     cmdOK->setDefault(true);
 
     connect(cmdSelPic, &QPushButton::clicked, this, &frmPicturePreview::cmdSelPic_Click);

@@ -72,11 +72,7 @@ int visibleGroupsForModify(const QString& fundingState)
     return 2;
 }
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    using platform::twipsToPixels;
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
+using platform::twipsRect;
 
 ui::Answer ask(const QString& text, const QString& title, QWidget* parent)
 {

@@ -4,14 +4,17 @@
 #include "core/Domain.h"
 #include "core/Twips.h"
 #include "core/exchange/ExchangePackage.h"
+#include "shell/FileHelpers.h"
 #include "shell/Globals.h"
 #include "shell/ValueHelpers.h"
+#include "shell/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -136,16 +139,21 @@ void ExchangeWizard::buildLists()
     makeList(3, "lvDept", "chkAllDept", QStringLiteral("全部单位"), "LblDeptNum", QStringLiteral("被选中的单位数："),
              lvDept, chkAllDept, LblDeptNum);
 
+    // A person stays ticked only when no ticked person has the same name,
+    // sex and birth date.
+    m_personTicks = std::make_unique<TickAllList>(
+        lvPerson, chkAllPerson, lblSta,
+        [](int ticked, bool) { return QString::number(ticked) + QStringLiteral("个人被选中"); },
+        [this](QTreeWidgetItem* row, bool byHand) { return CheckDuplicatePerson(itemKey(row), byHand); });
+    m_unitTicks = std::make_unique<TickAllList>(
+        lvDept, chkAllDept, LblDeptNum,
+        [](int ticked, bool) { return QString::number(ticked) + QStringLiteral("个单位被选中"); });
     connect(chkAllPerson, &QCheckBox::clicked, this, [this] { chkAllPerson_Click(); });
     connect(chkAllDept, &QCheckBox::clicked, this, [this] { chkAllDept_Click(); });
-    connect(lvPerson, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (!m_settingChecks && column == 0)
-            lvPerson_ItemCheck(item);
-    });
-    connect(lvDept, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (!m_settingChecks && column == 0)
-            lvDept_ItemCheck(item);
-    });
+    connect(lvPerson, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { m_personTicks->rowChanged(item, column); });
+    connect(lvDept, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { m_unitTicks->rowChanged(item, column); });
     lvPerson->header()->setSectionsClickable(true);
     connect(lvPerson->header(), &QHeaderView::sectionClicked, this,
             [this](int section) { lvPerson_ColumnClick(section + 1); });
@@ -220,6 +228,81 @@ int ExchangeWizard::nextStepFrom(int step) const
     return step + 1;
 }
 
+void ExchangeWizard::setUp()
+{
+    Occurerror = false;
+    m_CanFinish = false;
+    SetPersonColumns();
+    for (QGroupBox* frame : std::as_const(m_frames))
+        frame->move(twipsToPixels(kOffStageTwips), frame->y());
+    m_CurStep = 0;
+    ShowStep(0);
+    CenterForm(this, true);
+    applySkin(this, gSkinPathNoFrame);
+}
+
+void ExchangeWizard::nextClicked()
+{
+    if (m_CurStep >= lastStep())
+        return;
+    if (leaveStep(m_CurStep))
+        ShowStep(nextStepFrom(m_CurStep));
+}
+
+void ExchangeWizard::addPathBox(int step, int top, const QString& browseCaption, int browseWidth)
+{
+    QGroupBox* frame = m_frames.at(step);
+    txtFileDir = new QLineEdit(frame);
+    txtFileDir->setObjectName(QStringLiteral("txtFileDir"));
+    txtFileDir->setGeometry(twipsToPixels(3240) - 40, top, twipsToPixels(4680), 25);
+    cmdBrowse = new QPushButton(browseCaption, frame);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setGeometry(txtFileDir->geometry().right() + 8, txtFileDir->y(), browseWidth, 25);
+    if (QLabel* hint = frame->findChild<QLabel*>(QStringLiteral("lblHint%1").arg(step)))
+        hint->setGeometry(txtFileDir->x(), txtFileDir->y() - 44, txtFileDir->width() + browseWidth + 8, 40);
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+}
+
+bool ExchangeWizard::checkPackagePath(const QString& unsplittable, bool fileMustExist)
+{
+    const QString title = captionTitle();
+    const QString path = txtFileDir->text().trimmed();
+    QString folder, file, extension;
+    if (!splitPackagePath(path, folder, file, extension)) {
+        message(unsplittable, title, int(ui::Icon::Information));
+        cmdBrowse->setFocus();
+        return false;
+    }
+    auto refuse = [&](const QString& text) {
+        message(text, title, int(ui::Icon::Information));
+        txtFileDir->clear();
+        cmdBrowse->setFocus();
+        return false;
+    };
+    if (!fileMustExist && (folder.isEmpty() || !FolderExists(folder)))
+        return refuse(QStringLiteral("请指定一个存在的文件夹!"));
+    if (!IsValidFileName(file))
+        return refuse(QStringLiteral("请输入合法的文件名!"));
+    if (fileMustExist && !FileExists(path))
+        return refuse(QStringLiteral("请指定一个存在的文件名!"));
+    if ((QLatin1Char('.') + extension).toUpper() != QLatin1String(".ARJ"))
+        return refuse(QStringLiteral("请输入合法的文件扩展名！"));
+    return true;
+}
+
+bool ExchangeWizard::fillLists(const std::function<bool()>& persons, const std::function<bool()>& units)
+{
+    SetPersonColumns();
+    if (!persons())
+        return false;
+    chkAllPerson_Click();
+    SetUnitColumns();
+    if (!units())
+        return false;
+    chkAllDept_Click();
+    return true;
+}
+
 void ExchangeWizard::cancelClicked()
 {
     closeWindow();
@@ -232,16 +315,7 @@ void ExchangeWizard::backClicked()
 
 bool ExchangeWizard::splitPackagePath(const QString& path, QString& folder, QString& file, QString& extension)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return false;
-    folder = path.left(slash);
-    file = path.mid(slash + 1);
-    const qsizetype dot = file.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return false;
-    extension = file.mid(dot + 1);
-    return true;
+    return SplitFilePath(path, folder, file, extension, true);
 }
 
 void ExchangeWizard::message(const QString& text, const QString& title, int icon)
@@ -265,27 +339,11 @@ void ExchangeWizard::showFailure(const std::exception& error)
     ui::msgBox(text, ui::Buttons::OK, ui::Icon::Critical, captionTitle(), this);
 }
 
-void ExchangeWizard::setItemChecked(QTreeWidgetItem* item, bool checked)
-{
-    const bool was = m_settingChecks;
-    m_settingChecks = true;
-    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-    m_settingChecks = was;
-}
-
 KeyCollection ExchangeWizard::checkedKeys(QTreeWidget* list) const
 {
     KeyCollection keys;
     CollectCheckedKeys(list, keys);
     return keys;
-}
-
-int ExchangeWizard::countChecked(QTreeWidget* list) const
-{
-    int count = 0;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        count += list->topLevelItem(i)->checkState(0) == Qt::Checked;
-    return count;
 }
 
 bool ExchangeWizard::CheckDuplicatePerson(const QString& key, bool showMessage)
@@ -315,72 +373,14 @@ bool ExchangeWizard::CheckDuplicatePerson(const QString& key, bool showMessage)
     return true;
 }
 
-void ExchangeWizard::lvPerson_ItemCheck(QTreeWidgetItem* item)
-{
-    if (item->checkState(0) == Qt::Checked && !CheckDuplicatePerson(itemKey(item), true))
-        setItemChecked(item, false);
-    const int count = countChecked(lvPerson);
-    if (count == lvPerson->topLevelItemCount() && !chkAllPerson->isChecked()) {
-        chkAllPerson->setChecked(true);
-        chkAllPerson_Click();
-        return;
-    }
-    if (count < lvPerson->topLevelItemCount() && chkAllPerson->isChecked()) {
-        m_SyncingAll = true;
-        chkAllPerson->setChecked(false);
-        m_SyncingAll = false;
-    }
-    lblSta->setText(QString::number(count) + QStringLiteral("个人被选中"));
-}
-
-void ExchangeWizard::lvDept_ItemCheck(QTreeWidgetItem*)
-{
-    const int count = countChecked(lvDept);
-    if (count == lvDept->topLevelItemCount() && !chkAllDept->isChecked()) {
-        chkAllDept->setChecked(true);
-        chkAllDept_Click();
-        return;
-    }
-    if (count < lvDept->topLevelItemCount() && chkAllDept->isChecked()) {
-        m_SyncingAll = true;
-        chkAllDept->setChecked(false);
-        m_SyncingAll = false;
-    }
-    LblDeptNum->setText(QString::number(count) + QStringLiteral("个单位被选中"));
-}
-
 void ExchangeWizard::chkAllPerson_Click()
 {
-    if (m_SyncingAll)
-        return;
-    int count = 0;
-    const bool all = chkAllPerson->isChecked();
-    // Rows are ticked afresh in list order, so the first of two identical
-    // persons is the one ticked; a row the duplicate rule passes over ends
-    // unticked, so that the counter and the exported rows always agree.
-    for (int i = 0; i < lvPerson->topLevelItemCount(); ++i)
-        setItemChecked(lvPerson->topLevelItem(i), false);
-    for (int i = 0; all && i < lvPerson->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = lvPerson->topLevelItem(i);
-        if (CheckDuplicatePerson(itemKey(row), false)) {
-            setItemChecked(row, true);
-            ++count;
-        }
-    }
-    lblSta->setText(QString::number(count) + QStringLiteral("个人被选中"));
+    m_personTicks->allClicked();
 }
 
 void ExchangeWizard::chkAllDept_Click()
 {
-    if (m_SyncingAll)
-        return;
-    int count = 0;
-    const bool all = chkAllDept->isChecked();
-    for (int i = 0; i < lvDept->topLevelItemCount(); ++i) {
-        setItemChecked(lvDept->topLevelItem(i), all);
-        count += all;
-    }
-    LblDeptNum->setText(QString::number(count) + QStringLiteral("个单位被选中"));
+    m_unitTicks->allClicked();
 }
 
 void ExchangeWizard::lvPerson_ColumnClick(int column)

@@ -5,13 +5,19 @@
 // rule and sorting by a person column.
 #include "shell/Form.h"
 #include "core/exchange/ExchangePackage.h"
+#include "shell/TickAllList.h"
 #include "shell/clsFillDataToListView.h"
 
 #include <QList>
 
+#include <exception>
+#include <functional>
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -39,12 +45,49 @@ public:
     // Navigation buttons by their index 1 to 4.
     QPushButton* navButton(int index) const { return m_nav[index - 1]; }
 
+    // What both wizards' set-up does: the person columns, every frame off
+    // stage, step 0 in view, the window centred and skinned.
+    void setUp() override;
+
 protected:
-    // What each wizard's navigation does.
-    virtual void nextClicked() = 0;
+    // Next shows the following step when the current one's check passes.
+    void nextClicked();
+    // Whether Next may leave the step (the check shows why not).
+    virtual bool leaveStep(int step) = 0;
     virtual void finishClicked() = 0;
     void cancelClicked();
     void backClicked();
+
+    // The package path box of a step and its browse button (which calls
+    // cmdBrowse_Click), `top` pixels down the frame; the step's hint moves
+    // over the box.
+    void addPathBox(int step, int top, const QString& browseCaption, int browseWidth);
+    virtual void cmdBrowse_Click() = 0;
+    // The trimmed path in the box must split (or `unsplittable` is shown),
+    // its folder exist (export) or the file itself (import), its file name
+    // be legal and its extension ".arj". A refusal is shown under the
+    // window's caption, clears the box (all but an unsplittable path) and
+    // puts the focus on the browse button.
+    bool checkPackagePath(const QString& unsplittable, bool fileMustExist);
+    // Fills the person list, then the unit list, each under its columns and
+    // ticked all through; false as soon as a fill fails.
+    bool fillLists(const std::function<bool()>& persons, const std::function<bool()>& units);
+    // Runs lengthy work under the wait cursor; a failure is shown
+    // and gives false.
+    template <typename F>
+    bool busy(F&& work)
+    {
+        setCursor(Qt::WaitCursor);
+        try {
+            work();
+        } catch (const std::exception& error) {
+            unsetCursor();
+            showFailure(error);
+            return false;
+        }
+        unsetCursor();
+        return true;
+    }
 
     void ShowStep(int step);
     void SetStepCaption(int step);
@@ -60,8 +103,6 @@ protected:
     void chkAllPerson_Click();
     void chkAllDept_Click();
 
-    // Puts the list items' checks without raising the row handlers.
-    void setItemChecked(QTreeWidgetItem* item, bool checked);
     // Adds an item's key to a collection of ticked keys.
     KeyCollection checkedKeys(QTreeWidget* list) const;
 
@@ -87,10 +128,11 @@ protected:
     QCheckBox* chkAllDept = nullptr;
     QLabel* lblSta = nullptr;
     QLabel* LblDeptNum = nullptr;
+    QLineEdit* txtFileDir = nullptr;
+    QPushButton* cmdBrowse = nullptr;
 
     int m_CurStep = 0;
     bool m_CanFinish = false;
-    bool m_SyncingAll = false;
     ListColumns m_Columns;
     clsFillDataToListView m_ListFiller;
 
@@ -101,14 +143,12 @@ private:
     void buildFrames(const QList<StepText>& steps);
     void buildNavigation();
     void buildLists();
-    void lvPerson_ItemCheck(QTreeWidgetItem* item);
-    void lvDept_ItemCheck(QTreeWidgetItem* item);
     void lvPerson_ColumnClick(int column);
-    int countChecked(QTreeWidget* list) const;
 
     QString m_wizardTitle;
     QString m_duplicateTail;
-    bool m_settingChecks = false;
+    std::unique_ptr<TickAllList> m_personTicks;
+    std::unique_ptr<TickAllList> m_unitTicks;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

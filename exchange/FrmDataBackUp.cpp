@@ -125,9 +125,7 @@ void FrmDataBackUp::cmdBackUp_Click()
         return;
     }
     try {
-        if (!gConn || !gConn->isOpen())
-            throw db::DbError(QStringLiteral("数据库连接未打开。"));
-        corv::backupDatabase(*gConn, path, exists);
+        corv::backupDatabase(sharedConnection(), path, exists);
     } catch (const std::exception& error) {
         ui::msgBox(QStringLiteral("数据备份出错！出错原因是") + errorDescription(error), ui::Buttons::OK,
                    ui::Icon::Critical, kBackup, this);
@@ -165,10 +163,8 @@ bool FrmDataBackUp::restore(const QString& path)
     const QString working = workingDatabase();
     QString prepared;
     try {
-        if (!gConn || !gConn->isOpen())
-            throw db::DbError(QStringLiteral("数据库连接未打开。"));
         // Checked and, when older, upgraded on a copy; nothing changes yet.
-        prepared = corv::prepareRestore(*gConn, path);
+        prepared = corv::prepareRestore(sharedConnection(), path);
         gConn->Close();
         corv::replaceDatabaseFile(prepared, working);
     } catch (const std::exception& error) {

@@ -67,31 +67,14 @@ frmDataEmport::frmDataEmport(QWidget* parent)
     for (int year = 2006; year <= thisYear + 1; ++year)
         cboSHBYear->addItem(QString::number(year), year);
 
-    QGroupBox* path = m_frames.at(4);
-    txtFileDir = new QLineEdit(path);
-    txtFileDir->setObjectName(QStringLiteral("txtFileDir"));
-    txtFileDir->setGeometry(twipsToPixels(3240) - 40, twipsToPixels(5640) - 40, twipsToPixels(4680), 25);
-    cmdBrowse = new QPushButton(QStringLiteral("浏览(&B)"), path);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setGeometry(txtFileDir->geometry().right() + 8, txtFileDir->y(), 76, 25);
-    if (QLabel* hint = path->findChild<QLabel*>(QStringLiteral("lblHint4")))
-        hint->setGeometry(txtFileDir->x(), txtFileDir->y() - 44, txtFileDir->width() + 84, 40);
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    addPathBox(4, twipsToPixels(5640) - 40, QStringLiteral("浏览(&B)"), 76);
     resize(size());
 }
 
 void frmDataEmport::setUp()
 {
-    Occurerror = false;
-    m_CanFinish = false;
-    SetPersonColumns();
+    ExchangeWizard::setUp();
     cboSHBYear->setCurrentIndex(cboSHBYear->findData(QDate::currentDate().year()));
-    for (QGroupBox* frame : std::as_const(m_frames))
-        frame->move(twipsToPixels(-10000), frame->y());
-    m_CurStep = 0;
-    ShowStep(0);
-    CenterForm(this, true);
-    applySkin(this, gSkinPathNoFrame);
 }
 
 void frmDataEmport::closingActions()
@@ -120,19 +103,15 @@ auto frmDataEmport::guarded(F&& check, decltype(check()) passing) -> decltype(ch
     }
 }
 
-void frmDataEmport::nextClicked()
+bool frmDataEmport::leaveStep(int step)
 {
-    bool passed = true;
-    switch (m_CurStep) {
-    case 0: break;
-    case 1: passed = nextFromKinds(); break;
-    case 2: passed = nextFromPersons(); break;
-    case 3: passed = nextFromUnits(); break;
-    case 4: passed = ValidateExportPath(); break;
-    default: return;
+    switch (step) {
+    case 1: return nextFromKinds();
+    case 2: return nextFromPersons();
+    case 3: return nextFromUnits();
+    case 4: return ValidateExportPath();
+    default: return true;
     }
-    if (passed)
-        ShowStep(nextStepFrom(m_CurStep));
 }
 
 bool frmDataEmport::nextFromKinds()
@@ -156,14 +135,9 @@ bool frmDataEmport::nextFromKinds()
             passed = false;
         }
     }
-    SetPersonColumns();
-    if (!FillPersonList(kindText, year))
+    if (!fillLists([&] { return fillList(ex::eligiblePersonsSql(kindText), lvPerson, year); },
+                   [&] { return fillList(ex::eligibleUnitsSql(kindText), lvDept, year); }))
         return false;
-    chkAllPerson_Click();
-    SetUnitColumns();
-    if (!FillUnitList(kindText, year))
-        return false;
-    chkAllDept_Click();
     return passed;
 }
 
@@ -210,25 +184,12 @@ bool frmDataEmport::nextFromUnits()
     return true;
 }
 
-bool frmDataEmport::FillPersonList(const QString& kinds, const QString& year)
+bool frmDataEmport::fillList(const QString& sql, QTreeWidget* list, const QString& year)
 {
     try {
         db::Recordset rs;
-        rs.Open(ex::eligiblePersonsSql(kinds), *gConn, db::LockType::ReadOnly, {year});
-        m_ListFiller.FillLstvData(rs, lvPerson, m_Columns, QStringLiteral("A00"));
-        return true;
-    } catch (const std::exception& error) {
-        showFailure(error);
-        return false;
-    }
-}
-
-bool frmDataEmport::FillUnitList(const QString& kinds, const QString& year)
-{
-    try {
-        db::Recordset rs;
-        rs.Open(ex::eligibleUnitsSql(kinds), *gConn, db::LockType::ReadOnly, {year});
-        m_ListFiller.FillLstvData(rs, lvDept, m_Columns, QStringLiteral("A00"));
+        rs.Open(sql, *gConn, db::LockType::ReadOnly, {year});
+        m_ListFiller.FillLstvData(rs, list, m_Columns, QStringLiteral("A00"));
         return true;
     } catch (const std::exception& error) {
         showFailure(error);
@@ -265,31 +226,12 @@ void frmDataEmport::cmdBrowse_Click()
 
 bool frmDataEmport::ValidateExportPath()
 {
-    const QString title = captionTitle();
     if (txtFileDir->text().trimmed().isEmpty()) {
-        message(QStringLiteral("请指定导出的文件需存放的地方！"), title, kInformation);
+        message(QStringLiteral("请指定导出的文件需存放的地方！"), captionTitle(), kInformation);
         cmdBrowse->setFocus();
         return false;
     }
-    QString folder, file, extension;
-    if (!splitPackagePath(txtFileDir->text().trimmed(), folder, file, extension)) {
-        message(QStringLiteral("指定导出的文件名或路径不合法！"), title, kInformation);
-        cmdBrowse->setFocus();
-        return false;
-    }
-    auto refuse = [&](const QString& text) {
-        message(text, title, kInformation);
-        txtFileDir->clear();
-        cmdBrowse->setFocus();
-        return false;
-    };
-    if (folder.isEmpty() || !FolderExists(folder))
-        return refuse(QStringLiteral("请指定一个存在的文件夹!"));
-    if (!IsValidFileName(file))
-        return refuse(QStringLiteral("请输入合法的文件名!"));
-    if ((QLatin1Char('.') + extension).toUpper() != QLatin1String(".ARJ"))
-        return refuse(QStringLiteral("请输入合法的文件扩展名！"));
-    return true;
+    return checkPackagePath(QStringLiteral("指定导出的文件名或路径不合法！"), false);
 }
 
 void frmDataEmport::finishClicked()
@@ -314,15 +256,8 @@ void frmDataEmport::finishClicked()
     request.programFolder = programFolder();
     request.photoFolder = gPhotoPath;
     ex::Outcome outcome;
-    setCursor(Qt::WaitCursor);
-    try {
-        outcome = ex::ExportPersonData(*gConn, request);
-    } catch (const std::exception& error) {
-        unsetCursor();
-        showFailure(error);
+    if (!busy([&] { outcome = ex::ExportPersonData(*gConn, request); }))
         return;
-    }
-    unsetCursor();
     if (!outcome.ok) {
         showNotice(outcome.notice);
         return;

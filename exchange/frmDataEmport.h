@@ -5,7 +5,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 
 namespace quenby {
 
@@ -21,15 +20,14 @@ public:
 
 protected:
     void closingActions() override;
-    void nextClicked() override;
+    bool leaveStep(int step) override;
     void finishClicked() override;
 
 private:
-    bool FillPersonList(const QString& kinds, const QString& year);
-    bool FillUnitList(const QString& kinds, const QString& year);
+    bool fillList(const QString& sql, QTreeWidget* list, const QString& year);
     void SuggestFileName();
     bool ValidateExportPath();
-    void cmdBrowse_Click();
+    void cmdBrowse_Click() override;
     bool nextFromKinds();
     bool nextFromPersons();
     bool nextFromUnits();
@@ -41,8 +39,6 @@ private:
 
     QCheckBox* chkType[4] = {};
     QComboBox* cboSHBYear = nullptr;
-    QLineEdit* txtFileDir = nullptr;
-    QPushButton* cmdBrowse = nullptr;
     QString m_filePath;
 };
 

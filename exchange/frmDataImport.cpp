@@ -45,34 +45,12 @@ frmDataImport::frmDataImport(QWidget* parent)
     : ExchangeWizard(parent, QStringLiteral("frmDataImport"), QStringLiteral("数据接收、数据导入"),
                      QStringLiteral("数据导入向导"), importSteps(), QStringLiteral("所以当前人员不能被导入！"), 6885)
 {
-    QGroupBox* path = m_frames.at(1);
-    txtFileDir = new QLineEdit(path);
-    txtFileDir->setObjectName(QStringLiteral("txtFileDir"));
-    txtFileDir->setGeometry(twipsToPixels(3240) - 40, 120, twipsToPixels(4680), 25);
-    cmdBrowse = new QPushButton(QStringLiteral("浏览(&B)..."), path);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setGeometry(txtFileDir->geometry().right() + 8, txtFileDir->y(), 84, 25);
-    if (QLabel* hint = path->findChild<QLabel*>(QStringLiteral("lblHint1")))
-        hint->setGeometry(txtFileDir->x(), txtFileDir->y() - 44, txtFileDir->width() + 92, 40);
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    addPathBox(1, 120, QStringLiteral("浏览(&B)..."), 84);
 
     QGroupBox* persons = m_frames.at(2);
     lblDevYear = new QLabel(QStringLiteral("上报年度："), persons);
     lblDevYear->setObjectName(QStringLiteral("lblDevYear"));
     lblDevYear->setGeometry(240, persons->height() - 32, 200, 22);
-}
-
-void frmDataImport::setUp()
-{
-    Occurerror = false;
-    m_CanFinish = false;
-    SetPersonColumns();
-    for (QGroupBox* frame : std::as_const(m_frames))
-        frame->move(twipsToPixels(-10000), frame->y());
-    m_CurStep = 0;
-    ShowStep(0);
-    CenterForm(this, true);
-    applySkin(this, gSkinPathNoFrame);
 }
 
 void frmDataImport::activated()
@@ -111,18 +89,14 @@ void frmDataImport::removeWorkFolder()
     ex::removeWorkFolder(folder);
 }
 
-void frmDataImport::nextClicked()
+bool frmDataImport::leaveStep(int step)
 {
-    bool passed = true;
-    switch (m_CurStep) {
-    case 0: break;
-    case 1: passed = nextFromPath(); break;
-    case 2: passed = nextFromPersons(); break;
-    case 3: passed = nextFromUnits(); break;
-    default: return;
+    switch (step) {
+    case 1: return nextFromPath();
+    case 2: return nextFromPersons();
+    case 3: return nextFromUnits();
+    default: return true;
     }
-    if (passed)
-        ShowStep(nextStepFrom(m_CurStep));
 }
 
 bool frmDataImport::nextFromPath()
@@ -139,15 +113,8 @@ bool frmDataImport::nextFromPath()
         return false;
     m_rememberedPath.clear();
     m_filePath = programFile(ex::kImportFolderName);
-    setCursor(Qt::WaitCursor);
-    try {
-        ex::UnzipToFolder(path, m_filePath);
-    } catch (const std::exception& error) {
-        unsetCursor();
-        showFailure(error);
+    if (!busy([&] { ex::UnzipToFolder(path, m_filePath); }))
         return false;
-    }
-    unsetCursor();
     // A refused package leaves nothing behind.
     auto refuse = [this] {
         removeWorkFolder();
@@ -160,42 +127,23 @@ bool frmDataImport::nextFromPath()
     }
     if (IsBureauPackage())
         return refuse();
-    SetPersonColumns();
-    if (!LoadPackagePersonList())
+    const bool listed = fillLists(
+        [this] {
+            if (!LoadPackagePersonList())
+                return false;
+            ShowPackageYear();
+            return true;
+        },
+        [this] { return LoadPackageUnitList(); });
+    if (!listed)
         return refuse();
-    ShowPackageYear();
-    chkAllPerson_Click();
-    SetUnitColumns();
-    if (!LoadPackageUnitList())
-        return refuse();
-    chkAllDept_Click();
     m_rememberedPath = path;
     return true;
 }
 
 bool frmDataImport::ValidateImportPath()
 {
-    const QString title = captionTitle();
-    const QString path = txtFileDir->text().trimmed();
-    QString folder, file, extension;
-    if (!splitPackagePath(path, folder, file, extension)) {
-        message(QStringLiteral("指定导入的文件名或路径不合法或不存在！"), title, kInformation);
-        cmdBrowse->setFocus();
-        return false;
-    }
-    auto refuse = [&](const QString& text) {
-        message(text, title, kInformation);
-        txtFileDir->clear();
-        cmdBrowse->setFocus();
-        return false;
-    };
-    if (!IsValidFileName(file))
-        return refuse(QStringLiteral("请输入合法的文件名!"));
-    if (!FileExists(path))
-        return refuse(QStringLiteral("请指定一个存在的文件名!"));
-    if ((QLatin1Char('.') + extension).toUpper() != QLatin1String(".ARJ"))
-        return refuse(QStringLiteral("请输入合法的文件扩展名！"));
-    return true;
+    return checkPackagePath(QStringLiteral("指定导入的文件名或路径不合法或不存在！"), true);
 }
 
 void frmDataImport::missingMember(const QString& member)
@@ -351,16 +299,11 @@ void frmDataImport::finishClicked()
         closeWindow();
         return;
     }
-    setCursor(Qt::WaitCursor);
     ex::Outcome merged;
-    try {
-        merged = ex::ImportPersonData(*gConn, m_filePath, PersonCollection.elements(), UnitCollection.elements());
-    } catch (const std::exception& error) {
-        unsetCursor();
-        showFailure(error);
+    if (!busy([&] {
+            merged = ex::ImportPersonData(*gConn, m_filePath, PersonCollection.elements(), UnitCollection.elements());
+        }))
         return;
-    }
-    unsetCursor();
     if (!merged.ok) {
         showNotice(merged.notice);
         return;

@@ -5,7 +5,6 @@
 #include "exchange/ExchangeWizard.h"
 
 class QLabel;
-class QLineEdit;
 class QMdiSubWindow;
 
 namespace quenby {
@@ -14,7 +13,6 @@ class frmDataImport : public ExchangeWizard {
     Q_OBJECT
 public:
     explicit frmDataImport(QWidget* parent = nullptr);
-    void setUp() override;
     void activated() override;
 
     KeyCollection PersonCollection;
@@ -24,7 +22,7 @@ public:
 
 protected:
     void closingActions() override;
-    void nextClicked() override;
+    bool leaveStep(int step) override;
     void finishClicked() override;
     void showEvent(QShowEvent* event) override;
 
@@ -44,11 +42,9 @@ private:
                          const QString& nameColumn);
     bool loadList(const QString& member, QTreeWidget* list);
     void missingMember(const QString& member);
-    void cmdBrowse_Click();
+    void cmdBrowse_Click() override;
     void removeWorkFolder();
 
-    QLineEdit* txtFileDir = nullptr;
-    QPushButton* cmdBrowse = nullptr;
     QLabel* lblDevYear = nullptr;
     QString m_filePath;
     QString m_rememberedPath;

@@ -20,13 +20,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("数据下发");
 
-db::Connection& connection()
-{
-    if (!gConn || !gConn->isOpen())
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return *gConn;
-}
-
 } // namespace
 
 frmDataSend::frmDataSend(QWidget* parent) : Form(parent, noCloseBoxWindowFlags() | Qt::Dialog)
@@ -70,7 +63,7 @@ void frmDataSend::setUp()
 void frmDataSend::fillList(const QString& search)
 {
     lstPerson->clear();
-    for (const corv::PersonLine& line : corv::personLines(connection(), search)) {
+    for (const corv::PersonLine& line : corv::personLines(sharedConnection(), search)) {
         auto* item = new QListWidgetItem(line.text(), lstPerson);
         item->setData(KeyRole, line.key);
     }
@@ -130,7 +123,7 @@ void frmDataSend::issueCopy()
                == ui::Answer::No)
         return;
     try {
-        corv::makeOnePersonCopy(connection(), key, corv::issueWorkFile(programFolder(), name), path, exists);
+        corv::makeOnePersonCopy(sharedConnection(), key, corv::issueWorkFile(programFolder(), name), path, exists);
     } catch (const std::exception& error) {
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("下发文件"), this);
         return;

@@ -10,7 +10,6 @@
 #include "shell/ValueHelpers.h"
 #include "ui/UiServices.h"
 
-#include <QDir>
 #include <limits>
 
 namespace quenby {
@@ -109,17 +108,9 @@ void FormOutputRun::fillSection(SetWord& word, const Section& section, const QSt
 
 bool FormOutputRun::outputDocument(const FormSpec& form, const RunRecord& record)
 {
-    // The working copy in the documents folder is made from the template
-    // only when absent, and is only read.
-    const QString templatePath = programFile(QStringLiteral("WordMod/") + form.templateFile);
-    const QString folder = GetMyDocumentsPath();
-    const QString workingCopy = QDir(folder).filePath(form.templateFile);
+    QString workingCopy;
     try {
-        if (!FileExists(workingCopy)) {
-            if (!QDir().mkpath(folder))
-                throw FileError(folder);
-            CopyFileTo(templatePath, workingCopy);
-        }
+        workingCopy = TemplateWorkingCopy(form.templateFile);
     } catch (const std::exception&) {
         ui::msgBox(form.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"));
         return false;

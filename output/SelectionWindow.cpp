@@ -1,12 +1,14 @@
 #include "output/SelectionWindow.h"
 
 #include "core/Twips.h"
+#include "core/records/RecordList.h"
 #include "db/Recordset.h"
 #include "output/FormOutputRun.h"
 #include "shell/FileHelpers.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
 #include "shell/KeyCollection.h"
+#include "shell/TickAllList.h"
 #include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
 #include "ui/UiServices.h"
@@ -22,14 +24,13 @@ namespace quenby {
 
 namespace {
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
-                 platform::twipsToPixels(height));
-}
+using platform::twipsRect;
 
-const QString kCountOfRows = QStringLiteral("被选中的人数：");
-const QString kCountOfAll = QStringLiteral("被选中的数：");
+// The counter says "数" after "全部", "人数" after a row.
+QString counterText(int ticked, bool byAll)
+{
+    return (byAll ? QStringLiteral("被选中的数：") : QStringLiteral("被选中的人数：")) + QString::number(ticked);
+}
 
 } // namespace
 
@@ -53,7 +54,7 @@ void SelectionWindow::buildControls(int width, int height, bool personOrUnitOpti
     chkAllPerson->setObjectName(QStringLiteral("chkAllPerson"));
     chkAllPerson->setGeometry(twipsRect(width - 1335, 90, 1230, 255));
     chkAllPerson->setChecked(true);
-    connect(chkAllPerson, &QCheckBox::clicked, this, [this] { onAllClicked(); });
+    connect(chkAllPerson, &QCheckBox::clicked, this, [this] { m_ticks->allClicked(); });
 
     lvPerson = new QTreeWidget(this);
     lvPerson->setObjectName(QStringLiteral("lvPerson"));
@@ -62,11 +63,13 @@ void SelectionWindow::buildControls(int width, int height, bool personOrUnitOpti
     lvPerson->setUniformRowHeights(true);
     lvPerson->setAllColumnsShowFocus(true);
     setListCheckBoxes(lvPerson, true);
-    connect(lvPerson, &QTreeWidget::itemChanged, this, &SelectionWindow::onItemChanged);
 
-    lblSta = new QLabel(kCountOfAll + QStringLiteral("0"), this);
+    lblSta = new QLabel(counterText(0, true), this);
     lblSta->setObjectName(QStringLiteral("lblSta"));
     lblSta->setGeometry(twipsRect(120, height - 525, 2895, 255));
+    m_ticks = std::make_unique<TickAllList>(lvPerson, chkAllPerson, lblSta, counterText);
+    connect(lvPerson, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* row, int column) { m_ticks->rowChanged(row, column); });
 
     cmdPrint = makeButton(this, "cmdPrint", QStringLiteral("打印(&P)"));
     cmdPrint->setGeometry(twipsRect(width - 2535, height - 525, 1185, 360));
@@ -78,28 +81,12 @@ void SelectionWindow::buildControls(int width, int height, bool personOrUnitOpti
 
 void SelectionWindow::SetPersonColumns()
 {
-    m_columns = {{QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
-                 {QStringLiteral("姓名"), QStringLiteral("A0101"), 0, 1.5},
-                 {QStringLiteral("申报类别"), QStringLiteral("A0136"), 0, 1.4},
-                 {QStringLiteral("申报年份"), QStringLiteral("A0137"), 0, 1.4},
-                 {QStringLiteral("资助状态"), QStringLiteral("P0123"), 0, 1.4},
-                 {QStringLiteral("性别"), QStringLiteral("A0104"), 0, 0.8},
-                 {QStringLiteral("出生日期"), QStringLiteral("A0106"), 2, 1.8},
-                 {QStringLiteral("工作单位"), QStringLiteral("A0114"), 0, 3},
-                 {QStringLiteral("党派"), QStringLiteral("A0107"), 0, 1.5}};
+    m_columns = corv::RecordListSource::pickColumns(corv::ListKind::Persons);
 }
 
 void SelectionWindow::SetUnitColumns()
 {
-    m_columns = {{QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
-                 {QStringLiteral("单位名称"), QStringLiteral("B0101"), 0, 3},
-                 {QStringLiteral("申报年份"), QStringLiteral("B0124"), 0, 1.5},
-                 {QStringLiteral("资助状态"), QStringLiteral("P0123"), 0, 1.5},
-                 {QStringLiteral("单位类别"), QStringLiteral("B0102"), 0, 1.8},
-                 {QStringLiteral("单位性质"), QStringLiteral("B0103"), 0, 1.8},
-                 {QStringLiteral("主管部门"), QStringLiteral("B0104"), 0, 3},
-                 {QStringLiteral("通讯地址"), QStringLiteral("B0105"), 0, 3},
-                 {QStringLiteral("主管人才工作领导姓名"), QStringLiteral("B0107"), 0, 2}};
+    m_columns = corv::RecordListSource::pickColumns(corv::ListKind::Units);
 }
 
 void SelectionWindow::fillList(corv::output::OutputKind output, corv::ListKind kind, const QVariantList& params)
@@ -109,63 +96,15 @@ void SelectionWindow::fillList(corv::output::OutputKind output, corv::ListKind k
     else
         SetUnitColumns();
     db::RecordsetPtr rs = OpenRecordset(corv::output::selectionListSql(output, kind), 0, params);
-    m_filling = true;
-    try {
+    {
+        TickAllList::Filling filling(*m_ticks);
         m_filler.FillLstvData1(*rs, lvPerson, m_columns, QStringLiteral("A00"));
-    } catch (...) {
-        m_filling = false;
-        throw;
     }
-    m_filling = false;
     chkAllPerson->setChecked(true);
-    onAllClicked();
+    m_ticks->allClicked();
     cmdPrint->setEnabled(lvPerson->topLevelItemCount() > 0);
     ReleaseRecordset(rs);
     m_kind = kind;
-}
-
-int SelectionWindow::tickedCount() const
-{
-    int count = 0;
-    for (int i = 0; i < lvPerson->topLevelItemCount(); ++i) {
-        if (lvPerson->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ++count;
-    }
-    return count;
-}
-
-void SelectionWindow::setAllTicks(bool ticked)
-{
-    m_filling = true;
-    for (int i = 0; i < lvPerson->topLevelItemCount(); ++i)
-        lvPerson->topLevelItem(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
-    m_filling = false;
-}
-
-void SelectionWindow::onAllClicked()
-{
-    if (m_guard)
-        return;
-    setAllTicks(chkAllPerson->isChecked());
-    lblSta->setText(kCountOfAll + QString::number(tickedCount()));
-}
-
-void SelectionWindow::onItemChanged(QTreeWidgetItem*, int column)
-{
-    if (m_filling || column != 0)
-        return;
-    const int count = tickedCount();
-    if (count == lvPerson->topLevelItemCount()) {
-        if (!chkAllPerson->isChecked()) {
-            chkAllPerson->setChecked(true);
-            onAllClicked();
-        }
-    } else if (chkAllPerson->isChecked()) {
-        m_guard = true;
-        chkAllPerson->setChecked(false);
-        m_guard = false;
-    }
-    lblSta->setText(kCountOfRows + QString::number(count));
 }
 
 void SelectionWindow::activated()

@@ -6,6 +6,7 @@
 #include "core/Domain.h"
 #include "core/output/OutputLists.h"
 #include "shell/Form.h"
+#include "shell/TickAllList.h"
 #include "shell/clsFillDataToListView.h"
 
 #include <memory>
@@ -61,17 +62,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void onItemChanged(QTreeWidgetItem* item, int column);
-    void onAllClicked();
-    void setAllTicks(bool ticked);
-    int tickedCount() const;
     void print();
 
     ListColumns m_columns;
     clsFillDataToListView m_filler;
     corv::ListKind m_kind = corv::ListKind::Persons;
-    bool m_guard = false;      // the window unticks "全部" itself
-    bool m_filling = false;    // items change while the list is filled
+    std::unique_ptr<TickAllList> m_ticks;
     bool m_running = false;    // an output run is under way
     bool m_closePending = false;
 };

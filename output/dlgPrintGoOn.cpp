@@ -11,10 +11,7 @@ namespace {
 
 using platform::twipsToPixels;
 
-QRect pixels(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
+using platform::twipsRect;
 
 } // namespace
 
@@ -32,17 +29,17 @@ dlgPrintGoOn::dlgPrintGoOn(QWidget* parent)
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10.5);
     lblTitle->setFont(font);
-    lblTitle->setGeometry(pixels(285, 360, 4695, 315));
+    lblTitle->setGeometry(twipsRect(285, 360, 4695, 315));
 
     cmdOK = new QPushButton(QStringLiteral("确定(&Y)"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(pixels(2820, 1005, 1095, 375));
+    cmdOK->setGeometry(twipsRect(2820, 1005, 1095, 375));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &dlgPrintGoOn::cmdOK_Click);
 
     cmdCancel = new QPushButton(QStringLiteral("放弃(&N)"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(pixels(4095, 1005, 1095, 375));
+    cmdCancel->setGeometry(twipsRect(4095, 1005, 1095, 375));
     connect(cmdCancel, &QPushButton::clicked, this, &dlgPrintGoOn::cmdCancel_Click);
     // Esc and the system's close key reject the dialog, which leaves the answer false.
 }

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,11 +23,7 @@ namespace quenby {
 
 namespace {
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
-                 platform::twipsToPixels(height));
-}
+using platform::twipsRect;
 
 } // namespace
 
@@ -119,14 +114,9 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
         ui::msgBox(spec.emptyYearMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"), this);
         return;
     }
-    const QString folder = GetMyDocumentsPath();
-    const QString workingCopy = QDir(folder).filePath(spec.templateFile);
+    QString workingCopy;
     try {
-        if (!FileExists(workingCopy)) {
-            if (!QDir().mkpath(folder))
-                throw FileError(folder);
-            CopyFileTo(programFile(QStringLiteral("WordMod/") + spec.templateFile), workingCopy);
-        }
+        workingCopy = TemplateWorkingCopy(spec.templateFile);
     } catch (const std::exception&) {
         ui::msgBox(spec.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"), this);
         return;

@@ -1,6 +1,7 @@
 #include "records/frmPSTypeSet.h"
 
 #include "core/records/FundingStateStore.h"
+#include "core/records/RecordList.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
 #include "shell/ValueHelpers.h"
@@ -25,11 +26,10 @@ namespace {
 const QString kCaption = QStringLiteral("资助状态管理");
 const QString kNotice = QStringLiteral("注意");
 
-db::Connection& connection()
+// The counter says "数" after "全部", "人数" after a row.
+QString counterText(int ticked, bool byAll)
 {
-    if (!gConn)
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return *gConn;
+    return (byAll ? QStringLiteral("被选中的数：") : QStringLiteral("被选中的人数：")) + QString::number(ticked);
 }
 
 QRadioButton* makeOption(QWidget* parent, const char* name, const QString& caption)
@@ -81,6 +81,7 @@ frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, separateWindowFlags()
     lblSta = new QLabel(QStringLiteral("被选中的信息数："), this);
     lblSta->setObjectName(QStringLiteral("lblSta"));
     lblSta->setMinimumWidth(150);
+    m_ticks = std::make_unique<TickAllList>(lvPerson, chkAllPerson, lblSta, counterText);
     auto* targetFrame = new QFrame(this);
     targetFrame->setObjectName(QStringLiteral("fraState"));
     auto* targetRow = new QHBoxLayout(targetFrame);
@@ -123,7 +124,8 @@ frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, separateWindowFlags()
     connect(optJt, &QRadioButton::clicked, this, &frmPSTypeSet::optJt_Click);
     connect(cboZZStyle, &QComboBox::activated, this, &frmPSTypeSet::cboZZStyle_Click);
     connect(chkAllPerson, &QCheckBox::clicked, this, &frmPSTypeSet::chkAllPerson_Click);
-    connect(lvPerson, &QTreeWidget::itemChanged, this, &frmPSTypeSet::itemTicked);
+    connect(lvPerson, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* row, int column) { m_ticks->rowChanged(row, column); });
     connect(cmdOK, &QPushButton::clicked, this, &frmPSTypeSet::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
@@ -151,41 +153,25 @@ void frmPSTypeSet::setUp()
 
 void frmPSTypeSet::SetPersonColumns()
 {
-    m_columns = {{QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
-                 {QStringLiteral("姓名"), QStringLiteral("A0101"), 0, 1.5},
-                 {QStringLiteral("申报类别"), QStringLiteral("A0136"), 0, 1.4},
-                 {QStringLiteral("申报年份"), QStringLiteral("A0137"), 0, 1.4},
-                 {QStringLiteral("资助状态"), QStringLiteral("P0123"), 0, 1.4},
-                 {QStringLiteral("性别"), QStringLiteral("A0104"), 0, 0.8},
-                 {QStringLiteral("出生日期"), QStringLiteral("A0106"), 2, 1.8},
-                 {QStringLiteral("工作单位"), QStringLiteral("A0114"), 0, 3},
-                 {QStringLiteral("党派"), QStringLiteral("A0107"), 0, 1.5}};
+    m_columns = corv::RecordListSource::pickColumns(corv::ListKind::Persons);
 }
 
 void frmPSTypeSet::SetUnitColumns()
 {
-    m_columns = {{QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
-                 {QStringLiteral("单位名称"), QStringLiteral("B0101"), 0, 3},
-                 {QStringLiteral("申报年份"), QStringLiteral("B0124"), 0, 1.5},
-                 {QStringLiteral("资助状态"), QStringLiteral("P0123"), 0, 1.5},
-                 {QStringLiteral("单位类别"), QStringLiteral("B0102"), 0, 1.8},
-                 {QStringLiteral("单位性质"), QStringLiteral("B0103"), 0, 1.8},
-                 {QStringLiteral("主管部门"), QStringLiteral("B0104"), 0, 3},
-                 {QStringLiteral("通讯地址"), QStringLiteral("B0105"), 0, 3},
-                 {QStringLiteral("主管人才工作领导姓名"), QStringLiteral("B0107"), 0, 2}};
+    m_columns = corv::RecordListSource::pickColumns(corv::ListKind::Units);
 }
 
 bool frmPSTypeSet::fillList(corv::ListKind kind)
 {
     try {
-        const auto rs = corv::FundingStateStore(connection()).list(kind, cboZZStyle->currentIndex());
-        m_ticking = true;
-        m_filler.FillLstvData1(*rs, lvPerson, m_columns, QStringLiteral("A00"));
-        m_ticking = false;
+        const auto rs = corv::FundingStateStore(sharedConnection()).list(kind, cboZZStyle->currentIndex());
+        {
+            TickAllList::Filling filling(*m_ticks);
+            m_filler.FillLstvData1(*rs, lvPerson, m_columns, QStringLiteral("A00"));
+        }
         chkAllPerson_Click();
         return true;
     } catch (const std::exception& error) {
-        m_ticking = false;
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return false;
     }
@@ -238,43 +224,12 @@ void frmPSTypeSet::cboZZStyle_Click()
 
 void frmPSTypeSet::chkAllPerson_Click()
 {
-    if (m_suppressAll)
-        return;
-    const bool all = chkAllPerson->isChecked();
-    m_ticking = true;
-    for (int i = 0; i < lvPerson->topLevelItemCount(); ++i)
-        lvPerson->topLevelItem(i)->setCheckState(0, all ? Qt::Checked : Qt::Unchecked);
-    m_ticking = false;
-    lblSta->setText(QStringLiteral("被选中的数：") + QString::number(all ? lvPerson->topLevelItemCount() : 0));
-}
-
-void frmPSTypeSet::itemTicked(QTreeWidgetItem* item, int column)
-{
-    Q_UNUSED(item);
-    if (m_ticking || column != 0)
-        return;
-    int ticked = 0;
-    const int rows = lvPerson->topLevelItemCount();
-    for (int i = 0; i < rows; ++i) {
-        if (lvPerson->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ++ticked;
-    }
-    if (ticked == rows) {
-        if (!chkAllPerson->isChecked()) {
-            chkAllPerson->setChecked(true);
-            chkAllPerson_Click();
-        }
-    } else if (chkAllPerson->isChecked()) {
-        m_suppressAll = true;
-        chkAllPerson->setChecked(false);
-        m_suppressAll = false;
-    }
-    lblSta->setText(QStringLiteral("被选中的人数：") + QString::number(ticked));
+    m_ticks->allClicked();
 }
 
 QString frmPSTypeSet::ListWithoutProject(corv::ListKind kind, const KeyCollection& keys)
 {
-    return corv::FundingStateStore(connection()).withoutProject(kind, keys.elements()).join(QLatin1Char(','));
+    return corv::FundingStateStore(sharedConnection()).withoutProject(kind, keys.elements()).join(QLatin1Char(','));
 }
 
 void frmPSTypeSet::cmdOK_Click()
@@ -320,7 +275,7 @@ void frmPSTypeSet::cmdOK_Click()
         if (ui::msgBox(QStringLiteral("确定您当前的操作吗？"), ui::Buttons::YesNo, ui::Icon::Question, kNotice, this)
             != ui::Answer::Yes)
             return;
-        corv::FundingStateStore(connection()).setState(keys.elements(), state);
+        corv::FundingStateStore(sharedConnection()).setState(keys.elements(), state);
     } catch (const std::exception& error) {
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return;

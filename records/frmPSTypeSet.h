@@ -3,7 +3,10 @@
 // with their funding state and sets the state of the ticked ones at once.
 #include "core/Domain.h"
 #include "shell/Form.h"
+#include "shell/TickAllList.h"
 #include "shell/clsFillDataToListView.h"
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -52,14 +55,12 @@ private:
     bool FillUnitList();
     bool fillList(corv::ListKind kind);
     QString ListWithoutProject(corv::ListKind kind, const KeyCollection& keys);
-    void itemTicked(QTreeWidgetItem* item, int column);
 
     clsFillDataToListView m_filler;
     ListColumns m_columns;
     QString m_listKind;
     bool m_loading = false;
-    bool m_suppressAll = false; // unticking "全部" without touching the rows
-    bool m_ticking = false;     // rows ticked by "全部": no per-row counting
+    std::unique_ptr<TickAllList> m_ticks;
 };
 
 } // namespace quenby

@@ -21,13 +21,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("人员排序");
 
-db::Connection& connection()
-{
-    if (!gConn)
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return *gConn;
-}
-
 } // namespace
 
 frmPersonOrder::frmPersonOrder(QWidget* parent) : Form(parent, Qt::Widget)
@@ -95,7 +88,7 @@ void frmPersonOrder::SetOrderGridTitles()
 void frmPersonOrder::FillOrderGrid()
 {
     FlexGrdPerson->setRowCount(0);
-    const auto rs = corv::PersonOrderStore(connection()).persons();
+    const auto rs = corv::PersonOrderStore(sharedConnection()).persons();
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString number = FieldToText(rs->value(QStringLiteral("A0199")), 1);
         m_grid.FillGrid(FlexGrdPerson, {FieldToText(rs->value(QStringLiteral("A0101")), 0),
@@ -172,7 +165,7 @@ void frmPersonOrder::cmdSave_Click()
             changed.append({trimBlanks(flxText(FlexGrdPerson, r, kKeyColumn)), place});
     }
     try {
-        corv::PersonOrderStore(connection()).save(changed);
+        corv::PersonOrderStore(sharedConnection()).save(changed);
     } catch (const std::exception& error) {
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return;

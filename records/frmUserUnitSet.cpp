@@ -27,13 +27,6 @@ namespace {
 const QString kCaption = QStringLiteral("局级单位信息");
 const QString kNotice = QStringLiteral("注意");
 
-db::Connection& connection()
-{
-    if (!gConn)
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return *gConn;
-}
-
 // 宋体 10.5 pt where it is installed, else the platform's CJK font.
 QFont boxFont(bool bold = false)
 {
@@ -182,7 +175,7 @@ void frmUserUnitSet::setUp()
 
 QString frmUserUnitSet::GetGuid()
 {
-    return corv::GetGuid(connection());
+    return corv::GetGuid(sharedConnection());
 }
 
 void frmUserUnitSet::newFieldItems()
@@ -205,7 +198,7 @@ void frmUserUnitSet::ClearDeptFields()
 
 void frmUserUnitSet::LoadDeptInfo()
 {
-    const DeptInfoStore::Loaded loaded = DeptInfoStore(connection()).load();
+    const DeptInfoStore::Loaded loaded = DeptInfoStore(sharedConnection()).load();
     newFieldItems();
     if (loaded.rows > 1) {
         ui::msgBox(QStringLiteral("局级单位信息过多，请与系统管理员联系！"), ui::Buttons::OK, ui::Icon::Exclamation,
@@ -274,7 +267,7 @@ void frmUserUnitSet::pickFor(QLineEdit* edit)
     if (!item || !edit->isEnabled())
         return;
     try {
-        velmora::PickCode(edit, *item, connection(), gSkinPath);
+        velmora::PickCode(edit, *item, sharedConnection(), gSkinPath);
     } catch (const std::exception& error) {
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
     }
@@ -338,7 +331,7 @@ bool frmUserUnitSet::SaveDeptInfo()
     values.insert(QStringLiteral("DeptKind"), m_DeptKindItem.DmcodText());
     for (const auto& [column, edit] : columnBoxes())
         values.insert(column, trimBlanks(edit->text()));
-    if (DeptInfoStore(connection()).save(values) == DeptInfoStore::SaveResult::SeveralRows) {
+    if (DeptInfoStore(sharedConnection()).save(values) == DeptInfoStore::SaveResult::SeveralRows) {
         ui::msgBox(QStringLiteral("局级单位信息表中有多条单位信息，请和系统管理员联系！"), ui::Buttons::OK,
                    ui::Icon::Exclamation, kNotice, this);
         return false;

@@ -1,6 +1,7 @@
 #include "shell/FileHelpers.h"
 
 #include "core/Environment.h"
+#include "shell/Globals.h"
 #include "ui/UiServices.h"
 
 #include <QDir>
@@ -83,14 +84,14 @@ bool IsValidFileName(const QString& name)
     return true;
 }
 
-bool SplitFilePath(const QString& fullPath, QString& folder, QString& file, QString& extension)
+bool SplitFilePath(const QString& fullPath, QString& folder, QString& file, QString& extension, bool atFirstDot)
 {
     const qsizetype slash = fullPath.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return false;
     folder = fullPath.left(slash);
     file = fullPath.mid(slash + 1);
-    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = atFirstDot ? file.indexOf(QLatin1Char('.')) : file.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return false;
     extension = file.mid(dot + 1);
@@ -115,6 +116,18 @@ bool CopyFileTo(const QString& source, const QString& target)
 QString GetMyDocumentsPath()
 {
     return platform::documentsFolder();
+}
+
+QString TemplateWorkingCopy(const QString& templateFile)
+{
+    const QString folder = GetMyDocumentsPath();
+    const QString workingCopy = QDir(folder).filePath(templateFile);
+    if (!FileExists(workingCopy)) {
+        if (!QDir().mkpath(folder))
+            throw FileError(folder);
+        CopyFileTo(programFile(QStringLiteral("WordMod/") + templateFile), workingCopy);
+    }
+    return workingCopy;
 }
 
 } // namespace quenby

@@ -30,10 +30,17 @@ bool IsValidFileName(const QString& name);
 // name at its last "." for the extension. False without a "/" (nothing is
 // stored) or without a dot in the file name (folder and file are stored,
 // the extension is left as it was).
-bool SplitFilePath(const QString& fullPath, QString& folder, QString& file, QString& extension);
+// With `atFirstDot` the extension is all after the file name's first dot.
+bool SplitFilePath(const QString& fullPath, QString& folder, QString& file, QString& extension,
+                   bool atFirstDot = false);
 // Copies a file, replacing the target; true when it returns, FileError otherwise.
 bool CopyFileTo(const QString& source, const QString& target);
 // The user's documents folder, or the empty text.
 QString GetMyDocumentsPath();
+// The user's working copy of a document template of WordMod, in the
+// documents folder: made from the template only when absent and never
+// written afterwards, so a clerk may adapt it. FileError when it cannot be
+// made.
+QString TemplateWorkingCopy(const QString& templateFile);
 
 } // namespace quenby

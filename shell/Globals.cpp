@@ -21,6 +21,13 @@ QString g_programFolder;
 bool g_ending = false;
 } // namespace
 
+db::Connection& sharedConnection()
+{
+    if (!gConn || !gConn->isOpen())
+        throw db::DbError(QStringLiteral("数据库连接未打开。"));
+    return *gConn;
+}
+
 QString programFolder()
 {
     return g_programFolder.isEmpty() ? platform::programFolder() : g_programFolder;

@@ -13,6 +13,8 @@ class FrmMain;
 // The shared connection to the working database; every query of the main
 // program runs on it.
 extern std::shared_ptr<db::Connection> gConn;
+// The shared connection when it is open; db::DbError otherwise.
+db::Connection& sharedConnection();
 // Edition flag: 1 bureau-level edition (Ostrel), 2 individuals' edition (Pimsey).
 extern short gEditionType;
 // Current funding category 1 to 7 (6: collective projects, whose records are units).

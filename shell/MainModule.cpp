@@ -100,9 +100,7 @@ bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& 
 
 ZZStyleRow ReadZZStyle()
 {
-    if (!gConn || !gConn->isOpen())
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return corv::ReadZZStyle(*gConn);
+    return corv::ReadZZStyle(sharedConnection());
 }
 
 bool StartUp(short editionFlag)

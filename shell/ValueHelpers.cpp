@@ -1,7 +1,7 @@
 #include "shell/ValueHelpers.h"
 
+#include "core/ErrorText.h"
 #include "core/Twips.h"
-#include "loader/ClassFactory.h"
 #include "shell/FileHelpers.h"
 #include "shell/Globals.h"
 
@@ -14,9 +14,7 @@ namespace quenby {
 
 db::RecordsetPtr OpenRecordset(const QString& sql, int lockKind, const QVariantList& params)
 {
-    if (!gConn || !gConn->isOpen())
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return corv::OpenRecordset(*gConn, sql, lockKind, params);
+    return corv::OpenRecordset(sharedConnection(), sql, lockKind, params);
 }
 
 void ReleaseRecordset(db::RecordsetPtr& recordset)
@@ -66,13 +64,9 @@ void CenterForm(QWidget* window, bool nearCentre)
 
 QString errorDescription(const std::exception& error)
 {
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&error))
-        return dbError->description();
-    if (const auto* loadError = dynamic_cast<const platform::LoadError*>(&error))
-        return loadError->description();
     if (const auto* fileError = dynamic_cast<const FileError*>(&error))
         return fileError->description();
-    return QString::fromLocal8Bit(error.what());
+    return corv::errorText(error);
 }
 
 } // namespace quenby

@@ -1,11 +1,11 @@
 #include "core/entry/PersonRecord.h"
 
 #include "core/Domain.h"
+#include "core/records/RecordDeletion.h"
 #include "core/records/ZZStyleStore.h"
 #include "db/Recordset.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <limits>
 
 namespace velmora {
@@ -167,30 +167,7 @@ void PersonRecord::Renumber(const QString& table, const QString& key, const QStr
 
 void PersonRecord::DeleteRecord(const QString& key) const
 {
-    QStringList tables;
-    QSet<QString> seen;
-    const auto addTable = [&](const QString& table) {
-        if (!db::Connection::isIdentifier(table) || !m_conn.tableExists(table)
-            || !m_conn.columnExists(table, QStringLiteral("A00")))
-            return;
-        const QString name = m_conn.checkedTable(table);
-        if (!seen.contains(name.toLower())) {
-            seen.insert(name.toLower());
-            tables.append(name);
-        }
-    };
-    db::Recordset catalogue;
-    catalogue.Open(QStringLiteral("SELECT TblName FROM S_InfoTable ORDER BY OtherProp"), m_conn);
-    for (; !catalogue.Eof(); catalogue.MoveNext())
-        addTable(catalogue.value(0).toString());
-    addTable(corv::SetCode::Person);
-    addTable(corv::SetCode::Unit);
-    addTable(corv::SetCode::Project);
-
-    db::TransactionGuard transaction(m_conn);
-    for (const QString& table : tables)
-        m_conn.Execute(QStringLiteral("DELETE FROM %1 WHERE A00 = ?").arg(quoted(table)), {key});
-    transaction.commit();
+    corv::RecordDeletion(m_conn).deleteRecords({key});
 }
 
 QString PersonRecord::rowNumberColumn(const QString& table) const

@@ -74,7 +74,8 @@ public:
     void Renumber(const QString& table, const QString& key, const QString& sortOrder) const;
 
     // Deletes every row of the key from every information set of the
-    // catalogue, in one transaction. The photo is the caller's.
+    // catalogue, in one transaction (corv::RecordDeletion: the key must have
+    // the record-key shape). The photo is the caller's.
     void DeleteRecord(const QString& key) const;
 
 private:

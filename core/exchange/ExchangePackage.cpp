@@ -11,10 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -259,11 +258,28 @@ public:
             for (; !rs.Eof(); rs.MoveNext())
                 counts.insert(rs.value(0).toString(), rs.value(1).toLongLong());
         }
+        insertTakenRows(table, [&counts](const QString& key) { return ++counts[key.toUpper()]; });
+    }
+
+    // Any other set: the chosen records' rows replaced by the member's.
+    void replaceSet()
+    {
+        const QString table = db::Connection::quoteIdentifier(m_member.table);
+        m_conn.Execute(QStringLiteral("DELETE FROM %1 WHERE A00 IN %2").arg(table, keyListSql()), {m_allKeys});
+        insertTakenRows(table);
+    }
+
+private:
+    // Inserts the member's rows of the chosen records, every column as the
+    // package has it; with `number`, a row-number column ("..99") gets the
+    // next number of the row's record instead.
+    void insertTakenRows(const QString& table, const std::function<qint64(const QString& key)>& number = {})
+    {
         QList<int> all;
         QList<int> numbers;
         for (int i = 0; i < m_member.local.size(); ++i) {
             all << i;
-            if (m_member.local.at(i).name.endsWith(QStringLiteral("99")))
+            if (number && m_member.local.at(i).name.endsWith(QStringLiteral("99")))
                 numbers << i;
         }
         db::PreparedStatement insert(m_conn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -272,36 +288,14 @@ public:
             const QString key = m_member.rowset.cell(row, m_member.keyColumn).toString();
             if (!m_taken.contains(key))
                 continue;
-            const qint64 number = ++counts[key.toUpper()];
+            const qint64 next = numbers.isEmpty() ? 0 : number(key);
             QVariantList params;
             for (int i : all)
-                params << (numbers.contains(i) ? QVariant(number) : value(row, i));
+                params << (numbers.contains(i) ? QVariant(next) : value(row, i));
             insert.execute(params);
         }
     }
 
-    // Any other set: the chosen records' rows replaced by the member's.
-    void replaceSet()
-    {
-        const QString table = db::Connection::quoteIdentifier(m_member.table);
-        m_conn.Execute(QStringLiteral("DELETE FROM %1 WHERE A00 IN %2").arg(table, keyListSql()), {m_allKeys});
-        QList<int> all;
-        for (int i = 0; i < m_member.local.size(); ++i)
-            all << i;
-        db::PreparedStatement insert(m_conn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(table, joinedNames(m_member.local, all), placeholders(all.size())));
-        for (int row = 0; row < m_member.rowset.rowCount; ++row) {
-            const QString key = m_member.rowset.cell(row, m_member.keyColumn).toString();
-            if (!m_taken.contains(key))
-                continue;
-            QVariantList params;
-            for (int i : all)
-                params << value(row, i);
-            insert.execute(params);
-        }
-    }
-
-private:
     QVariant value(int row, int column) const
     {
         return db::toStorage(m_member.rowset.cell(row, column), m_member.local.at(column));
@@ -342,16 +336,6 @@ QStringList filesIn(const QString& folder)
 ExchangeError::ExchangeError(const QString& description)
     : std::runtime_error(description.toStdString()), m_description(description)
 {
-}
-
-QString keyListParameter(const QStringList& keys)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
-}
-
-QString keyListSql()
-{
-    return QStringLiteral("(SELECT value FROM json_each(?))");
 }
 
 Notice emptySetListNotice()

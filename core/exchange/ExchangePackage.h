@@ -5,6 +5,7 @@
 // package into a database. Widget-free: failures the user is to see come
 // back as notices for the caller to show; anything unexpected is thrown
 // (db::DbError, arj::ArjError, ExchangeError).
+#include "core/KeyLists.h"
 #include "core/MessageKinds.h"
 #include "db/Connection.h"
 
@@ -133,9 +134,8 @@ bool UnitExists(db::Connection& conn, const QString& key);
 qint64 GetMaxPersonOrder(db::Connection& conn);
 qint64 GetMaxUnitOrder(db::Connection& conn);
 
-// Binds a list of keys as one parameter; use with keyListSql(): the SQL of
-// the IN list "(SELECT value FROM json_each(?))".
-QString keyListParameter(const QStringList& keys);
-QString keyListSql();
+// Key lists are bound as one parameter (core/KeyLists.h).
+using corv::keyListParameter;
+using corv::keyListSql;
 
 }  // namespace corv::exchange

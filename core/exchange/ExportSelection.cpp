@@ -144,7 +144,7 @@ QString bureauUnitConsistency(db::Connection& conn, const QStringList& keys, con
         people.Open(QStringLiteral("SELECT A01.A0101, RZQ93.DmCpt AS A0130 FROM A01 "
                                    "LEFT JOIN RZQ93 ON A01.A0130 = RZQ93.DmCod "
                                    "WHERE A01.A00 IN %1 AND A01.A0130 IS ?2")
-                        .arg(QStringLiteral("(SELECT value FROM json_each(?1))")),
+                        .arg(keyListSql()),
                     conn, db::LockType::ReadOnly, {param, unit});
         QString caption;
         for (; !people.Eof(); people.MoveNext()) {

@@ -1,9 +1,10 @@
 #pragma once
-// Every document the output runs fill, as data: its template, its messages
-// and its sections in filling order. A section is one query for the
+// Every document the output runs fill, as data (data/forms.json, built in):
+// its template, its messages and its sections in filling order. A section is one query for the
 // record's key (?1; a report year is ?2): a text section fills the bookmark
 // named after each of its columns from its first row, a table section hands
 // its rows, in the query's column order, to the named table filler.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,9 @@ const FormSpec& progressSurvey(bool persons);
 const FormSpec& planForm(const QString& category);
 // Every form, for tests and benchmarks.
 QList<const FormSpec*> allForms();
+// The forms of a catalogue text (the format of data/forms.json); throws
+// std::runtime_error naming what is wrong.
+QList<FormSpec> loadForms(const QByteArray& json);
 
 // A section's statement ready for a connection (dictionary date patterns
 // resolved); kept per statement text and connection file.

@@ -4,18 +4,21 @@ namespace corv::output {
 
 QString selectionListSql(OutputKind output, corv::ListKind kind)
 {
+    const bool persons = kind == corv::ListKind::Persons;
     QString condition;
-    if (kind == corv::ListKind::Persons) {
-        switch (output) {
-        case OutputKind::Application: break;
-        case OutputKind::Completion: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Completed); break;
-        case OutputKind::Plan: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Funded); break;
-        case OutputKind::Progress:
-            condition = QStringLiteral("WHERE P01.P0123 = '%1' AND EXISTS (SELECT 1 FROM E06 WHERE E06.A00 = A01.A00 "
-                                       "AND E06.SHBYear = ?)")
-                            .arg(FundingState::Funded);
-            break;
-        }
+    switch (output) {
+    case OutputKind::Application: break;
+    case OutputKind::Completion: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Completed); break;
+    case OutputKind::Plan: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Funded); break;
+    case OutputKind::Progress:
+        // Those with progress data of the year: persons in E06, units in M02.
+        condition = QStringLiteral("WHERE P01.P0123 = '%1' AND EXISTS (SELECT 1 FROM %2 WHERE %2.A00 = %3.A00 "
+                                   "AND %2.SHBYear = ?)")
+                        .arg(FundingState::Funded, persons ? QStringLiteral("E06") : QStringLiteral("M02"),
+                             persons ? SetCode::Person : SetCode::Unit);
+        break;
+    }
+    if (persons) {
         return QStringLiteral(
                    "SELECT A01.A00 AS A00, A01.A0101 AS A0101, GB22611_A0104.DmCpt AS A0104, A01.A0106 AS A0106, "
                    "A01.A0114 AS A0114, A01.A0137 AS A0137, ZB64_A0108.DmCpt AS A0108, A01.A0123 AS A0123, "
@@ -31,16 +34,6 @@ QString selectionListSql(OutputKind output, corv::ListKind kind)
                    "LEFT JOIN GB16835 GB16835_A0119 ON GB16835_A0119.DmCod = A01.A0119 "
                    "LEFT JOIN RZQ96 RZQ96_P0123 ON RZQ96_P0123.DmCod = P01.P0123 %1 ORDER BY A01.A0199")
             .arg(condition);
-    }
-    switch (output) {
-    case OutputKind::Application: break;
-    case OutputKind::Completion: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Completed); break;
-    case OutputKind::Plan: condition = QStringLiteral("WHERE P01.P0123 = '%1'").arg(FundingState::Funded); break;
-    case OutputKind::Progress:
-        condition = QStringLiteral("WHERE P01.P0123 = '%1' AND EXISTS (SELECT 1 FROM M02 WHERE M02.A00 = B01.A00 "
-                                   "AND M02.SHBYear = ?)")
-                        .arg(FundingState::Funded);
-        break;
     }
     return QStringLiteral("SELECT B01.A00 AS A00, B01.B0101 AS B0101, ZB04_B0102.DmCpt AS B0102, "
                           "RZQ88_B0103.DmCpt AS B0103, RZQ93_B0104.DmCpt AS B0104, B01.B0105 AS B0105, "
@@ -63,60 +56,38 @@ const QString kFundedColumns = QStringLiteral(
     "P01.P0126 AS P0126, '' AS column1 FROM A01 LEFT JOIN P01 ON P01.A00 = A01.A00 "
     "LEFT JOIN RZQ85 RZQ85_A0136 ON RZQ85_A0136.DmCod = A01.A0136 ");
 
-YearListSpec make(YearList list)
-{
-    YearListSpec spec;
-    switch (list) {
-    case YearList::Application:
-        spec.templateFile = QStringLiteral("Corvessa申报人员一览表.docx");
-        spec.yearBookmark = QStringLiteral("SHBYear");
-        spec.tableBookmark = QStringLiteral("ListData");
-        spec.emptyYearMessage = QStringLiteral("请您输入申报年份！");
-        spec.fileMessage = QStringLiteral("文件操作失败！申报一览表打印出错，请与管理员联系。");
-        spec.sql = QStringLiteral(
-                       "SELECT A01.A0101 AS A0101, FORMAT_DATE(A01.A0106, 'yyyy-mm-dd') AS A0106, "
-                       "ZB64_A0108.DmCpt AS A0108, GB8561_A0120.DmCpt || '/' || RZQ05_A0122.DmCpt AS Column1, "
-                       "P01.P0109 AS P0109, RZQ85_A0136.DmCpt AS A0136, P01.P0102 AS P0102 "
-                       "FROM A01 LEFT JOIN P01 ON P01.A00 = A01.A00 "
-                       "LEFT JOIN ZB64 ZB64_A0108 ON ZB64_A0108.DmCod = A01.A0108 "
-                       "LEFT JOIN GB8561 GB8561_A0120 ON GB8561_A0120.DmCod = A01.A0120 "
-                       "LEFT JOIN RZQ05 RZQ05_A0122 ON RZQ05_A0122.DmCod = A01.A0122 "
-                       "LEFT JOIN RZQ85 RZQ85_A0136 ON RZQ85_A0136.DmCod = A01.A0136 "
-                       "WHERE A01.A0137 = ? AND P01.P0123 = '%1' ORDER BY A01.A0199")
-                       .arg(FundingState::Applied);
-        break;
-    case YearList::Progress:
-        spec.templateFile = QStringLiteral("Corvessa进展人员一览表.docx");
-        spec.yearBookmark = QStringLiteral("JZYear");
-        spec.tableBookmark = QStringLiteral("listData");
-        spec.emptyYearMessage = QStringLiteral("请您输入进展年份！");
-        spec.fileMessage = QStringLiteral("文件操作失败！进展一览表打印出错，请与管理员联系。");
-        spec.sql = kFundedColumns
-                   + QStringLiteral("WHERE P01.P0123 = '%1' AND EXISTS (SELECT 1 FROM E06 WHERE E06.A00 = A01.A00 "
-                                    "AND E06.SHBYear = ?) ORDER BY A01.A0199")
-                         .arg(FundingState::Funded);
-        break;
-    case YearList::Completion:
-        spec.templateFile = QStringLiteral("Corvessa结题人员一览表.docx");
-        spec.yearBookmark = QStringLiteral("JTYear");
-        spec.tableBookmark = QStringLiteral("listData");
-        spec.emptyYearMessage = QStringLiteral("请您输入结题年份！");
-        spec.fileMessage = QStringLiteral("文件操作失败！结题一览表打印出错，请与管理员联系。");
-        spec.sql = kFundedColumns
-                   + QStringLiteral("WHERE substr(P01.P0124, 1, 4) = ? AND P01.P0123 = '%1' "
-                                    "AND EXISTS (SELECT 1 FROM F02 WHERE F02.A00 = A01.A00) ORDER BY A01.A0199")
-                         .arg(FundingState::Completed);
-        break;
-    }
-    return spec;
-}
-
 } // namespace
 
 const YearListSpec& yearList(YearList list)
 {
-    static const YearListSpec lists[] = {make(YearList::Application), make(YearList::Progress),
-                                         make(YearList::Completion)};
+    // In the order of YearList: template, year and table bookmarks, the
+    // messages for a missing year and a failed copy, the statement.
+    static const YearListSpec lists[] = {
+        {QStringLiteral("Corvessa申报人员一览表.docx"), QStringLiteral("SHBYear"), QStringLiteral("ListData"),
+         QStringLiteral("请您输入申报年份！"), QStringLiteral("文件操作失败！申报一览表打印出错，请与管理员联系。"),
+         QStringLiteral("SELECT A01.A0101 AS A0101, FORMAT_DATE(A01.A0106, 'yyyy-mm-dd') AS A0106, "
+                        "ZB64_A0108.DmCpt AS A0108, GB8561_A0120.DmCpt || '/' || RZQ05_A0122.DmCpt AS Column1, "
+                        "P01.P0109 AS P0109, RZQ85_A0136.DmCpt AS A0136, P01.P0102 AS P0102 "
+                        "FROM A01 LEFT JOIN P01 ON P01.A00 = A01.A00 "
+                        "LEFT JOIN ZB64 ZB64_A0108 ON ZB64_A0108.DmCod = A01.A0108 "
+                        "LEFT JOIN GB8561 GB8561_A0120 ON GB8561_A0120.DmCod = A01.A0120 "
+                        "LEFT JOIN RZQ05 RZQ05_A0122 ON RZQ05_A0122.DmCod = A01.A0122 "
+                        "LEFT JOIN RZQ85 RZQ85_A0136 ON RZQ85_A0136.DmCod = A01.A0136 "
+                        "WHERE A01.A0137 = ? AND P01.P0123 = '%1' ORDER BY A01.A0199")
+             .arg(FundingState::Applied)},
+        {QStringLiteral("Corvessa进展人员一览表.docx"), QStringLiteral("JZYear"), QStringLiteral("listData"),
+         QStringLiteral("请您输入进展年份！"), QStringLiteral("文件操作失败！进展一览表打印出错，请与管理员联系。"),
+         kFundedColumns
+             + QStringLiteral("WHERE P01.P0123 = '%1' AND EXISTS (SELECT 1 FROM E06 WHERE E06.A00 = A01.A00 "
+                              "AND E06.SHBYear = ?) ORDER BY A01.A0199")
+                   .arg(FundingState::Funded)},
+        {QStringLiteral("Corvessa结题人员一览表.docx"), QStringLiteral("JTYear"), QStringLiteral("listData"),
+         QStringLiteral("请您输入结题年份！"), QStringLiteral("文件操作失败！结题一览表打印出错，请与管理员联系。"),
+         kFundedColumns
+             + QStringLiteral("WHERE substr(P01.P0124, 1, 4) = ? AND P01.P0123 = '%1' "
+                              "AND EXISTS (SELECT 1 FROM F02 WHERE F02.A00 = A01.A00) ORDER BY A01.A0199")
+                   .arg(FundingState::Completed)},
+    };
     return lists[int(list)];
 }
 

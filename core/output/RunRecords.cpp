@@ -1,11 +1,10 @@
 #include "core/output/RunRecords.h"
 
+#include "core/KeyLists.h"
 #include "core/Keys.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace corv::output {
 
@@ -50,13 +49,13 @@ QList<RunRecord> runRecords(db::Connection& connection, corv::ListKind kind, con
 {
     const QString sql = kind == corv::ListKind::Persons
                             ? QStringLiteral("SELECT A00, A0136 AS Category, A0101 AS Name FROM A01 "
-                                             "WHERE A00 IN (SELECT value FROM json_each(?)) ORDER BY A0199")
+                                             "WHERE A00 IN %1 ORDER BY A0199")
+                                  .arg(corv::keyListSql())
                             : QStringLiteral("SELECT A00, '%1' AS Category, B0101 AS Name FROM B01 "
-                                             "WHERE A00 IN (SELECT value FROM json_each(?)) ORDER BY B0199")
-                                  .arg(corv::Category::F);
-    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
+                                             "WHERE A00 IN %2 ORDER BY B0199")
+                                  .arg(corv::Category::F, corv::keyListSql());
     db::Recordset rs;
-    rs.Open(sql, connection, db::LockType::ReadOnly, {json});
+    rs.Open(sql, connection, db::LockType::ReadOnly, {corv::keyListParameter(keys)});
     QList<RunRecord> records;
     records.reserve(rs.RecordCount());
     while (!rs.Eof()) {

@@ -70,39 +70,31 @@ DeptInfoStore::SaveResult DeptInfoStore::save(const QHash<QString, QString>& val
     QVariantList params;
     for (const QString& column : columns())
         params << values.value(column);
-    db::TransactionGuard transaction(m_conn);
-    const int rows = rowCount();
-    if (rows > 1)
-        return SaveResult::SeveralRows;
-    if (rows == 0) {
-        params.prepend(corv::GetGuid(m_conn));
-        m_conn.Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, ") + columns().join(QStringLiteral(", "))
-                           + QStringLiteral(") values (?") + QStringLiteral(", ?").repeated(int(columns().size()))
-                           + QLatin1Char(')'),
-                       params);
-    } else {
-        // The table's only row: no condition needed.
-        m_conn.Execute(QStringLiteral("update TS_DeptInfo set ") + columns().join(QStringLiteral(" = ?, "))
-                           + QStringLiteral(" = ?"),
-                       params);
-    }
-    transaction.commit();
-    return SaveResult::Saved;
+    return saveRow(columns(), params);
 }
 
 DeptInfoStore::SaveResult DeptInfoStore::save(const DeptInfo& info)
+{
+    return saveRow(columns().mid(0, 3), {info.deptName, info.deptAddr, info.postNo});
+}
+
+DeptInfoStore::SaveResult DeptInfoStore::saveRow(const QStringList& names, QVariantList params)
 {
     db::TransactionGuard transaction(m_conn);
     const int rows = rowCount();
     if (rows > 1)
         return SaveResult::SeveralRows;
     if (rows == 0) {
-        m_conn.Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
-                                      "values (?, ?, ?, ?)"),
-                       {corv::GetGuid(m_conn), info.deptName, info.deptAddr, info.postNo});
+        params.prepend(corv::GetGuid(m_conn));
+        m_conn.Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, ") + names.join(QStringLiteral(", "))
+                           + QStringLiteral(") values (?") + QStringLiteral(", ?").repeated(int(names.size()))
+                           + QLatin1Char(')'),
+                       params);
     } else {
-        m_conn.Execute(QStringLiteral("update TS_DeptInfo set DeptName = ?, DeptAddr = ?, PostNo = ?"),
-                       {info.deptName, info.deptAddr, info.postNo});
+        // The table's only row: no condition needed.
+        m_conn.Execute(QStringLiteral("update TS_DeptInfo set ") + names.join(QStringLiteral(" = ?, "))
+                           + QStringLiteral(" = ?"),
+                       params);
     }
     transaction.commit();
     return SaveResult::Saved;

@@ -49,6 +49,8 @@ public:
 
 private:
     int rowCount() const;
+    // Both saves: the columns (fixed names of this store) and their values.
+    SaveResult saveRow(const QStringList& names, QVariantList params);
     db::Connection& m_conn;
 };
 

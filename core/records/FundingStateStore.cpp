@@ -1,9 +1,6 @@
 #include "core/records/FundingStateStore.h"
 
-#include "core/Keys.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "core/KeyLists.h"
 
 namespace corv {
 
@@ -31,17 +28,6 @@ const QString kUnitOrder = QStringLiteral(" order by B01.B0199");
 
 } // namespace
 
-QString keyListParameter(const QStringList& keys)
-{
-    QJsonArray array;
-    for (const QString& key : keys) {
-        if (!IsGuidKey(key))
-            throw db::DbError(QStringLiteral("记录编号格式不正确：%1").arg(key.left(40)));
-        array.append(key);
-    }
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
-}
-
 std::unique_ptr<db::Recordset> FundingStateStore::list(ListKind kind, int filterPosition) const
 {
     const bool persons = kind == ListKind::Persons;
@@ -62,11 +48,11 @@ QStringList FundingStateStore::withoutProject(ListKind kind, const QStringList& 
     if (keys.isEmpty())
         return {};
     const bool persons = kind == ListKind::Persons;
-    const QString sql = persons
+    const QString sql = (persons
         ? QStringLiteral("select A01.A0101 from A01 left join P01 on P01.A00 = A01.A00 "
-                         "where A01.A00 in (select value from json_each(?)) and P01.P0109 is null order by A01.A0199")
+                         "where A01.A00 in %1 and P01.P0109 is null order by A01.A0199")
         : QStringLiteral("select B01.B0101 from B01 left join P01 on P01.A00 = B01.A00 "
-                         "where B01.A00 in (select value from json_each(?)) and P01.P0109 is null order by B01.B0199");
+                         "where B01.A00 in %1 and P01.P0109 is null order by B01.B0199")).arg(keyListSql());
     db::Recordset rs;
     rs.Open(sql, m_conn, db::LockType::ReadOnly, {keyListParameter(keys)});
     QStringList names;
@@ -84,9 +70,8 @@ int FundingStateStore::setState(const QStringList& keys, const QString& state)
 {
     if (keys.isEmpty())
         return 0;
-    return m_conn.Execute(QStringLiteral("update P01 set P0123 = ?, P0110 = ? "
-                                         "where A00 in (select value from json_each(?))"),
-                          {state, reviewMarkFor(state), keyListParameter(keys)});
+    return ExecuteForKeys(m_conn, QStringLiteral("update P01 set P0123 = ?, P0110 = ? where A00 in {keys}"), keys,
+                          {state, reviewMarkFor(state)});
 }
 
 } // namespace corv

@@ -37,8 +37,4 @@ private:
     db::Connection& m_conn;
 };
 
-// The keys as one JSON array text for a "json_each(?)" parameter; throws
-// DbError when a key has not the shape of a GUID.
-QString keyListParameter(const QStringList& keys);
-
 } // namespace corv

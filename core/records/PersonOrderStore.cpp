@@ -1,6 +1,6 @@
 #include "core/records/PersonOrderStore.h"
 
-#include "core/records/FundingStateStore.h"
+#include "core/KeyLists.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +26,7 @@ int PersonOrderStore::save(const QList<NewNumber>& numbers)
         keys << entry.key;
         pairs.append(QJsonArray{entry.key, entry.number});
     }
-    keyListParameter(keys); // refuses keys that are not GUID-shaped
+    CheckKeys(keys);
     // One statement: either every moved person gets its number or none does.
     return m_conn.Execute(
         QStringLiteral("update A01 set A0199 = moved.number from "

@@ -131,6 +131,17 @@ const QList<RecordListColumn>& RecordListSource::columns(ListKind kind)
     return kind == ListKind::Units ? units : persons;
 }
 
+const QList<RecordListColumn>& RecordListSource::pickColumns(ListKind kind)
+{
+    static const QList<RecordListColumn> persons = [] {
+        QList<RecordListColumn> c = columns(ListKind::Persons).mid(0, 9);
+        c[7] = {QStringLiteral("工作单位"), QStringLiteral("A0114"), 0, 3};
+        return c;
+    }();
+    static const QList<RecordListColumn> units = columns(ListKind::Units).mid(0, 9);
+    return kind == ListKind::Units ? units : persons;
+}
+
 qint16 RecordListSource::categoryOfCaption(const QString& caption)
 {
     for (int category = kFirstCategory; category <= kLastCategory; ++category) {

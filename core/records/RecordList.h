@@ -54,6 +54,10 @@ public:
 
     // The fourteen columns; the first names the key column (running number).
     static const QList<RecordListColumn>& columns(ListKind kind);
+    // The nine columns of the windows that pick records by ticks (the
+    // funding states, the output selections): the first nine of the list's,
+    // a person's work unit in place of the supervising unit.
+    static const QList<RecordListColumn>& pickColumns(ListKind kind);
     // The funding category a list row's third column names: "A类" to "G类"
     // give 1 to 7, anything else (a unit's year, no row) the collective one.
     static qint16 categoryOfCaption(const QString& caption);

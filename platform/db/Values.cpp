@@ -529,6 +529,8 @@ bool parseDateText(const QString& text, QDateTime* result, bool* hasTime)
 namespace {
 
 QString pad(int v, int width) { return QString::number(v).rightJustified(width, QLatin1Char('0')); }
+// A letter written once prints the bare number, twice or more two digits.
+QString digits(int v, int n) { return n >= 2 ? pad(v, 2) : QString::number(v); }
 
 QString formatDateTime(const QDate& d, const QTime& t, const QString& pattern)
 {
@@ -564,25 +566,25 @@ QString formatDateTime(const QDate& d, const QTime& t, const QString& pattern)
             break;
         case 'm':
             if (afterHour)
-                out += n >= 2 ? pad(t.minute(), 2) : QString::number(t.minute());
+                out += digits(t.minute(), n);
             else
-                out += n >= 2 ? pad(d.month(), 2) : QString::number(d.month());
+                out += digits(d.month(), n);
             afterHour = false;
             break;
         case 'd':
-            out += n >= 2 ? pad(d.day(), 2) : QString::number(d.day());
+            out += digits(d.day(), n);
             afterHour = false;
             break;
         case 'h':
-            out += n >= 2 ? pad(t.hour(), 2) : QString::number(t.hour());
+            out += digits(t.hour(), n);
             afterHour = true;
             break;
         case 'n':
-            out += n >= 2 ? pad(t.minute(), 2) : QString::number(t.minute());
+            out += digits(t.minute(), n);
             afterHour = false;
             break;
         case 's':
-            out += n >= 2 ? pad(t.second(), 2) : QString::number(t.second());
+            out += digits(t.second(), n);
             afterHour = false;
             break;
         default:

@@ -3,6 +3,8 @@
 #include "core/RecordsetModel.h"
 #include "db/Recordset.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,36 +124,29 @@ private slots:
         QCOMPARE(model.checkedCount(), 0); // a new load clears the ticks
     }
 
-    void keyChunks_data()
+    // A list of any length is one parameter, its keys in order.
+    void keyListParameter_data()
     {
         QTest::addColumn<int>("keys");
-        QTest::addColumn<int>("chunkSize");
-        QTest::addColumn<QList<int>>("sizes");
-        QTest::newRow("none") << 0 << 500 << QList<int>{};
-        QTest::newRow("one") << 1 << 500 << QList<int>{1};
-        QTest::newRow("exactly one chunk") << 500 << 500 << QList<int>{500};
-        QTest::newRow("one over") << 501 << 500 << QList<int>{500, 1};
-        QTest::newRow("small chunks") << 7 << 3 << QList<int>{3, 3, 1};
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("five hundred") << 500;
+        QTest::newRow("beyond a statement's parameters") << 1200;
     }
 
-    void keyChunks()
+    void keyListParameter()
     {
         QFETCH(int, keys);
-        QFETCH(int, chunkSize);
-        QFETCH(QList<int>, sizes);
         QStringList list;
         for (int i = 0; i < keys; ++i)
             list.append(keyOf(i));
-        const QList<corv::KeyChunk> chunks = corv::KeyChunks(list, chunkSize);
-        QCOMPARE(chunks.size(), sizes.size());
-        int next = 0;
-        for (int c = 0; c < chunks.size(); ++c) {
-            QCOMPARE(chunks.at(c).params.size(), sizes.at(c));
-            QCOMPARE(chunks.at(c).inList.count(QLatin1Char('?')), sizes.at(c));
-            QVERIFY(chunks.at(c).inList.startsWith(QLatin1Char('(')) && chunks.at(c).inList.endsWith(QLatin1Char(')')));
-            for (const QVariant& key : chunks.at(c).params)
-                QCOMPARE(key.toString(), keyOf(next++)); // order kept
-        }
+        const QString parameter = corv::keyListParameter(list);
+        QVERIFY(!parameter.contains(QLatin1Char('\'')));
+        const QJsonArray array = QJsonDocument::fromJson(parameter.toUtf8()).array();
+        QCOMPARE(array.size(), keys);
+        for (int i = 0; i < keys; ++i)
+            QCOMPARE(array.at(i).toString(), keyOf(i)); // order kept
+        QVERIFY(!corv::keyListSql().contains(QLatin1Char('\'')));
     }
 
     void keysNotOfTheMintedShapeAreRefused_data()
@@ -167,7 +162,7 @@ private slots:
     void keysNotOfTheMintedShapeAreRefused()
     {
         QFETCH(QString, key);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::KeyChunks({kK1, key}));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::keyListParameter({kK1, key}));
         Db d;
         QVERIFY_THROWS_EXCEPTION(db::DbError,
             corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A00 IN {keys}"), {kK1, key}));
@@ -178,13 +173,11 @@ private slots:
     {
         Db d;
         // Keys compare as the database compares them (letter case aside).
-        const QList<corv::KeyChunk> chunks = corv::KeyChunks({kK3.toUpper(), kK2});
-        QCOMPARE(chunks.size(), 1);
-        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01 where A00 in ") + chunks.first().inList,
-                               chunks.first().params).toInt(), 2);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01 where A00 in ") + corv::keyListSql(),
+                               {corv::keyListParameter({kK3.toUpper(), kK2})}).toInt(), 2);
     }
 
-    void executeForKeysRunsEveryChunkWithTheOtherParameters()
+    void executeForKeysBindsTheListAmongTheOtherParameters()
     {
         Db d;
         QStringList keys{kK1, kK3};
@@ -192,7 +185,7 @@ private slots:
             keys.append(keyOf(i)); // beyond one statement's parameters, most of them not stored
         const int changed = corv::ExecuteForKeys(
             d.conn, QStringLiteral("UPDATE A01 SET A0101 = ? WHERE A0199 > ? AND A00 IN {keys}"), keys,
-            {QStringLiteral("改"), 0}, {}, 100);
+            {QStringLiteral("改"), 0}, {});
         QCOMPARE(changed, 2);
         QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01 where A0101 = '改'")).toInt(), 2);
         QCOMPARE(corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A0199 < ? AND A00 IN {keys}"),
@@ -202,14 +195,13 @@ private slots:
         QCOMPARE(corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A00 IN {keys}"), {}), 0);
     }
 
-    void aFailingChunkUndoesTheEarlierOnes()
+    void aFailingRowUndoesTheEarlierOnes()
     {
         Db d;
         d.conn.Execute(QStringLiteral("CREATE TRIGGER no_k3 BEFORE DELETE ON A01 WHEN old.A00 = '%1' "
                                       "BEGIN SELECT RAISE(ABORT, 'kept'); END").arg(kK3));
         QVERIFY_THROWS_EXCEPTION(db::DbError,
-            corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A00 IN {keys}"), {kK1, kK2, kK3},
-                                 {}, {}, 1));
+            corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A00 IN {keys}"), {kK1, kK2, kK3}));
         QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01")).toInt(), 3);
     }
 };

@@ -2,6 +2,7 @@
 // captions (outer joins), the year, state and name filters, the year list,
 // the checks of the record commands, the display-order indexes, the list
 // model, and the deletion of whole records across every information set.
+#include "core/entry/PersonRecord.h"
 #include "core/records/RecordDeletion.h"
 #include "core/records/RecordList.h"
 #include "core/records/RecordListModel.h"
@@ -289,6 +290,28 @@ private slots:
         QCOMPARE(db.conn.scalar(QStringLiteral("SELECT count(*) FROM A01 WHERE A00 = ?"), {kP1}).toLongLong(), 1);
         QVERIFY(!db.conn.inTransaction());
         QCOMPARE(deletion.deleteRecords({}), 0);
+    }
+
+    // The data-entry window deletes one whole record by the same walk: every
+    // set, one transaction, the key checked before anything goes.
+    void entryDeletesOneRecordByTheSameWalk()
+    {
+        Database db;
+        addRecords(db.conn);
+        const QStringList tables = RecordDeletion(db.conn).recordTables();
+        for (const QString& table : tables) {
+            if (table != QLatin1String("A01") && table != QLatin1String("B01") && table != QLatin1String("P01"))
+                db.conn.Execute(QStringLiteral("INSERT INTO \"%1\" (A00) VALUES (?), (?)").arg(table), {kP1, kP3});
+        }
+        const velmora::PersonRecord record(db.conn);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, record.DeleteRecord(QStringLiteral("x' OR '1'='1")));
+        QCOMPARE(db.conn.scalar(QStringLiteral("SELECT count(*) FROM A01")).toLongLong(), 4);
+        record.DeleteRecord(kP1);
+        for (const QString& table : tables)
+            QCOMPARE(db.conn.scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE A00 = ?").arg(table), {kP1})
+                         .toLongLong(),
+                     0);
+        QCOMPARE(db.conn.scalar(QStringLiteral("SELECT count(*) FROM A02 WHERE A00 = ?"), {kP3}).toLongLong(), 1);
     }
 
     void photos()

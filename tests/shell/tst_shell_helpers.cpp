@@ -12,6 +12,8 @@
 #include "shell/clsFillDataToListView.h"
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -311,7 +313,7 @@ private slots:
         // What used to be quoted into the statement is now refused: only
         // keys of the minted shape reach a query, and only as parameters.
         QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<int>("chunks");
+        QTest::addColumn<int>("bound");
         QTest::newRow("none") << QStringList() << 0;
         QTest::newRow("one") << QStringList{QStringLiteral("11111111-2222-3333-4444-555555555555")} << 1;
         QTest::newRow("apostrophe") << QStringList{QStringLiteral("o'k")} << -1;
@@ -321,15 +323,13 @@ private slots:
     void keyListsAreBoundNotQuoted()
     {
         QFETCH(QStringList, keys);
-        QFETCH(int, chunks);
-        if (chunks < 0) {
-            QVERIFY_THROWS_EXCEPTION(db::DbError, corv::KeyChunks(keys));
+        QFETCH(int, bound);
+        if (bound < 0) {
+            QVERIFY_THROWS_EXCEPTION(db::DbError, corv::keyListParameter(keys));
             return;
         }
-        const QList<corv::KeyChunk> list = corv::KeyChunks(keys);
-        QCOMPARE(list.size(), chunks);
-        for (const corv::KeyChunk& chunk : list)
-            QVERIFY(!chunk.inList.contains(QLatin1Char('\'')));
+        QCOMPARE(QJsonDocument::fromJson(corv::keyListParameter(keys).toUtf8()).array().size(), bound);
+        QVERIFY(!corv::keyListSql().contains(QLatin1Char('\'')));
     }
 
     void isInCollections()

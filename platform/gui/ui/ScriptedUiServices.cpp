@@ -207,18 +207,18 @@ QString ScriptedUiServices::existingDirectory(const FileDialogRequest& request, 
 
 bool ScriptedUiServices::openDocument(const QString& path)
 {
-    LoggedCall call;
-    call.kind = QStringLiteral("document");
-    call.text = path;
-    call.answer = outcome(m_openOk);
-    record(call);
-    return m_openOk;
+    return recordOpening(QStringLiteral("document"), path);
 }
 
 bool ScriptedUiServices::showHelp(const QString& path)
 {
+    return recordOpening(QStringLiteral("help"), path);
+}
+
+bool ScriptedUiServices::recordOpening(const QString& kind, const QString& path)
+{
     LoggedCall call;
-    call.kind = QStringLiteral("help");
+    call.kind = kind;
     call.text = path;
     call.answer = outcome(m_openOk);
     record(call);

@@ -91,6 +91,8 @@ private:
         QString path;
     };
     void record(const LoggedCall& call);
+    // A document or help file opened: logged, answered as set.
+    bool recordOpening(const QString& kind, const QString& path);
     // The next queued answer when it is one of the offered buttons; none
     // (the call's default) otherwise, noted in the call.
     std::optional<Answer> takeButton(LoggedCall& call, const QList<Answer>& offered);
