@@ -11,6 +11,7 @@
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
 #include "shell/MainModule.h"
+#include "shell/MenuBars.h"
 #include "shell/ValueHelpers.h"
 #include "shell/WindowFrame.h"
 #include "ui/UiServices.h"
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -64,58 +66,6 @@ const Button kRecordButtons[] = {
 const Button kCategoryButtons[] = {
     {"GRProject", "个人项目", "个人资助项目"},
     {"JTProject", "集体项目", "集体资助项目"},
-};
-
-// The window's own menu bar, in order. A parent of nullptr makes a menu of
-// the bar; a caption of nullptr makes a separator line.
-struct MenuEntry {
-    const char* name;
-    const char* caption;
-    const char* parent;
-    bool designVisible;
-};
-
-const MenuEntry kMenuBar[] = {
-    {"MnuSystem", "系统管理(&S)", nullptr, true},
-    {"MnuUserUnitSet", "本级单位设置(&U)", "MnuSystem", true},
-    {"MnuBrowseOption", "人员查询模式设置(&Q)", "MnuSystem", true},
-    {"a", nullptr, "MnuSystem", true},
-    {"MnuDataSend", "数据下发(&S)", "MnuSystem", true},
-    {"Line1", nullptr, "MnuSystem", true},
-    {"MnuDataBackup", "数据备份(&B)", "MnuSystem", true},
-    {"MnuResume", "数据恢复(&C)", "MnuSystem", true},
-    {"b", nullptr, "MnuSystem", true},
-    {"MnuSystemExit", "退出(&X)", "MnuSystem", true},
-    {"MnuInfoManage", "信息管理(&M)", nullptr, true},
-    {"MnuDataEdit", "信息维护(&N)", "MnuInfoManage", true},
-    {"MnuPersonOrder", "人员排序(&O)", "MnuInfoManage", true},
-    {"munOrderV", "排序视图", "MnuInfoManage", false},
-    {"Line2", nullptr, "MnuInfoManage", true},
-    {"menuPSType", "资助状态管理", "MnuInfoManage", true},
-    {"MnuSDeptInfo", "局级单位信息", "MnuInfoManage", true},
-    {"Line3", nullptr, "MnuInfoManage", true},
-    {"MnuDataEmport", "数据上报(&E)", "MnuInfoManage", true},
-    {"MnuDataImport", "数据接收(&I)", "MnuInfoManage", true},
-    {"mnuZZ", "资助管理(&Z)", nullptr, true},
-    {"mnuAwoke", "提醒管理(&A)", "mnuZZ", true},
-    {"mnuSelect", "申报资格审查(&S)", "mnuZZ", true},
-    {"mnuPSManage", "申报审查管理(&M)", "mnuZZ", true},
-    {"MnuStat", "信息统计(&T)", nullptr, true},
-    {"MnuStatX", "局级单位申请人员统计表(&X)", "MnuStat", true},
-    {"MnuStatY", "局级单位调查跟踪统计表(&Y)", "MnuStat", true},
-    {"MnuPrintOunt", "打印输出(&R)", nullptr, true},
-    {"mnuReportSB", "申报表输出(&A)", "MnuPrintOunt", true},
-    {"mnuReportJH", "计划表输出(&P)", "MnuPrintOunt", true},
-    {"mnuReportJZ", "进展表输出(&D)", "MnuPrintOunt", true},
-    {"mnuReportJT", "结题表输出(&J)", "MnuPrintOunt", true},
-    {"mnuOutPutList", "一览表输出(&L)", "MnuPrintOunt", true},
-    {"MenuExit", "退出(&X)", nullptr, false},
-    {"MnuHelpAbout", "帮助(&O)", nullptr, true},
-    {"MnuHelp", "帮助主题(&H)", "MnuHelpAbout", true},
-    {"MnuAbout", "关于...(&A)", "MnuHelpAbout", true},
-    {"mnuDeptInfo", "查看单位信息", nullptr, false},
-    {"mnuBrowseDeptInfo", "查看单位信息", "mnuDeptInfo", true},
-    {"mnuDeleteDept", "删除单位", "mnuDeptInfo", true},
 };
 
 // The cool bar's bands: caption and minimum height in twips.
@@ -161,6 +111,12 @@ frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, Qt::Widget)
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setModel(new QStringListModel(box));
+        // The box lists every name of the list: its size comes from its
+        // band, never from measuring thousands of entries, and its drop-down
+        // measures one entry for all.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (auto* names = qobject_cast<QListView*>(box->view()))
+            names->setUniformItemSizes(true);
         box->setEditText(designText);
         // Typing only edits the text; Enter searches.
         connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this] { nameBox_Enter(); });
@@ -222,6 +178,7 @@ frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, Qt::Widget)
     frameLayout->setContentsMargins(platform::twipsToPixels(150), platform::twipsToPixels(160),
                                     platform::twipsToPixels(60), platform::twipsToPixels(80));
     frameLayout->addWidget(lstvPerson);
+    lstvPerson->installEventFilter(this);
 
     buildBands();
     buildMenuBar();
@@ -279,27 +236,11 @@ void frmPersonWh::buildBands()
 
 void frmPersonWh::buildMenuBar()
 {
-    QHash<QString, QMenu*> menus;
-    for (const MenuEntry& entry : kMenuBar) {
-        const QString name = QString::fromUtf8(entry.name);
-        QAction* action = nullptr;
-        if (!entry.parent) {
-            auto* menu = new QMenu(QString::fromUtf8(entry.caption), this);
-            menu->setObjectName(name);
-            menu->setSeparatorsCollapsible(false);
-            menus.insert(name, menu);
-            m_topMenus.append(menu);
-            action = menu->menuAction();
-        } else {
-            QMenu* parentMenu = menus.value(QString::fromUtf8(entry.parent));
-            action = entry.caption ? parentMenu->addAction(QString::fromUtf8(entry.caption)) : parentMenu->addSeparator();
-            if (entry.caption)
-                connect(action, &QAction::triggered, this, [this, name] { menuCommand(name); });
-        }
-        action->setObjectName(name);
-        action->setVisible(entry.designVisible);
-        m_items.insert(name, action);
-    }
+    MenuBarItems bar =
+        quenby::buildMenuBar(MenuBarKind::RecordList, this, [this](const QString& name) { menuCommand(name); });
+    m_topMenus = std::move(bar.topMenus);
+    m_items = std::move(bar.items);
+    const QHash<QString, QMenu*> menus = std::move(bar.menus);
     // The help menu lists the main window's child windows below its items.
     QMenu* help = menus.value(QStringLiteral("MnuHelpAbout"));
     connect(help, &QMenu::aboutToShow, this, [this, help] { fillWindowList(help); });
@@ -370,7 +311,6 @@ void frmPersonWh::setUp()
                 menuItem(QString::fromLatin1(name))->setVisible(false);
         }
         FillYearList();
-        m_freshFill = true;
         applySkin(this, gSkinPath);
     } catch (const std::exception& error) {
         m_settingBoxes = false;
@@ -390,12 +330,13 @@ void frmPersonWh::showKind(ListKind kind)
 
 void frmPersonWh::activated()
 {
-    // Set-up has just filled the list for this first showing.
-    if (m_freshFill) {
-        m_freshFill = false;
-        return;
-    }
+    // The list is filled once per reason: set-up, a command, or a change
+    // of the data since the last fill (another window's save, an import, a
+    // review run, another program on the same file). Merely coming back to
+    // the window changes nothing.
     try {
+        if (!gConn || gConn->changeStamp() == m_filledAt)
+            return;
         refill();
     } catch (const std::exception& error) {
         showError(error, kCaption);
@@ -415,6 +356,12 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
     QComboBox* names = nameBox();
     const QString keptText = names->currentText();
     corv::RecordListRows rows = RecordListSource(*gConn).read(m_kind, filter);
+    try {
+        m_filledAt = gConn->changeStamp();
+    } catch (const db::DbError&) {
+        // Unknown: the next activation reads again.
+        m_filledAt = {};
+    }
     QStringList nameList;
     nameList.reserve(rows.count());
     for (const QStringList& cells : std::as_const(rows.cells))
@@ -437,6 +384,8 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
                        tbRecordSelect->findChild<QAction*>(QStringLiteral("ModEdit")), count > 0,
                        tbRecordSelect->findChild<QAction*>(QStringLiteral("Delete")), count > 0);
     sizeColumns();
+    // An empty list has nothing to scroll to: its headers alone bring no bar.
+    lstvPerson->setHorizontalScrollBarPolicy(count > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (lstvPerson->isEnabled() && lstvPerson->isVisible())
         lstvPerson->setFocus();
 }
@@ -444,8 +393,20 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
 void frmPersonWh::sizeColumns()
 {
     // Each column as wide as its caption and the rows in view need, within
-    // bounds; the last one does not stretch.
-    platform::fitColumnsToContents(lstvPerson);
+    // bounds; the last one does not stretch. A list filled before it is
+    // shown (at set-up) knows its rows in view only once it shows.
+    m_columnsPending = !lstvPerson->isVisible();
+    if (!m_columnsPending)
+        platform::fitColumnsToContents(lstvPerson);
+}
+
+bool frmPersonWh::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstvPerson && event->type() == QEvent::Show && m_columnsPending) {
+        m_columnsPending = false;
+        platform::fitColumnsToContents(lstvPerson);
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmPersonWh::refill()

@@ -6,6 +6,7 @@
 // its own menu bar reaches every working window while it is active.
 #include "core/records/RecordList.h"
 #include "core/records/RecordListModel.h"
+#include "db/Connection.h"
 #include "shell/Form.h"
 
 #include <QHash>
@@ -85,6 +86,7 @@ public:
 
 protected:
     void closingActions() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class NameText { Choose, Keep };
@@ -126,10 +128,13 @@ private:
     qint16 m_operation = OpNone;
     // Handed to the library as PersonType: 2 while adding, else 0.
     qint16 m_personType = 0;
-    // Set-up has just filled the list: the first activation needs no refill.
-    bool m_freshFill = false;
+    // Where the database stood at the last fill: an activation refills
+    // only when a row changed since (here, in the library or elsewhere).
+    db::ChangeStamp m_filledAt;
     // The boxes are being set by a fill step: their own steps do not run.
     bool m_settingBoxes = false;
+    // Filled while hidden: the columns are sized when the list shows.
+    bool m_columnsPending = false;
 };
 
 } // namespace quenby

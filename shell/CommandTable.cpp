@@ -85,7 +85,8 @@ QList<CommandRow> buildTable()
     closes(order, {"MnuPersonOrder"});
     rows << order;
     rows << closes(window("menuPSType", "frmPSTypeSet", C::YesThenYield, I::New, true, S::Separate, "修改资助状态"));
-    rows << window("mnuDeptInfo", "frmUserUnitSet", C::Yes, I::New, true, S::Modal, "数据上报、导出");
+    // Its error box is titled by its own operation, as the list bar's item has it.
+    rows << window("mnuDeptInfo", "frmUserUnitSet", C::Yes, I::New, true, S::Modal, "局级单位信息");
     CommandRow emport = window("MnuDataEmport", "frmDataEmport", C::Yes, I::New, true, S::Child, {});
     emport.disableAfter = {"MnuDataEmport"};
     closes(emport, {"MnuDataEmport"});

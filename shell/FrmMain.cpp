@@ -9,6 +9,7 @@
 #include "shell/FileHelpers.h"
 #include "shell/Form.h"
 #include "shell/Globals.h"
+#include "shell/MenuBars.h"
 #include "shell/ValueHelpers.h"
 
 #include <QCloseEvent>
@@ -28,55 +29,6 @@
 namespace quenby {
 
 namespace {
-
-// The menu bar, in order. A parent of nullptr makes a menu of the bar; a
-// caption of nullptr makes a separator line.
-struct MenuEntry {
-    const char* name;
-    const char* caption;
-    const char* parent;
-    bool designVisible;
-};
-
-const MenuEntry kMenuBar[] = {
-    {"MnuSystem", "系统管理(&S)", nullptr, true},
-    {"MnuUserUnitSet", "本级单位设置(&U)", "MnuSystem", true},
-    {"MnuBrowseOption", "人员查询模式设置(&Q)", "MnuSystem", true},
-    {"MnuUserUnitSet1", "下级单位设置(&D)", "MnuSystem", false},
-    {"Line1", nullptr, "MnuSystem", true},
-    {"MnuDataSend", "数据下发(&S)", "MnuSystem", true},
-    {"a", nullptr, "MnuSystem", true},
-    {"MnuDataBackup", "数据备份(&B)", "MnuSystem", true},
-    {"MnuResume", "数据恢复(&C)", "MnuSystem", true},
-    {"b", nullptr, "MnuSystem", true},
-    {"MnuSystemExit", "退出(&X)", "MnuSystem", true},
-    {"MnuInfoManage", "信息管理(&M)", nullptr, true},
-    {"MnuDataEdit", "信息维护(&N)", "MnuInfoManage", true},
-    {"MnuPersonOrder", "人员排序(&O)", "MnuInfoManage", true},
-    {"line2", nullptr, "MnuInfoManage", true},
-    {"menuPSType", "资助状态管理", "MnuInfoManage", true},
-    {"mnuDeptInfo", "局级单位信息", "MnuInfoManage", true},
-    {"line21", nullptr, "MnuInfoManage", true},
-    {"MnuDataEmport", "数据上报(&E)", "MnuInfoManage", true},
-    {"MnuDataImport", "数据接收(&I)", "MnuInfoManage", true},
-    {"mnuZZ", "资助管理(&Z)", nullptr, true},
-    {"mnuAwoke", "提醒管理(&A)", "mnuZZ", true},
-    {"mnuSelect", "申报资格审查(&S)", "mnuZZ", true},
-    {"mnuPSManage", "申报审查管理(&M)", "mnuZZ", true},
-    {"MnuStat", "信息统计(&T)", nullptr, true},
-    {"MnuStatX", "局级单位申请人员统计表(&X)", "MnuStat", true},
-    {"MnuStatY", "局级单位调查跟踪统计表(&Y)", "MnuStat", true},
-    {"MnuPrintOunt", "打印输出(&R)", nullptr, true},
-    {"mnuReportSB", "申报表输出(&A)", "MnuPrintOunt", true},
-    {"mnuReportJH", "计划表输出(&P)", "MnuPrintOunt", true},
-    {"mnuReportJZ", "进展表输出(&D)", "MnuPrintOunt", true},
-    {"mnuReportJT", "结题表输出(&J)", "MnuPrintOunt", true},
-    {"mnuOutPutList", "一览表输出(&L)", "MnuPrintOunt", true},
-    {"MnuExit", "退出(&X)", nullptr, false},
-    {"MnuHelpAbout", "帮助(&O)", nullptr, true},
-    {"MnuHelp", "帮助主题(&H)", "MnuHelpAbout", true},
-    {"MnuAbout", "关于...(&A)", "MnuHelpAbout", true},
-};
 
 const QString kSettingsSection = QStringLiteral("Settings");
 
@@ -154,29 +106,12 @@ void FrmMain::useMenus(const QList<QMenu*>& menus)
 
 void FrmMain::buildMenus()
 {
-    for (const MenuEntry& entry : kMenuBar) {
-        const QString name = QString::fromUtf8(entry.name);
-        QAction* action = nullptr;
-        if (!entry.parent) {
-            QMenu* menu = menuBar()->addMenu(QString::fromUtf8(entry.caption));
-            // The system menu begins with a separator line: keep it.
-            menu->setSeparatorsCollapsible(false);
-            menu->setObjectName(name);
-            m_menus.insert(name, menu);
-            m_topMenus.append(menu);
-            action = menu->menuAction();
-        } else {
-            QMenu* parentMenu = m_menus.value(QString::fromUtf8(entry.parent));
-            action = entry.caption ? parentMenu->addAction(QString::fromUtf8(entry.caption))
-                                   : parentMenu->addSeparator();
-            if (entry.caption) {
-                connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
-            }
-        }
-        action->setObjectName(name);
-        action->setVisible(entry.designVisible);
-        m_items.insert(name, action);
-    }
+    MenuBarItems bar = buildMenuBar(MenuBarKind::Main, this, [this](const QString& name) { runCommand(name); });
+    for (QMenu* menu : std::as_const(bar.topMenus))
+        menuBar()->addMenu(menu);
+    m_topMenus = std::move(bar.topMenus);
+    m_menus = std::move(bar.menus);
+    m_items = std::move(bar.items);
 }
 
 void FrmMain::buildStatusBar()

@@ -3,7 +3,10 @@
 #include "db/Connection.h"
 #include "db/SqliteSupport.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <iterator>
 
 namespace corv {
 
@@ -12,34 +15,45 @@ namespace {
 const QString kAllYears = QStringLiteral("所有");
 const QString kAllStates = QStringLiteral("00");
 
-// The select list of each kind: stored columns as they are, coded columns as
-// the caption of their code under the column's own name. Every join is an
-// outer join, so a record without a project row or with an unknown code is
-// still listed with an empty cell.
-const char* const kPersonSelect =
-    "SELECT A01.A00, A01.A0101, c85.DmCpt AS A0136, A01.A0137, c96.DmCpt AS P0123, c22611.DmCpt AS A0104, "
-    "A01.A0106, c93.DmCpt AS A0130, c4762.DmCpt AS A0107, A01.A0123, c8561.DmCpt AS A0120, "
-    "c3304.DmCpt AS A0105, c64.DmCpt AS A0108, c16835.DmCpt AS A0119 "
-    "FROM A01 "
-    "LEFT JOIN P01 ON P01.A00 = A01.A00 "
-    "LEFT JOIN RZQ96 c96 ON c96.DmCod = P01.P0123 "
-    "LEFT JOIN GB22611 c22611 ON c22611.DmCod = A01.A0104 "
-    "LEFT JOIN ZB64 c64 ON c64.DmCod = A01.A0108 "
-    "LEFT JOIN GB8561 c8561 ON c8561.DmCod = A01.A0120 "
-    "LEFT JOIN GB3304 c3304 ON c3304.DmCod = A01.A0105 "
-    "LEFT JOIN RZQ85 c85 ON c85.DmCod = A01.A0136 "
-    "LEFT JOIN GB4762 c4762 ON c4762.DmCod = A01.A0107 "
-    "LEFT JOIN GB16835 c16835 ON c16835.DmCod = A01.A0119 "
-    "LEFT JOIN RZQ93 c93 ON c93.DmCod = A01.A0130";
+// Where each list column comes from: the column as stored, or the code
+// whose caption the list shows, with the code table that names it. The
+// statement reads the codes and the captions are looked up in memory: the
+// code tables are small and read once per fill, where a join per code
+// column cost two index searches per row and column. A code that its table
+// lacks, or a record without a project row, gives an empty cell, as an outer
+// join would.
+struct SourceColumn {
+    const char* expression;
+    const char* codeTable;
+};
 
-const char* const kUnitSelect =
-    "SELECT B01.A00, B01.B0101, B01.B0124, c96.DmCpt AS P0123, c04.DmCpt AS B0102, c88.DmCpt AS B0103, "
-    "B01.B0104, B01.B0105, B01.B0107, B01.B0108, B01.B0109, B01.B0110, B01.B0111, B01.B0112 "
-    "FROM B01 "
-    "LEFT JOIN P01 ON P01.A00 = B01.A00 "
-    "LEFT JOIN RZQ96 c96 ON c96.DmCod = P01.P0123 "
-    "LEFT JOIN ZB04 c04 ON c04.DmCod = B01.B0102 "
-    "LEFT JOIN RZQ88 c88 ON c88.DmCod = B01.B0103";
+const SourceColumn kPersonSource[] = {
+    {"A01.A00", nullptr},         {"A01.A0101", nullptr},      {"A01.A0136", "RZQ85"},
+    {"A01.A0137", nullptr},       {"P01.P0123", "RZQ96"},      {"A01.A0104", "GB22611"},
+    {"A01.A0106", nullptr},       {"A01.A0130", "RZQ93"},      {"A01.A0107", "GB4762"},
+    {"A01.A0123", nullptr},       {"A01.A0120", "GB8561"},     {"A01.A0105", "GB3304"},
+    {"A01.A0108", "ZB64"},        {"A01.A0119", "GB16835"},
+};
+
+const SourceColumn kUnitSource[] = {
+    {"B01.A00", nullptr},   {"B01.B0101", nullptr}, {"B01.B0124", nullptr}, {"P01.P0123", "RZQ96"},
+    {"B01.B0102", "ZB04"},  {"B01.B0103", "RZQ88"}, {"B01.B0104", nullptr}, {"B01.B0105", nullptr},
+    {"B01.B0107", nullptr}, {"B01.B0108", nullptr}, {"B01.B0109", nullptr}, {"B01.B0110", nullptr},
+    {"B01.B0111", nullptr}, {"B01.B0112", nullptr},
+};
+
+template <size_t N>
+QList<SourceColumn> listOf(const SourceColumn (&columns)[N])
+{
+    return QList<SourceColumn>(std::begin(columns), std::end(columns));
+}
+
+const QList<SourceColumn>& sourceColumns(ListKind kind)
+{
+    static const QList<SourceColumn> persons = listOf(kPersonSource);
+    static const QList<SourceColumn> units = listOf(kUnitSource);
+    return kind == ListKind::Units ? units : persons;
+}
 
 // Only the blank counts as surrounding space, as the value-to-text helper has it.
 QString trimmedBlanks(const QString& text)
@@ -67,6 +81,55 @@ QString cellText(sqlite3_stmt* stmt, int column, int kind)
     }
     const QString trimmed = trimmedBlanks(text);
     return trimmed.isEmpty() ? QStringLiteral(" ") : trimmed;
+}
+
+const QString kBlankCell = QStringLiteral(" ");
+
+// Codes compare as the code tables' columns do: letter case ignored for
+// ASCII letters, nothing else changed.
+QByteArray codeKey(const char* bytes, int size)
+{
+    QByteArray key(bytes, size);
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return key;
+}
+
+// The list cells of one code table: each code's caption as the list shows
+// it (trimmed, one blank when empty). One text per code, shared by every
+// row that shows it.
+QHash<QByteArray, QString> readCaptions(db::Connection& conn, const char* table)
+{
+    QHash<QByteArray, QString> captions;
+    db::detail::Statement statement(conn, QStringLiteral("SELECT DmCod, DmCpt FROM %1").arg(QLatin1String(table)));
+    sqlite3_stmt* stmt = statement.get();
+    while (statement.step()) {
+        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!code)
+            continue;
+        const QByteArray key = codeKey(code, sqlite3_column_bytes(stmt, 0));
+        if (captions.contains(key))
+            continue;
+        const QString caption = cellText(stmt, 1, 0);
+        captions.insert(key, caption == kBlankCell ? kBlankCell : caption);
+    }
+    return captions;
+}
+
+QString captionOf(const QHash<QByteArray, QString>& captions, sqlite3_stmt* stmt, int column)
+{
+    const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    if (!code)
+        return kBlankCell;
+    const int size = sqlite3_column_bytes(stmt, column);
+    bool plain = true;
+    for (int i = 0; i < size && plain; ++i)
+        plain = !(code[i] >= 'A' && code[i] <= 'Z');
+    const auto found = plain ? captions.constFind(QByteArray::fromRawData(code, size))
+                             : captions.constFind(codeKey(code, size));
+    return found == captions.constEnd() ? kBlankCell : *found;
 }
 
 } // namespace
@@ -144,18 +207,26 @@ const QList<RecordListColumn>& RecordListSource::pickColumns(ListKind kind)
 
 qint16 RecordListSource::categoryOfCaption(const QString& caption)
 {
-    for (int category = kFirstCategory; category <= kLastCategory; ++category) {
-        if (caption == categoryCaption(category))
-            return qint16(category);
-    }
-    return qint16(kCollectiveCategory);
+    // Asked once per listed row: the captions are made once.
+    static const QStringList captions = [] {
+        QStringList all;
+        for (int category = kFirstCategory; category <= kLastCategory; ++category)
+            all.append(categoryCaption(category));
+        return all;
+    }();
+    const qsizetype index = captions.indexOf(caption);
+    return index >= 0 ? qint16(kFirstCategory + index) : qint16(kCollectiveCategory);
 }
 
 QString RecordListSource::selectSql(ListKind kind, const RecordListFilter& filter, QVariantList* params)
 {
     const bool units = kind == ListKind::Units;
     const QString table = units ? QStringLiteral("B01") : QStringLiteral("A01");
-    QString sql = QString::fromUtf8(units ? kUnitSelect : kPersonSelect);
+    QStringList select;
+    for (const SourceColumn& column : sourceColumns(kind))
+        select << QString::fromLatin1(column.expression);
+    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+                  + QStringLiteral(" LEFT JOIN P01 ON P01.A00 = ") + table + QStringLiteral(".A00");
     QStringList conditions;
     if (filter.byName) {
         conditions << table + (units ? QStringLiteral(".B0101 LIKE ?") : QStringLiteral(".A0101 LIKE ?"));
@@ -181,6 +252,12 @@ RecordListRows RecordListSource::read(ListKind kind, const RecordListFilter& fil
     QVariantList params;
     const QString sql = selectSql(kind, filter, &params);
     const QList<RecordListColumn>& table = columns(kind);
+    const QList<SourceColumn>& sources = sourceColumns(kind);
+    QVector<QHash<QByteArray, QString>> captions(sources.size());
+    for (qsizetype column = 0; column < sources.size(); ++column) {
+        if (sources.at(column).codeTable)
+            captions[column] = readCaptions(m_conn, sources.at(column).codeTable);
+    }
     db::detail::Statement statement(m_conn.handle(), sql);
     statement.bind(params);
     sqlite3_stmt* stmt = statement.get();
@@ -193,8 +270,12 @@ RecordListRows RecordListSource::read(ListKind kind, const RecordListFilter& fil
         QStringList cells;
         cells.reserve(columnCount);
         cells.append(QString::number(number));
-        for (int column = 1; column < columnCount; ++column)
-            cells.append(cellText(stmt, column, table.at(column).kind));
+        for (int column = 1; column < columnCount; ++column) {
+            if (sources.at(column).codeTable)
+                cells.append(captionOf(captions.at(column), stmt, column));
+            else
+                cells.append(cellText(stmt, column, table.at(column).kind));
+        }
         rows.categories.append(categoryOfCaption(cells.at(2)));
         rows.cells.append(std::move(cells));
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of the record list: persons (A01) or units (B01) in display
 // order, with the captions of their codes, narrowed by application year,
-// funding state or the beginning of a name. Read with one statement; every
-// value from the user goes in as a parameter.
+// funding state or the beginning of a name. Read with one statement, the
+// captions from the code tables read once per fill; every value from the
+// user goes in as a parameter.
 #include "core/Domain.h"
 #include "core/RecordsetModel.h"
 
@@ -62,7 +63,7 @@ public:
     // give 1 to 7, anything else (a unit's year, no row) the collective one.
     static qint16 categoryOfCaption(const QString& caption);
 
-    // The statement of a fill and its parameters.
+    // The statement of a fill and its parameters (the code columns as stored).
     static QString selectSql(ListKind kind, const RecordListFilter& filter, QVariantList* params);
     // Reads the rows of a fill. Throws db::DbError.
     RecordListRows read(ListKind kind, const RecordListFilter& filter) const;

@@ -322,7 +322,9 @@ void Connection::Open(const QString& path, bool mustExist)
         throw DbError(QStringLiteral("对象打开时，不允许操作。"));
     if (mustExist && !QFileInfo(path).isFile())
         throw DbError(QStringLiteral("数据库文件 %1 不存在。").arg(path));
-    const int flags = SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE);
+    // A connection is used by one thread only (the program has no other):
+    // no lock is taken around every call, reading a column included.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mustExist ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -585,6 +587,15 @@ Connection::SchemaCache& Connection::schema() const
         m_schema->version = schemaVersion();
     }
     return *m_schema;
+}
+
+ChangeStamp Connection::changeStamp() const
+{
+    if (!m_db)
+        return {};
+    detail::Statement st(*this, QStringLiteral("PRAGMA data_version"));
+    const qint64 version = st.step() ? st.raw(0).toLongLong() : -1;
+    return {sqlite3_total_changes64(m_db), version};
 }
 
 qint64 Connection::schemaVersion() const

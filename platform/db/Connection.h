@@ -90,6 +90,17 @@ bool parseDateText(const QString& text, QDateTime* result, bool* hasTime = nullp
 // FORMAT_DATE(value, pattern) of every connection does the same.
 QString formatDate(const QVariant& value, const QString& pattern);
 
+// Where the database stands in its changes: the rows changed through this
+// connection so far, and SQLite's data version, which moves whenever another
+// connection or process commits to the file. Equal stamps taken at two
+// moments mean no row changed in between (a change that was rolled back
+// still moves the stamp: a reader then reads once more than needed).
+struct ChangeStamp {
+    qint64 ownChanges = -1;
+    qint64 dataVersion = -1;
+    bool operator==(const ChangeStamp&) const = default;
+};
+
 class Connection {
 public:
     Connection();
@@ -120,6 +131,9 @@ public:
     // Runs several statements without parameters (schema and seed scripts).
     void executeScript(const QString& sql);
     qint64 lastInsertRowId() const;
+    // The current stamp (one cheap pragma); a closed connection gives the
+    // stamp of no database, unequal to any taken while open.
+    ChangeStamp changeStamp() const;
 
     // Writes a consistent copy of the open database to a new file through
     // SQLite's online backup: what is committed when the copy starts, never a

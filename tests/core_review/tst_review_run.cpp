@@ -5,6 +5,9 @@
 #include "ReviewFixture.h"
 
 #include "core/review/EligibilityReview.h"
+#include "db/Recordset.h"
+
+#include <QRandomGenerator>
 
 using corv::review::ReviewCriteria;
 namespace Remark = corv::review::Remark;
@@ -27,6 +30,171 @@ Values fields(const QString& category, const QVariant& birth, const QVariant& de
             {QStringLiteral("A0112"), degree},   {QStringLiteral("A0122"), title},
             {QStringLiteral("A0138"), post},     {QStringLiteral("A0140"), qualification},
             {QStringLiteral("A0149"), QStringLiteral("旧备注")}};
+}
+
+// The run as its rules read, one rule after another on the database: the
+// passes, the fails, the emptied remarks, each failed record's reason
+// appended in the order the records come back, the member rule, and the
+// earlier-project rule number by number. What the set-based run must equal.
+void stepByStepRun(db::Connection& c, const ReviewCriteria& k, const QDate& today)
+{
+    const QString age = corv::review::ageSql(QStringLiteral("A01.A0106"), QString::number(corv::review::monthIndex(today)));
+    const auto post = [](const QString& code) { return code.mid(2, 2); };
+    const int limit = k.abce.ageLimit.toInt();
+    const int limitD = k.d.ageLimit.toInt();
+    const QString abce = QStringLiteral("A0136 IN ('01', '02', '03', '05')");
+    const QString group = QStringLiteral("(%1 AND %2 <= ? AND (A0112 <= ? OR A0122 <= ? OR substr(A0138, 3, 2) <= ?)) "
+                                         "OR (A0136 = '04' AND %2 <= ? AND (A0112 <= ? OR A0122 <= ? OR substr(A0138, 3, 2) <= ?))")
+                              .arg(abce, age);
+    const QVariantList groupParams{limit,  k.abce.degree, k.abce.titleLevel, post(k.abce.postLevel),
+                                   limitD, k.d.degree,    k.d.titleLevel,    post(k.d.postLevel)};
+    const QString groupFail = QStringLiteral("(%1 AND ((A0112 > ? AND A0122 > ? AND substr(A0138, 3, 2) > ?) OR %2 > ?)) "
+                                             "OR (A0136 = '04' AND ((A0112 > ? AND A0122 > ? AND substr(A0138, 3, 2) > ?) OR %2 > ?))")
+                                  .arg(abce, age);
+    const QVariantList failParams{k.abce.degree, k.abce.titleLevel, post(k.abce.postLevel), limit,
+                                  k.d.degree,    k.d.titleLevel,    post(k.d.postLevel),    limitD};
+    const QString g = QStringLiteral("A0136 = '07' AND ((%1 <= ? AND A0140 %2 ?) OR (%1 > ? AND A0140 %2 ?))");
+    const QVariantList gParams{k.ageG1.toInt(), k.qualificationG1, k.ageG2.toInt(), k.qualificationG2};
+    const QString mark = QStringLiteral("UPDATE P01 SET P0110 = '%1' WHERE P0123 = '01' AND A00 IN (SELECT A00 FROM A01 WHERE %2)");
+
+    db::TransactionGuard transaction(c);
+    c.Execute(mark.arg(QStringLiteral("11"), group), groupParams);
+    c.Execute(mark.arg(QStringLiteral("11"), g.arg(age, QStringLiteral("<="))), gParams);
+    c.Execute(mark.arg(QStringLiteral("12"), groupFail), failParams);
+    c.Execute(mark.arg(QStringLiteral("12"), g.arg(age, QStringLiteral(">"))), gParams);
+    c.Execute(QStringLiteral("UPDATE A01 SET A0149 = ''"));
+
+    const auto append = [&](const QString& where, const QString& text, const QVariant& value) {
+        c.Execute(QStringLiteral("UPDATE A01 SET A0149 = A0149 || ? WHERE %1 = ?").arg(where), {text, value});
+    };
+    db::Recordset failed;
+    failed.Open(QStringLiteral("SELECT A01.A00, %1, A01.A0136 FROM A01 JOIN P01 ON P01.A00 = A01.A00 WHERE P01.P0110 = '12'")
+                    .arg(age),
+                c);
+    QList<QVariantList> reasons;
+    for (; !failed.Eof(); failed.MoveNext())
+        reasons << QVariantList{failed.value(0), failed.value(1), failed.value(2)};
+    failed.Close();
+    for (const QVariantList& r : reasons) {
+        const QString category = r.at(2).toString();
+        const int groupLimit = category == QLatin1String("04") ? limitD : limit;
+        // Without an age only the qualifications can have failed the record.
+        const QString text = category == QLatin1String("07") ? kVoc
+                             : r.at(1).isNull() || groupLimit >= r.at(1).toInt() ? kQual : kOver;
+        append(QStringLiteral("A00"), text, r.at(0));
+    }
+
+    const QString member = QStringLiteral("EXISTS (SELECT 1 FROM P07 JOIN P01 o ON o.A00 = P07.A00 WHERE P07.P0702 = A01.A0103 "
+                                          "AND P07.A00 <> A01.A00 AND o.P0123 IS NOT NULL AND o.P0123 <> '03')");
+    c.Execute(QStringLiteral("UPDATE P01 SET P0110 = '12' WHERE A00 IN (SELECT A00 FROM A01 WHERE %1)").arg(member));
+    c.Execute(QStringLiteral("UPDATE A01 SET A0149 = A0149 || ? WHERE %1").arg(member), {Remark::Member});
+
+    db::Recordset numbers;
+    numbers.Open(QStringLiteral("SELECT A0103 FROM A01 WHERE A0103 IS NOT NULL AND trim(A0103) <> '' GROUP BY A0103 "
+                                "HAVING count(*) >= 2"),
+                 c);
+    QVariantList shared;
+    for (; !numbers.Eof(); numbers.MoveNext())
+        shared << numbers.value(0);
+    numbers.Close();
+    for (const QVariant& number : shared) {
+        if (c.scalar(QStringLiteral("SELECT count(*) FROM A01 JOIN P01 ON P01.A00 = A01.A00 WHERE A01.A0103 = ? "
+                                    "AND P01.P0123 = '03'"),
+                     {number})
+                .toInt() > 0)
+            continue;
+        c.Execute(QStringLiteral("UPDATE P01 SET P0110 = '12' WHERE P0123 = '01' AND A00 IN (SELECT A00 FROM A01 WHERE A0103 = ?)"),
+                  {number});
+        append(QStringLiteral("A0103"), Remark::EarlierProject, number);
+    }
+    transaction.commit();
+}
+
+// Persons drawn from small sets of values around every bound and rule:
+// categories, states (or no project row, or one whose key differs in letter
+// case), birth dates near the age limits,
+// codes at, above and below the criteria, missing values, identity card
+// numbers shared (also in other letter case), blank or missing, members of
+// projects in every state, earlier marks and remarks. The same seed gives
+// the same persons.
+void fillRandom(reviewtest::Database& data, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const auto pick = [&](const QVariantList& from) { return from.at(random.bounded(int(from.size()))); };
+    const auto texts = [](const QStringList& list) {
+        QVariantList values;
+        for (const QString& text : list)
+            values << (text == QLatin1String("-") ? QVariant() : QVariant(text));
+        return values;
+    };
+    const QVariantList categories = texts({"01", "02", "03", "04", "05", "06", "07", "-"});
+    const QVariantList states = texts({"01", "01", "01", "02", "03", "-", "none"});
+    const QVariantList degrees = texts({"1", "2", "3", "-"});
+    const QVariantList titles = texts({"1", "2", "3", "-"});
+    const QVariantList posts = texts({"0231", "0242", "0243", "0250", "-"});
+    const QVariantList qualifications = texts({"01", "02", "03", "04", "-"});
+    const QVariantList marks = texts({"1", "11", "12", "-"});
+    const QVariantList remarks = texts({"", "旧备注", "-"});
+    const QVariantList numbers = texts({"110101199001010011", "110101199001010022", "11010119900101003x",
+                                        "11010119900101003X", "110101199001010044", "", " ", "-"});
+    // A number of the pool, one shared by a pair of neighbours, or one of its own.
+    const auto number = [&](int i) {
+        switch (random.bounded(3)) {
+        case 0: return pick(numbers);
+        case 1: return QVariant(QStringLiteral("3301011980%1").arg(i / 2, 8, 10, QLatin1Char('0')));
+        default: return QVariant(QStringLiteral("2201011980%1").arg(i, 8, 10, QLatin1Char('0')));
+        }
+    };
+    QStringList keys;
+    db::TransactionGuard transaction(data.connection());
+    for (int i = 0; i < 300; ++i) {
+        QVariant birth;
+        switch (random.bounded(8)) {
+        case 0: break;
+        case 1: birth = QString(); break;
+        default:
+            birth = QDate(2024 - 38 - random.bounded(11), 5 + random.bounded(3), 1 + random.bounded(28));
+        }
+        Values person{{QStringLiteral("A00"), QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'))},
+                      {QStringLiteral("A0136"), pick(categories)},
+                      {QStringLiteral("A0106"), birth},
+                      {QStringLiteral("A0112"), pick(degrees)},
+                      {QStringLiteral("A0122"), pick(titles)},
+                      {QStringLiteral("A0138"), pick(posts)},
+                      {QStringLiteral("A0140"), pick(qualifications)},
+                      {QStringLiteral("A0149"), pick(remarks)},
+                      {QStringLiteral("A0103"), number(i)}};
+        const QVariant state = pick(states);
+        keys << data.person(person, state == QVariant(QStringLiteral("none")) ? QVariant() : state,
+                            {{QStringLiteral("P0110"), pick(marks)}});
+    }
+    for (int i = 0; i < 80; ++i) {
+        const QVariant number = random.bounded(3) ? pick(numbers)
+                                                  : data.value(QStringLiteral("SELECT A0103 FROM A01 WHERE A00 = ?"),
+                                                               {keys.at(random.bounded(int(keys.size())))});
+        data.insert(QStringLiteral("P07"), {{QStringLiteral("A00"), keys.at(random.bounded(int(keys.size())))},
+                                             {QStringLiteral("P0799"), i},
+                                             {QStringLiteral("P0702"), number}});
+    }
+    // Keys are matched without regard to case.
+    data.connection().Execute(QStringLiteral("UPDATE P01 SET A00 = lower(A00) WHERE rowid % 4 = 0"));
+    transaction.commit();
+}
+
+// Every person's key with its mark and remark, in key order.
+QStringList outcome(reviewtest::Database& data)
+{
+    db::Recordset rows;
+    rows.Open(QStringLiteral("SELECT A01.A00, P01.P0110, A01.A0149 FROM A01 LEFT JOIN P01 ON P01.A00 = A01.A00 ORDER BY A01.A00"),
+              data.connection());
+    QStringList lines;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const QVariant mark = rows.value(1);
+        const QVariant remark = rows.value(2);
+        lines << rows.value(0).toString() + QLatin1Char(' ') + (mark.isNull() ? QStringLiteral("<null>") : mark.toString())
+                     + QLatin1Char(' ') + (remark.isNull() ? QStringLiteral("<null>") : remark.toString());
+    }
+    return lines;
 }
 
 } // namespace
@@ -317,6 +485,64 @@ private slots:
         const auto again = corv::review::runReview(data.connection(), ReviewCriteria::defaults(), kToday);
         QCOMPARE(again.marksChanged, 0);
         QCOMPARE(again.remarksChanged, 0);
+    }
+
+    // On many drawn persons, two runs one after the other (the second finds
+    // the marks of the first) give the marks and remarks of the rules run
+    // one by one.
+    void equalsTheRulesRunOneByOne_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void equalsTheRulesRunOneByOne()
+    {
+        QFETCH(quint32, seed);
+        reviewtest::Database run;
+        reviewtest::Database rules;
+        fillRandom(run, seed);
+        fillRandom(rules, seed);
+        QCOMPARE(outcome(run), outcome(rules));
+        ReviewCriteria changed = ReviewCriteria::defaults();
+        changed.d.degree = QStringLiteral("3");
+        changed.abce.postLevel = QStringLiteral("0243");
+        changed.abce.ageLimit = QStringLiteral("42");
+        changed.ageG1 = QStringLiteral("40");
+        changed.ageG2 = QStringLiteral("44");
+        changed.qualificationG2 = QStringLiteral("03");
+        for (const ReviewCriteria& criteria : {ReviewCriteria::defaults(), changed}) {
+            corv::review::runReview(run.connection(), criteria, kToday);
+            stepByStepRun(rules.connection(), criteria, kToday);
+            const QStringList expected = outcome(rules);
+            const QStringList actual = outcome(run);
+            QCOMPARE(actual.size(), expected.size());
+            for (int i = 0; i < actual.size(); ++i)
+                QCOMPARE(actual.at(i), expected.at(i));
+        }
+    }
+
+    // The run's larger page cache and its working tables do not outlive it,
+    // whether it completes or fails.
+    void leavesTheConnectionAsItWas()
+    {
+        reviewtest::Database data;
+        data.person(fields("01", QDate(1950, 1, 1), "1", "1", "0231"));
+        data.connection().Execute(QStringLiteral("PRAGMA cache_size = -3000"));
+        const auto cacheSize = [&] { return data.value(QStringLiteral("PRAGMA cache_size")).toInt(); };
+        const auto workingTables = [&] { return data.value(QStringLiteral("SELECT count(*) FROM sqlite_temp_master")).toInt(); };
+        corv::review::runReview(data.connection(), ReviewCriteria::defaults(), kToday);
+        QCOMPARE(cacheSize(), -3000);
+        QCOMPARE(workingTables(), 0);
+        data.connection().Execute(QStringLiteral("UPDATE P01 SET P0110 = NULL"));
+        data.connection().Execute(QStringLiteral("UPDATE A01 SET A0149 = NULL"));
+        data.connection().Execute(QStringLiteral(
+            "CREATE TRIGGER refuse_marks BEFORE UPDATE OF P0110 ON P01 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 corv::review::runReview(data.connection(), ReviewCriteria::defaults(), kToday));
+        QCOMPARE(cacheSize(), -3000);
+        QCOMPARE(workingTables(), 0);
+        QVERIFY(data.remark(data.value(QStringLiteral("SELECT A00 FROM A01")).toString()).isNull());
     }
 
     void refusesUncheckedCriteria()

@@ -36,6 +36,8 @@ private slots:
     void schemaCacheFollowsRollbacksScriptsAndOtherConnections_data();
     void schemaCacheFollowsRollbacksScriptsAndOtherConnections();
     void keptStatementsAreReusedSafely();
+    void changeStampMovesWithEveryChange_data();
+    void changeStampMovesWithEveryChange();
     void formatDateFunction_data();
     void formatDateFunction();
     void textComparisonIgnoresCase();
@@ -265,6 +267,55 @@ void TstDbConnection::schemaCacheFollowsRollbacksScriptsAndOtherConnections()
     QVERIFY(d.conn.tableExists(QStringLiteral("Later")));
     QCOMPARE(d.conn.checkedColumn(QStringLiteral("nokey"), QStringLiteral("EXTRA")), QStringLiteral("extra"));
     QCOMPARE(d.conn.columnInfo(QStringLiteral("NoKey"), QStringLiteral("extra"))->definedSize, 5);
+}
+
+void TstDbConnection::changeStampMovesWithEveryChange_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("nothing, reads only") << "read" << false;
+    QTest::newRow("update through this connection") << "own" << true;
+    QTest::newRow("update to the same value") << "same" << true;
+    QTest::newRow("update that finds no row") << "none" << false;
+    QTest::newRow("committed transaction") << "transaction" << true;
+    QTest::newRow("commit of another connection") << "other" << true;
+    QTest::newRow("read of another connection") << "otherRead" << false;
+}
+
+void TstDbConnection::changeStampMovesWithEveryChange()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, moves);
+    Db d;
+    const db::ChangeStamp before = d.conn.changeStamp();
+    QCOMPARE(d.conn.changeStamp(), before);
+    if (how == QLatin1String("read")) {
+        d.conn.scalar(QStringLiteral("SELECT count(*) FROM People"));
+    } else if (how == QLatin1String("own")) {
+        d.conn.Execute(QStringLiteral("UPDATE People SET A0101 = 'x' WHERE A00 = 'a'"));
+    } else if (how == QLatin1String("same")) {
+        d.conn.Execute(QStringLiteral("UPDATE People SET A0101 = A0101"));
+    } else if (how == QLatin1String("none")) {
+        d.conn.Execute(QStringLiteral("UPDATE People SET A0101 = 'x' WHERE A00 = 'zz'"));
+    } else if (how == QLatin1String("transaction")) {
+        db::TransactionGuard guard(d.conn);
+        d.conn.Execute(QStringLiteral("DELETE FROM People WHERE A00 = 'a'"));
+        d.conn.Execute(QStringLiteral("INSERT INTO People (A00) VALUES ('f')"));
+        guard.commit();
+    } else {
+        db::Connection other;
+        other.Open(d.path);
+        if (how == QLatin1String("other"))
+            other.Execute(QStringLiteral("INSERT INTO People (A00) VALUES ('g')"));
+        else
+            other.scalar(QStringLiteral("SELECT count(*) FROM People"));
+    }
+    QCOMPARE(d.conn.changeStamp() != before, moves);
+    // Taken again without a change in between, the stamp stays.
+    const db::ChangeStamp after = d.conn.changeStamp();
+    QCOMPARE(d.conn.changeStamp(), after);
+    d.conn.Close();
+    QVERIFY(d.conn.changeStamp() != after);
 }
 
 void TstDbConnection::keptStatementsAreReusedSafely()

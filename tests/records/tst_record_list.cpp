@@ -15,9 +15,12 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -197,6 +200,42 @@ private slots:
         QVERIFY(main->menuItem(QStringLiteral("MnuDataEdit"))->isEnabled());
     }
 
+    // Both bars come from one table; what each shows differs where the
+    // list's bar differs from the main one.
+    void bothBarsAsTheirUsersSeeThem()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder, 1);
+        frmPersonWh* list = listWindow();
+        const auto shown = [](QMenu* menu) {
+            QStringList items;
+            for (QAction* action : menu->actions()) {
+                if (action->isVisible())
+                    items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            }
+            return items;
+        };
+        const auto listMenu = [list](const char* name) {
+            return list->menuItem(QString::fromLatin1(name))->menu();
+        };
+        QCOMPARE(shown(main->menu(QStringLiteral("MnuSystem"))),
+                 (QStringList{"-", "数据下发(&S)", "数据备份(&B)", "数据恢复(&C)", "-", "退出(&X)"}));
+        QCOMPARE(shown(listMenu("MnuSystem")),
+                 (QStringList{"数据下发(&S)", "-", "数据备份(&B)", "数据恢复(&C)", "-", "退出(&X)"}));
+        const QStringList infoManage{"信息维护(&N)", "人员排序(&O)", "-", "资助状态管理", "局级单位信息", "-",
+                                     "数据上报(&E)", "数据接收(&I)"};
+        QCOMPARE(shown(main->menu(QStringLiteral("MnuInfoManage"))), infoManage);
+        QCOMPARE(shown(listMenu("MnuInfoManage")), infoManage);
+        // The same caption under each bar's own name.
+        QVERIFY(main->menuItem(QStringLiteral("mnuDeptInfo")));
+        QVERIFY(!main->menuItem(QStringLiteral("MnuSDeptInfo")));
+        QCOMPARE(list->menuItem(QStringLiteral("mnuDeptInfo"))->text(), QStringLiteral("查看单位信息"));
+        QVERIFY(main->menuItem(QStringLiteral("MnuUserUnitSet1")));
+        QVERIFY(!list->menuItem(QStringLiteral("MnuUserUnitSet1")));
+        QVERIFY(!main->menuItem(QStringLiteral("munOrderV")));
+    }
+
     void unitsAtOpening()
     {
         ProgramFolder folder;
@@ -206,6 +245,7 @@ private slots:
         FrmMain* main = startMain(folder, 1);
         frmPersonWh* list = listWindow();
         QCOMPARE(list->listKind(), corv::ListKind::Units);
+        grabWindow(main, QStringLiteral("record_list_units"));
         QCOMPARE(main->panelText(2), QStringLiteral("单位数:2"));
         QVERIFY(!list->band(3)->isHidden());
         QVERIFY(list->band(4)->isHidden());
@@ -250,11 +290,76 @@ private slots:
         QCOMPARE(list->cmbPerson->currentText(), QStringLiteral("张"));
         QCOMPARE(list->cboYear->currentText(), QStringLiteral("2025"));
         QCOMPARE(list->cboPSType->currentText(), QStringLiteral("结题"));
-        // Activation lists everything again; the boxes keep what they show.
+        // Coming back to the window without a change keeps the search; after
+        // a change it lists everything again and the boxes keep what they show.
+        list->activated();
+        QCOMPARE(listedNames(list), (QStringList{"张三", "张四"}));
+        gConn->Execute(QStringLiteral("update A01 set A0123 = A0123"));
         list->activated();
         QCOMPARE(listedNames(list).size(), 4);
         QCOMPARE(list->cmbPerson->currentText(), QStringLiteral("张"));
         QCOMPARE(list->cboYear->currentText(), QStringLiteral("2025"));
+        QVERIFY(scripted.services.messageBoxes().isEmpty());
+    }
+
+    // The list is filled once per reason: set-up, then an activation only
+    // after some row changed, through the shared connection (another window,
+    // the library) or through another connection (another program).
+    void refillOncePerReason()
+    {
+        ProgramFolder folder;
+        addRecords(folder);
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder, 2);
+        frmPersonWh* list = listWindow();
+        QVERIFY(list);
+        int fills = 0;
+        connect(list->model(), &QAbstractItemModel::modelReset, this, [&fills] { ++fills; });
+
+        // Showing the window and coming back to it read nothing.
+        QCoreApplication::processEvents();
+        list->activated();
+        list->activated();
+        QCOMPARE(fills, 0);
+
+        // A change through the shared connection, as the data-entry window
+        // or the category window make it: one refill, then none.
+        gConn->Execute(QStringLiteral("update A01 set A0101 = '张三丰' where A00 = ?"), {kP1});
+        list->activated();
+        QCOMPARE(fills, 1);
+        QCOMPARE(list->model()->text(rowOf(list, kP1), 1), QStringLiteral("张三丰"));
+        list->activated();
+        QCOMPARE(fills, 1);
+
+        // A change committed by another connection to the same file.
+        auto other = shelltest::openDatabase(folder);
+        other->Execute(QStringLiteral("insert into A01 (A00, A0101, A0199) values (?, '赵七', 5)"),
+                       {QStringLiteral("11111111-0000-4000-8000-000000000005")});
+        list->activated();
+        QCOMPARE(fills, 2);
+        QCOMPARE(main->panelText(2), QStringLiteral("人数:5"));
+        list->activated();
+        QCOMPARE(fills, 2);
+
+        // A command that fills (a filter) counts as the last fill: no second one.
+        choose(list->cboPSType, QStringLiteral("资助"));
+        QCOMPARE(fills, 3);
+        list->activated();
+        QCOMPARE(fills, 3);
+
+        // Activation through the main window's frame behaves the same.
+        gConn->Execute(QStringLiteral("delete from A01 where A00 = ?"), {QStringLiteral("11111111-0000-4000-8000-000000000005")});
+        auto* other2 = new QWidget;
+        QMdiSubWindow* second = main->mdiArea()->addSubWindow(other2);
+        second->show();
+        main->mdiArea()->setActiveSubWindow(second);
+        const int before = fills;
+        main->mdiArea()->setActiveSubWindow(list->subWindow());
+        QCOMPARE(fills, before + 1);
+        QCOMPARE(main->panelText(2), QStringLiteral("人数:4"));
+        main->mdiArea()->setActiveSubWindow(second);
+        main->mdiArea()->setActiveSubWindow(list->subWindow());
+        QCOMPARE(fills, before + 1);
         QVERIFY(scripted.services.messageBoxes().isEmpty());
     }
 
@@ -264,6 +369,7 @@ private slots:
         ui::ScopedScriptedUi scripted;
         FrmMain* main = startMain(folder, 2);
         frmPersonWh* list = listWindow();
+        grabWindow(main, QStringLiteral("record_list_empty"));
         QCOMPARE(main->panelText(2), QStringLiteral("人数:0"));
         QCOMPARE(boxItems(list->cboYear), QStringList{"所有"});
         QCOMPARE(list->cboYear->currentIndex(), -1);
@@ -271,6 +377,17 @@ private slots:
         QVERIFY(!toolButton(list, "Delete")->isEnabled());
         choose(list->cboPSType, QStringLiteral("申报"));
         QCOMPARE(list->model()->rowCount(), 0);
+
+        // The main window at its default size is narrower than the columns:
+        // an empty list shows no scroll bar, a list with rows does.
+        QCoreApplication::processEvents();
+        QVERIFY(list->lstvPerson->width() < list->lstvPerson->header()->length());
+        QVERIFY(!list->lstvPerson->horizontalScrollBar()->isVisible());
+        gConn->Execute(QStringLiteral("insert into A01 (A00, A0101, A0199) values (?, '赵七', 1)"), {kP1});
+        list->activated();
+        QCoreApplication::processEvents();
+        QCOMPARE(list->model()->rowCount(), 1);
+        QVERIFY(list->lstvPerson->horizontalScrollBar()->isVisible());
     }
 
     void categorySwitch()
@@ -287,6 +404,7 @@ private slots:
                  QStringLiteral("6|F类|") + year);
         QCOMPARE(gZZType, 6);
         QCOMPARE(list->listKind(), corv::ListKind::Units);
+        grabWindow(main, QStringLiteral("record_list_units"));
         QCOMPARE(main->panelText(2), QStringLiteral("单位数:2"));
         QCOMPARE(list->cboPSType->currentIndex(), 0);
         QCOMPARE(boxItems(list->cboYear), (QStringList{"所有", "2023", "2024"}));

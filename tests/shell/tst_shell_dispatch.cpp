@@ -177,7 +177,7 @@ private slots:
         QTest::newRow("menuPSType") << "menuPSType" << "frmPSTypeSet" << "资助状态管理" << true << false << "" << none
                                     << true << "separate" << none << true << "修改资助状态" << critical;
         QTest::newRow("mnuDeptInfo") << "mnuDeptInfo" << "frmUserUnitSet" << "局级单位信息" << true << false << ""
-                                     << none << true << "modal" << none << false << "数据上报、导出" << critical;
+                                     << none << true << "modal" << none << false << "局级单位信息" << critical;
         QTest::newRow("MnuDataEmport") << "MnuDataEmport" << "frmDataEmport" << "数据导出向导 - 简介" << true << false
                                        << "" << none << true << "child" << QStringList{"MnuDataEmport"} << true
                                        << "Quenby" << critical;

@@ -7,16 +7,45 @@
 
 namespace platform {
 
+namespace {
+
+// Rows measured before the view has its size (a list filled before it is
+// shown): about a screenful.
+constexpr int kRowsBeforeShown = 50;
+
+// How many rows the view shows at its present size, at least a screenful
+// while it has none yet.
+int rowsInView(QAbstractItemView* view, int rowHeight)
+{
+    const int height = view->viewport()->height();
+    const int shown = rowHeight > 0 ? height / rowHeight + 1 : 0;
+    return view->isVisible() ? std::max(shown, 1) : std::max(shown, kRowsBeforeShown);
+}
+
+} // namespace
+
 void fitColumnsToContents(QAbstractItemView* view, int minimum, int maximum)
 {
     QHeaderView* header = nullptr;
-    if (auto* table = qobject_cast<QTableView*>(view))
+    // The header whose precision bounds the rows that a column's width hint reads.
+    QHeaderView* rowBound = nullptr;
+    int rowHeight = 0;
+    if (auto* table = qobject_cast<QTableView*>(view)) {
         header = table->horizontalHeader();
-    else if (auto* tree = qobject_cast<QTreeView*>(view))
+        rowBound = table->verticalHeader();
+        rowHeight = rowBound->defaultSectionSize();
+    } else if (auto* tree = qobject_cast<QTreeView*>(view)) {
         header = tree->header();
+        rowBound = header;
+        rowHeight = view->model() && view->model()->rowCount() > 0 ? tree->sizeHintForRow(0) : 0;
+    }
     if (!header || !view->model())
         return;
     header->setStretchLastSection(false);
+    // Only the rows in view are measured: a long list costs no more than a
+    // short one, and nobody sees the rows further down before scrolling.
+    const int precision = rowBound->resizeContentsPrecision();
+    rowBound->setResizeContentsPrecision(rowsInView(view, rowHeight));
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section))
             continue;
@@ -24,6 +53,7 @@ void fitColumnsToContents(QAbstractItemView* view, int minimum, int maximum)
         const int rows = view->sizeHintForColumn(section);
         header->resizeSection(section, std::clamp(std::max(caption, rows), minimum, maximum));
     }
+    rowBound->setResizeContentsPrecision(precision);
 }
 
 } // namespace platform

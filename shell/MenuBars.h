@@ -1,0 +1,32 @@
+#pragma once
+// The program's two menu bars from one table: the main window's and the
+// record list window's own copy of it. The list's bar repeats the main one
+// with a few differences of its own (other separator places, the bureau unit
+// item under another name, an unused order-view item and pop-up menu, no
+// lower-level unit item), so each row says under which name, if any, it
+// appears in each bar.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace quenby {
+
+enum class MenuBarKind { Main, RecordList };
+
+struct MenuBarItems {
+    QList<QMenu*> topMenus;           // the bar's menus, in order
+    QHash<QString, QMenu*> menus;     // by name
+    QHash<QString, QAction*> items;   // every item, separator and menu by name
+};
+
+// Builds the menus of one bar as children of `owner`, each item hidden or
+// shown as designed; choosing an item runs `command` with the item's name
+// in that bar.
+MenuBarItems buildMenuBar(MenuBarKind kind, QWidget* owner, const std::function<void(const QString&)>& command);
+
+} // namespace quenby
