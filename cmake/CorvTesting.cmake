@@ -1,9 +1,29 @@
 # corv_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
-# A Qt Test executable run headless under CTest.
+# A Qt Test executable run headless under CTest. Its sources are compiled as
+# one unit (a unity build, when there is more than one) on the shared
+# precompiled Qt header.
 function(corv_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  # Tests of the widget-free code take the Qt Core header, the others Qt Widgets.
+  set(kind core)
+  foreach(lib ${T_LIBS})
+    if(NOT lib MATCHES "^(corv_platform|corv_core|corv_fixturegen|Qt6::Core|Qt6::Gui|PkgConfig::.*)$")
+      set(kind widgets)
+    endif()
+  endforeach()
+  corv_use_pch(${T_NAME} ${kind})
+  # One source alone gains nothing from a unity file, which would only hide
+  # it from the checks the compiler makes on a main file.
+  set(sources ${T_SOURCES})
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+  list(LENGTH sources source_count)
+  if(source_count GREATER 1)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  else()
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+  endif()
   target_compile_definitions(${T_NAME} PRIVATE
     CORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     CORV_BINARY_DIR="${CMAKE_BINARY_DIR}"

@@ -1,5 +1,6 @@
 #include "records/frmPersonWh.h"
 #include "widgets/FitColumns.h"
+#include "widgets/FlowLayout.h"
 
 #include "core/Environment.h"
 #include "core/Twips.h"
@@ -193,7 +194,9 @@ void frmPersonWh::buildBands()
     rows->setContentsMargins(2, 2, 2, 2);
     rows->setSpacing(2);
     auto* first = new QHBoxLayout;
-    auto* second = new QHBoxLayout;
+    // The other bands wrap onto further rows in a narrow window instead of
+    // squeezing their boxes.
+    auto* second = new platform::FlowLayout(nullptr, 0);
     rows->addLayout(first);
     rows->addLayout(second);
 
@@ -219,7 +222,7 @@ void frmPersonWh::buildBands()
         if (number == 1)
             first->addWidget(band, 1);
         else
-            second->addWidget(band, number == 7 ? 1 : 0);
+            second->addWidget(band, number == 7);
     }
     cmbUnit->setMinimumContentsLength(8);
     cmbPerson->setMinimumContentsLength(6);

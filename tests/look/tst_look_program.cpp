@@ -168,6 +168,37 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
+
+    // Not maximised, at the size of a first run, and narrower still: the
+    // record list's bands wrap onto further rows instead of squeezing their
+    // boxes.
+    void recordListInSmallWindow_data()
+    {
+        QTest::addColumn<int>("widthTwips");
+        QTest::newRow("first-run size") << 6500;
+        QTest::newRow("narrow") << 4000;
+    }
+    void recordListInSmallWindow()
+    {
+        QFETCH(int, widthTwips);
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder);
+        main->showNormal();
+        main->resize(platform::twipsToPixels(widthTwips), platform::twipsToPixels(6500));
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        Form* list = shelltest::openForm(QStringLiteral("frmPersonWh"));
+        QVERIFY(list);
+        QCoreApplication::processEvents();
+        QStringList faults = checkWindow(list, QStringLiteral("record list %1 twips").arg(widthTwips));
+        for (const char* name : {"cmbPerson", "cboYear", "cboPSType"}) {
+            auto* box = list->findChild<QComboBox*>(QString::fromLatin1(name));
+            QVERIFY(box && box->isVisible());
+            if (box->width() < box->minimumSizeHint().width())
+                faults << QStringLiteral("%1 squeezed to %2 px").arg(QString::fromLatin1(name)).arg(box->width());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
 };
 
 QTEST_MAIN(TestLookProgram)
