@@ -322,8 +322,8 @@ void Connection::Open(const QString& path, bool mustExist, bool readOnly)
         throw DbError(QStringLiteral("对象打开时，不允许操作。"));
     if (mustExist && !QFileInfo(path).isFile())
         throw DbError(QStringLiteral("数据库文件 %1 不存在。").arg(path));
-    // A connection is used by one thread only (the program has no other):
-    // no lock is taken around every call, reading a column included.
+    // A connection is used by the thread that opened it only: no lock is
+    // taken around every call, reading a column included.
     const int flags = SQLITE_OPEN_NOMUTEX
                       | (readOnly ? SQLITE_OPEN_READONLY
                                   : SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE));
