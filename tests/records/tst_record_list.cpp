@@ -58,22 +58,7 @@ void addRecords(const ProgramFolder& folder)
 
 FrmMain* startMain(const ProgramFolder& folder, int edition)
 {
-    gConn = shelltest::openDatabase(folder);
-    const QString unit = gConn->scalar(QStringLiteral("select min(DmCod) from RZQ94 where DmAttr = 1")).toString();
-    gConn->Execute(QStringLiteral("delete from TS_DeptInfo"));
-    gConn->Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
-                                  "values ('x', ?, '某路1号', '100000')"),
-                   {unit});
-    gEditionType = short(edition);
-    gSkinPath = folder.file(QStringLiteral("皮肤/WindowsVista1.skn"));
-    gSkinPathNoFrame = folder.file(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));
-    gPhotoPath = folder.file(QStringLiteral("ExpertPhotos"));
-    LoadZZStyle();
-    auto* main = new FrmMain;
-    gMainForm = main;
-    main->load();
-    main->show();
-    return main;
+    return shelltest::startMainWindow(folder, short(edition), true);
 }
 
 frmPersonWh* listWindow()

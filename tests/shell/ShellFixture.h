@@ -56,6 +56,33 @@ inline std::shared_ptr<db::Connection> openDatabase(const ProgramFolder& folder)
     return connection;
 }
 
+// The main window of an edition, shown, with an own unit so that it starts
+// with a record list and nothing else: the first unit of the code table, or
+// the first one that may be chosen.
+inline quenby::FrmMain* startMainWindow(const ProgramFolder& folder, short edition = 1, bool choosableUnit = false)
+{
+    using namespace quenby;
+    gConn = openDatabase(folder);
+    const QString unit = gConn
+                             ->scalar(choosableUnit ? QStringLiteral("select min(DmCod) from RZQ94 where DmAttr = 1")
+                                                    : QStringLiteral("select min(DmCod) from RZQ94"))
+                             .toString();
+    gConn->Execute(QStringLiteral("delete from TS_DeptInfo"));
+    gConn->Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
+                                  "values ('x', ?, '某路1号', '100000')"),
+                   {unit});
+    gEditionType = edition;
+    gSkinPath = folder.file(QStringLiteral("皮肤/WindowsVista1.skn"));
+    gSkinPathNoFrame = folder.file(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));
+    gPhotoPath = folder.file(QStringLiteral("ExpertPhotos"));
+    LoadZZStyle();
+    auto* main = new FrmMain;
+    gMainForm = main;
+    main->load();
+    main->show();
+    return main;
+}
+
 // Closes nothing: drops every window without its closing actions, then the
 // globals, so the next test starts from nothing.
 inline void dropAllWindows()

@@ -63,21 +63,7 @@ private:
 // with a record list and nothing else.
 FrmMain* startMain(const ProgramFolder& folder)
 {
-    gConn = shelltest::openDatabase(folder);
-    const QString unit = gConn->scalar(QStringLiteral("select min(DmCod) from RZQ94")).toString();
-    gConn->Execute(QStringLiteral("delete from TS_DeptInfo"));
-    gConn->Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
-                                  "values ('x', ?, '某路1号', '100000')"),
-                   {unit});
-    gEditionType = 1;
-    gSkinPath = folder.file(QStringLiteral("皮肤/WindowsVista1.skn"));
-    gSkinPathNoFrame = folder.file(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));
-    LoadZZStyle();
-    auto* main = new FrmMain;
-    gMainForm = main;
-    main->load();
-    main->show();
-    return main;
+    return shelltest::startMainWindow(folder);
 }
 
 int listsOpen()
