@@ -31,7 +31,7 @@ public:
     const QList<RecordListColumn>& columns() const { return m_columns; }
     const RecordListRows& rows() const { return m_rows; }
     QString key(int row) const { return m_rows.keys.value(row); }
-    qint16 category(int row) const { return m_rows.categories.value(row, 6); }
+    qint16 category(int row) const { return m_rows.categories.value(row, qint16(kCollectiveCategory)); }
     QString text(int row, int column) const;
     // The first row whose key equals the text, letter case ignored; -1 when none.
     int rowOfKey(const QString& key) const;
