@@ -1,6 +1,8 @@
 #pragma once
-// A list or grid over the rows of a query: the model behind the record list,
-// the output, exchange and review windows' lists and the editors' grids.
+// A list or grid over the rows of a query: the model behind the output,
+// exchange and review windows' lists and the editors' grids. (The record
+// list, thousands of rows at start-up, has a lean model of its own over rows
+// already made text: core/records/RecordListModel.)
 //
 //   corv::RecordsetModel model;
 //   model.setColumns({{"姓名", "A0101"}, {"申报类别", "A0136Cpt"}});
