@@ -1,7 +1,9 @@
 #include "core/review/EligibilityReview.h"
 
 #include "core/Domain.h"
+#include "core/review/ReviewPass.h"
 #include "db/Connection.h"
+#include "db/RowValueFunction.h"
 
 #include <stdexcept>
 
@@ -47,13 +49,12 @@ QVariantList parameters(const ReviewCriteria& c, const QDate& today)
 
 // The mark a group's criteria give an application record whose criteria
 // start at parameter `first` (age limit, degree, title level, post level
-// part): a fail condition wins over a pass condition, and a record for which
-// neither holds keeps its mark.
+// part): a fail condition wins over a pass condition; null when neither
+// holds (the record keeps its mark).
 QString groupMark(int first, const QString& passed, const QString& failed)
 {
     return QStringLiteral("(CASE WHEN (A0112 > ?%2 AND A0122 > ?%3 AND substr(A0138, 3, 2) > ?%4) OR age > ?%1 THEN %5 "
-                          "WHEN age <= ?%1 AND (A0112 <= ?%2 OR A0122 <= ?%3 OR substr(A0138, 3, 2) <= ?%4) THEN %6 "
-                          "ELSE oldMark END)")
+                          "WHEN age <= ?%1 AND (A0112 <= ?%2 OR A0122 <= ?%3 OR substr(A0138, 3, 2) <= ?%4) THEN %6 END)")
         .arg(first).arg(first + 1).arg(first + 2).arg(first + 3)
         .arg(failed, passed);
 }
@@ -144,95 +145,50 @@ ReviewOutcome runReview(db::Connection& connection, const ReviewCriteria& criter
     if (!checkCriteria(criteria).isEmpty())
         throw std::invalid_argument("review criteria do not pass their check");
     const QVariantList params = parameters(criteria, today);
-    const QString applied = quoted(FundingState::Applied);
-    const QString completed = quoted(FundingState::Completed);
     const QString passed = quoted(ReviewMark::Passed);
     const QString failed = quoted(ReviewMark::Failed);
     const QString abce = QStringLiteral("(%1, %2, %3, %4)")
                              .arg(quoted(Category::A), quoted(Category::B), quoted(Category::C), quoted(Category::E));
 
-    // The mark after the criteria, decided by the category first so that
-    // each record computes its age at most twice.
+    // The mark the criteria give a person's applied-for project, decided by
+    // the category first so that each person computes the age at most
+    // twice; null when they leave the mark as it is.
     const QString criteriaMark =
-        QStringLiteral("CASE WHEN state = %1 THEN (CASE WHEN cat IN %2 THEN %3 WHEN cat = %4 THEN %5 "
-                       "WHEN cat = %6 THEN (CASE WHEN (age <= ?10 AND A0140 > ?11) OR (age > ?12 AND A0140 > ?13) THEN %7 "
-                       "WHEN (age <= ?10 AND A0140 <= ?11) OR (age > ?12 AND A0140 <= ?13) THEN %8 ELSE oldMark END) "
-                       "ELSE oldMark END) ELSE oldMark END")
-            .arg(applied, abce, groupMark(2, passed, failed), quoted(Category::D), groupMark(6, passed, failed),
+        QStringLiteral("CASE WHEN cat IN %1 THEN %2 WHEN cat = %3 THEN %4 WHEN cat = %5 THEN (CASE "
+                       "WHEN (age <= ?10 AND A0140 > ?11) OR (age > ?12 AND A0140 > ?13) THEN %6 "
+                       "WHEN (age <= ?10 AND A0140 <= ?11) OR (age > ?12 AND A0140 <= ?13) THEN %7 END) END")
+            .arg(abce, groupMark(2, passed, failed), quoted(Category::D), groupMark(6, passed, failed),
                  quoted(Category::G), failed, passed);
 
-    // The reason of a failed person: over age when the group's limit (?1
-    // A/B/C/E, ?2 D) is below the age, else the qualifications (also without
-    // a date of birth, since such a record can only have failed by them).
-    const QString reason =
-        QStringLiteral("(CASE WHEN category = %1 THEN %2 WHEN category = %3 THEN (CASE WHEN ?2 < age THEN %4 ELSE %5 END) "
-                       "ELSE (CASE WHEN ?1 < age THEN %4 ELSE %5 END) END)")
-            .arg(quoted(Category::G), quoted(Remark::Vocational), quoted(Category::D), quoted(Remark::OverAge),
-                 quoted(Remark::Qualifications));
-    const QVariantList ageLimits{params.at(1), params.at(5)};
-    // An identity card number of several records none of which is concluded.
-    const QString shared = QStringLiteral("idno IN temp.review_shared");
-
-    // The working tables stay in memory: they live only for this run.
-    if (!connection.inTransaction())
-        connection.Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
     RunPageCache cache(connection);
     db::TransactionGuard transaction(connection);
-    for (const char* table : {"review_members", "review_people", "review_shared"})
-        connection.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(table)));
 
-    // Identity card numbers of project members with the record they belong
-    // to; whether that record is concluded is asked only of the numbers that
-    // match a person.
-    connection.Execute(QStringLiteral("CREATE TEMP TABLE review_members (idno TEXT COLLATE NOCASE, owner TEXT)"));
-    connection.Execute(
-        QStringLiteral("INSERT INTO temp.review_members SELECT P0702, A00 FROM P07 WHERE P0702 IS NOT NULL"));
-    connection.Execute(QStringLiteral("CREATE INDEX temp.review_members_idno ON review_members (idno)"));
+    // The criteria are SQL (text comparisons under the columns' rules); the
+    // rest is worked out here from one plain pass over each table, so that
+    // no person waits on a lookup of its own.
+    ReviewPass pass;
+    pass.readProjects(connection);
+    pass.readPersons(connection,
+                     QStringLiteral("SELECT personRow, A00, A0103, A0149, %1, cat, age FROM (SELECT rowid AS personRow, "
+                                    "A00, A0103, A0149, A0136 AS cat, A0112, A0122, A0138, A0140, %2 AS age FROM A01)")
+                         .arg(criteriaMark, ageSql(QStringLiteral("A0106"), QStringLiteral("?1"))),
+                     params);
+    pass.readMembers(connection);
+    pass.readUnfinishedOwners(connection);
+    const ReviewPass::Writes writes = pass.writes({ageLimit(criteria.abce.ageLimit), ageLimit(criteria.d.ageLimit)});
 
-    // Every person once per project row, in the persons' stored order (so
-    // that the writes below go through the tables page by page), with the
-    // mark of the criteria and the member rule.
-    connection.Execute(QStringLiteral("CREATE TEMP TABLE review_people (personRow INTEGER, projectRow INTEGER, "
-                                      "idno TEXT COLLATE NOCASE, state TEXT COLLATE NOCASE, oldMark TEXT, oldRemark TEXT, "
-                                      "category TEXT COLLATE NOCASE, age INTEGER, criteriaMark TEXT, member INTEGER)"));
-    connection.Execute(
-        QStringLiteral(
-            "INSERT INTO temp.review_people SELECT personRow, projectRow, idno, state, oldMark, oldRemark, cat, age, %1, "
-            "EXISTS (SELECT 1 FROM temp.review_members m JOIN P01 o ON o.A00 = m.owner WHERE m.idno = p.idno "
-            "AND m.owner <> p.A00 AND o.P0123 IS NOT NULL AND o.P0123 <> %2) "
-            "FROM (SELECT A01.rowid AS personRow, P01.rowid AS projectRow, A01.A00 AS A00, A01.A0103 AS idno, "
-            "P01.P0110 AS oldMark, A01.A0149 AS oldRemark, P01.P0123 AS state, A01.A0136 AS cat, "
-            "A01.A0112 AS A0112, A01.A0122 AS A0122, A01.A0138 AS A0138, A01.A0140 AS A0140, %3 AS age "
-            "FROM A01 LEFT JOIN P01 ON P01.A00 = A01.A00) AS p ORDER BY personRow")
-            .arg(criteriaMark, completed, ageSql(QStringLiteral("A01.A0106"), QStringLiteral("?1"))),
-        params);
-
-    // Numbers of several records none of which is concluded; a blank or
-    // missing number matches nothing. Numbers equal without regard to case
-    // are equally blank, so that is asked once per number.
-    connection.Execute(QStringLiteral("CREATE TEMP TABLE review_shared (idno TEXT COLLATE NOCASE PRIMARY KEY) WITHOUT ROWID"));
-    connection.Execute(QStringLiteral("INSERT INTO temp.review_shared SELECT idno FROM temp.review_people "
-                                      "WHERE idno IS NOT NULL GROUP BY idno HAVING trim(idno) <> '' AND count(*) >= 2 "
-                                      "AND sum(CASE WHEN state = %1 THEN 1 ELSE 0 END) = 0")
-                           .arg(completed));
-
+    // Each table is written in one pass, only where a value changed.
     ReviewOutcome outcome;
-    outcome.marksChanged = connection.Execute(
-        QStringLiteral("UPDATE P01 SET P0110 = w.mark FROM (SELECT projectRow, oldMark, "
-                       "CASE WHEN member OR (state = %1 AND %2) THEN %3 ELSE criteriaMark END AS mark "
-                       "FROM temp.review_people WHERE projectRow IS NOT NULL) AS w "
-                       "WHERE P01.rowid = w.projectRow AND w.mark IS NOT w.oldMark")
-            .arg(applied, shared, failed));
-    outcome.remarksChanged = connection.Execute(
-        QStringLiteral("UPDATE A01 SET A0149 = w.remark FROM (SELECT personRow, oldRemark, "
-                       "(CASE WHEN criteriaMark = %1 THEN %2 ELSE '' END) || (CASE WHEN member THEN %3 ELSE '' END) "
-                       "|| (CASE WHEN %4 THEN %5 ELSE '' END) AS remark FROM temp.review_people) AS w "
-                       "WHERE A01.rowid = w.personRow AND w.remark IS NOT w.oldRemark")
-            .arg(failed, reason, quoted(Remark::Member), shared, quoted(Remark::EarlierProject)),
-        ageLimits);
-
-    for (const char* table : {"review_people", "review_shared", "review_members"})
-        connection.Execute(QStringLiteral("DROP TABLE temp.%1").arg(QLatin1String(table)));
+    {
+        db::RowValueFunction marks(connection, "review_new_mark", writes.marks);
+        outcome.marksChanged =
+            connection.Execute(QStringLiteral("UPDATE P01 SET P0110 = review_new_mark(rowid) WHERE review_new_mark(rowid) IS NOT NULL"));
+    }
+    {
+        db::RowValueFunction remarks(connection, "review_new_remark", writes.remarks);
+        outcome.remarksChanged = connection.Execute(
+            QStringLiteral("UPDATE A01 SET A0149 = review_new_remark(rowid) WHERE review_new_remark(rowid) IS NOT NULL"));
+    }
     transaction.commit();
     return outcome;
 }
