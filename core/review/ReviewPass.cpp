@@ -9,56 +9,60 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace corv::review {
 
 namespace {
 
-std::optional<QByteArray> text(sqlite3_stmt* stmt, int column)
-{
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
-        return std::nullopt;
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return QByteArray(bytes, sqlite3_column_bytes(stmt, column));
-}
-
 // As the columns' NOCASE compares: ASCII letters only.
-template <typename Bytes>
-void fold(Bytes& text)
+void fold(char* text, qsizetype size)
 {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] >= 'a' && text[i] <= 'z')
+            text[i] = char(text[i] - 'a' + 'A');
     }
 }
 
-std::optional<QByteArray> folded(sqlite3_stmt* stmt, int column)
+// Both NULL, or both texts with the same bytes.
+bool same(QByteArrayView a, QByteArrayView b)
 {
-    std::optional<QByteArray> value = text(stmt, column);
-    if (value)
-        fold(*value);
-    return value;
-}
-
-std::optional<qint64> integer(sqlite3_stmt* stmt, int column)
-{
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
-        return std::nullopt;
-    return sqlite3_column_int64(stmt, column);
+    return a.isNull() == b.isNull() && a == b;
 }
 
 // Blank as SQL's trim() sees it: nothing but spaces.
-bool blank(const QByteArray& number)
+bool blank(QByteArrayView number)
 {
-    for (char c : number) {
-        if (c != ' ')
-            return false;
-    }
-    return true;
+    return std::all_of(number.begin(), number.end(), [](char c) { return c == ' '; });
 }
 
 } // namespace
+
+ReviewPass::Text ReviewPass::Arena::keep(const char* bytes, qsizetype size, bool fold)
+{
+    constexpr qsizetype kBlock = 64 * 1024;
+    if (m_used + size + 1 > m_capacity) {
+        // A block is never moved: views into it stay valid.
+        m_capacity = std::max(kBlock, size + 1);
+        m_blocks.push_back(std::make_unique<char[]>(size_t(m_capacity)));
+        m_used = 0;
+    }
+    char* kept = m_blocks.back().get() + m_used;
+    std::memcpy(kept, bytes, size_t(size));
+    if (fold)
+        review::fold(kept, size);
+    m_used += size + 1; // a non-null address also for an empty text
+    return Text(kept, size);
+}
+
+ReviewPass::Text ReviewPass::keep(sqlite3_stmt* stmt, int column, bool fold)
+{
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
+        return Text();
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return m_arena.keep(bytes, sqlite3_column_bytes(stmt, column), fold);
+}
 
 void ReviewPass::readProjects(db::Connection& connection)
 {
@@ -67,39 +71,60 @@ void ReviewPass::readProjects(db::Connection& connection)
                                                     .arg(FundingState::Applied, FundingState::Completed));
     sqlite3_stmt* stmt = statement.get();
     while (statement.step()) {
-        Project p;
+        const auto index = qint32(m_projects.size());
+        Project& p = m_projects.emplace_back();
         p.row = sqlite3_column_int64(stmt, 0);
         p.applied = sqlite3_column_int(stmt, 2) != 0;
         p.concluded = sqlite3_column_int(stmt, 3) != 0;
-        p.oldMark = text(stmt, 4);
-        m_projectsByKey[*folded(stmt, 1)].append(std::move(p));
+        p.oldMark = keep(stmt, 4, false);
+        // Rows of one key stay in the order read.
+        Chain& chain = m_projectsByKey[keep(stmt, 1, true)];
+        if (chain.last == kNone)
+            chain.first = index;
+        else
+            m_projects[size_t(chain.last)].next = index;
+        chain.last = index;
     }
 }
 
 void ReviewPass::readPersons(db::Connection& connection, const QString& sql, const QVariantList& params)
 {
+    const QByteArray passed = ReviewMark::Passed.toUtf8();
+    const QByteArray failed = ReviewMark::Failed.toUtf8();
+    const QByteArray categoryD = Category::D.toUtf8();
+    const QByteArray categoryG = Category::G.toUtf8();
+    const auto column = [](sqlite3_stmt* stmt, int i) {
+        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+    };
+
     db::detail::Statement statement(connection, sql);
     statement.bind(params);
     sqlite3_stmt* stmt = statement.get();
     while (statement.step()) {
-        Person p;
+        Person& p = m_persons.emplace_back();
         p.row = sqlite3_column_int64(stmt, 0);
-        p.key = folded(stmt, 1);
-        p.number = folded(stmt, 2);
-        p.oldRemark = text(stmt, 3);
-        p.criteriaMark = text(stmt, 4);
-        p.category = folded(stmt, 5).value_or(QByteArray());
-        p.age = integer(stmt, 6);
-        m_persons.push_back(std::move(p));
+        p.key = keep(stmt, 1, true);
+        p.number = keep(stmt, 2, true);
+        p.oldRemark = keep(stmt, 3, false);
+        if (sqlite3_column_type(stmt, 4) != SQLITE_NULL) {
+            const QByteArrayView mark = column(stmt, 4);
+            p.criteriaMark = mark == passed ? Mark::Passed : mark == failed ? Mark::Failed : Mark::Keep;
+        }
+        if (sqlite3_column_type(stmt, 5) != SQLITE_NULL) {
+            // Category codes are digits: folding cannot change them.
+            const QByteArrayView category = column(stmt, 5);
+            p.group = category == categoryD ? Group::D : category == categoryG ? Group::G : Group::Other;
+        }
+        p.hasAge = sqlite3_column_type(stmt, 6) != SQLITE_NULL;
+        p.age = sqlite3_column_int64(stmt, 6);
     }
 }
 
 void ReviewPass::readMembers(db::Connection& connection)
 {
-    QSet<QByteArray> numbers;
     for (const Person& p : m_persons) {
-        if (p.number)
-            numbers.insert(*p.number);
+        if (!p.number.isNull())
+            m_membersByNumber.insert(p.number, Chain());
     }
     db::detail::Statement statement(connection, QStringLiteral("SELECT P0702, A00 FROM P07 WHERE P0702 IS NOT NULL "
                                                                "AND A00 IS NOT NULL"));
@@ -108,59 +133,57 @@ void ReviewPass::readMembers(db::Connection& connection)
     while (statement.step()) {
         // Most members are nobody's number here: looked up before anything is kept.
         buffer.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), size_t(sqlite3_column_bytes(stmt, 0)));
-        fold(buffer);
-        const QByteArray number = QByteArray::fromRawData(buffer.data(), qsizetype(buffer.size()));
-        if (numbers.contains(number))
-            m_ownersByNumber[QByteArray(number.constData(), number.size())].append(*folded(stmt, 1));
+        fold(buffer.data(), qsizetype(buffer.size()));
+        const auto it = m_membersByNumber.find(QByteArrayView(buffer.data(), qsizetype(buffer.size())));
+        if (it == m_membersByNumber.end())
+            continue;
+        const auto index = qint32(m_members.size());
+        m_members.push_back({keep(stmt, 1, true), kNone});
+        if (it->last == kNone)
+            it->first = index;
+        else
+            m_members[size_t(it->last)].next = index;
+        it->last = index;
     }
 }
 
 void ReviewPass::readUnfinishedOwners(db::Connection& connection)
 {
-    QSet<QByteArray> owners;
+    QSet<Text> owners;
     for (const Person& p : m_persons) {
-        if (!p.number || !p.key)
+        if (p.number.isNull() || p.key.isNull())
             continue;
-        const auto it = m_ownersByNumber.constFind(*p.number);
-        if (it == m_ownersByNumber.constEnd())
-            continue;
-        for (const QByteArray& owner : *it) {
-            if (owner != *p.key)
-                owners.insert(owner);
+        for (qint32 m = m_membersByNumber.value(p.number).first; m != kNone; m = m_members[size_t(m)].next) {
+            if (m_members[size_t(m)].owner != p.key)
+                owners.insert(m_members[size_t(m)].owner);
         }
     }
     if (owners.isEmpty())
         return;
     // Not keyListParameter: keys read from the data need not have the minted shape.
     QJsonArray list;
-    for (const QByteArray& owner : std::as_const(owners))
+    for (const Text& owner : std::as_const(owners))
         list.append(QString::fromUtf8(owner));
     db::detail::Statement statement(
         connection, QStringLiteral("SELECT A00 FROM P01 WHERE A00 IN %1 AND P0123 IS NOT NULL AND P0123 <> '%2'")
                         .arg(keyListSql(), FundingState::Completed));
     statement.bind({QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
     while (statement.step())
-        m_unfinishedOwners.insert(*folded(statement.get(), 0));
+        m_unfinishedOwners.insert(keep(statement.get(), 0, true));
 }
 
-const QList<ReviewPass::Project>& ReviewPass::projectsOf(const Person& person) const
+qint32 ReviewPass::firstProjectOf(const Person& person) const
 {
-    static const QList<Project> none;
-    if (!person.key)
-        return none;
-    const auto it = m_projectsByKey.constFind(*person.key);
-    return it == m_projectsByKey.constEnd() ? none : *it;
+    return person.key.isNull() ? kNone : m_projectsByKey.value(person.key).first;
 }
 
 bool ReviewPass::isMember(const Person& p) const
 {
-    if (!p.number || !p.key)
+    if (p.number.isNull() || p.key.isNull())
         return false;
-    const auto it = m_ownersByNumber.constFind(*p.number);
-    if (it == m_ownersByNumber.constEnd())
-        return false;
-    for (const QByteArray& owner : *it) {
-        if (owner != *p.key && m_unfinishedOwners.contains(owner))
+    for (qint32 m = m_membersByNumber.value(p.number).first; m != kNone; m = m_members[size_t(m)].next) {
+        const Text owner = m_members[size_t(m)].owner;
+        if (owner != p.key && m_unfinishedOwners.contains(owner))
             return true;
     }
     return false;
@@ -168,23 +191,26 @@ bool ReviewPass::isMember(const Person& p) const
 
 // Numbers of several application records (a person without a project row
 // counts once) none of which is concluded; a blank number matches nothing.
-QSet<QByteArray> ReviewPass::sharedNumbers() const
+QSet<ReviewPass::Text> ReviewPass::sharedNumbers() const
 {
     struct Records {
         qsizetype count = 0;
         bool concluded = false;
     };
-    QHash<QByteArray, Records> byNumber;
+    QHash<Text, Records> byNumber;
+    byNumber.reserve(qsizetype(m_persons.size()));
     for (const Person& p : m_persons) {
-        if (!p.number || blank(*p.number))
+        if (p.number.isNull() || blank(p.number))
             continue;
-        Records& records = byNumber[*p.number];
-        const QList<Project>& projects = projectsOf(p);
-        records.count += std::max<qsizetype>(1, projects.size());
-        for (const Project& project : projects)
-            records.concluded = records.concluded || project.concluded;
+        Records& records = byNumber[p.number];
+        qsizetype projects = 0;
+        for (qint32 i = firstProjectOf(p); i != kNone; i = m_projects[size_t(i)].next) {
+            ++projects;
+            records.concluded = records.concluded || m_projects[size_t(i)].concluded;
+        }
+        records.count += std::max<qsizetype>(1, projects);
     }
-    QSet<QByteArray> shared;
+    QSet<Text> shared;
     for (auto it = byNumber.cbegin(); it != byNumber.cend(); ++it) {
         if (it->count >= 2 && !it->concluded)
             shared.insert(it.key());
@@ -194,48 +220,49 @@ QSet<QByteArray> ReviewPass::sharedNumbers() const
 
 ReviewPass::Writes ReviewPass::writes(const AgeLimits& limits) const
 {
+    const QByteArray passed = ReviewMark::Passed.toUtf8();
     const QByteArray failed = ReviewMark::Failed.toUtf8();
     const QByteArray vocational = Remark::Vocational.toUtf8();
     const QByteArray overAge = Remark::OverAge.toUtf8();
     const QByteArray qualifications = Remark::Qualifications.toUtf8();
     const QByteArray memberText = Remark::Member.toUtf8();
     const QByteArray earlierProject = Remark::EarlierProject.toUtf8();
-    const QByteArray categoryD = Category::D.toUtf8();
-    const QByteArray categoryG = Category::G.toUtf8();
-    const QSet<QByteArray> shared = sharedNumbers();
+    const QSet<Text> shared = sharedNumbers();
 
     Writes writes;
     // One application record: the person with one project row, or with none.
     const auto apply = [&](const Person& p, const Project* project, bool member, bool sharesNumber) {
-        Text criteriaMark;
-        if (project)
-            criteriaMark = project->applied && p.criteriaMark ? p.criteriaMark : project->oldMark;
+        bool failedRecord = false;
         if (project) {
-            const Text mark = member || (project->applied && sharesNumber) ? Text(failed) : criteriaMark;
-            if (mark && mark != project->oldMark)
-                writes.marks.insert(project->row, *mark);
+            // The criteria decide only an applied-for project's mark.
+            const Mark given = project->applied ? p.criteriaMark : Mark::Keep;
+            failedRecord = given == Mark::Failed || (given == Mark::Keep && same(project->oldMark, failed));
+            const Mark mark = member || (project->applied && sharesNumber) ? Mark::Failed : given;
+            const QByteArray& text = mark == Mark::Failed ? failed : passed;
+            if (mark != Mark::Keep && !same(text, project->oldMark))
+                writes.marks.insert(project->row, text);
         }
         QByteArray remark;
-        if (criteriaMark == failed) {
+        if (failedRecord) {
             // Without an age only the qualifications can have failed the record.
-            const int limit = p.category == categoryD ? limits.d : limits.abce;
-            remark = p.category == categoryG ? vocational : p.age && limit < *p.age ? overAge : qualifications;
+            const int limit = p.group == Group::D ? limits.d : limits.abce;
+            remark = p.group == Group::G ? vocational : p.hasAge && limit < p.age ? overAge : qualifications;
         }
         if (member)
             remark += memberText;
         if (sharesNumber)
             remark += earlierProject;
-        if (remark != p.oldRemark)
+        if (p.oldRemark.isNull() || remark != p.oldRemark)
             writes.remarks.insert(p.row, remark);
     };
     for (const Person& p : m_persons) {
         const bool member = isMember(p);
-        const bool sharesNumber = p.number && shared.contains(*p.number);
-        const QList<Project>& projects = projectsOf(p);
-        if (projects.isEmpty())
+        const bool sharesNumber = !p.number.isNull() && shared.contains(p.number);
+        const qint32 first = firstProjectOf(p);
+        if (first == kNone)
             apply(p, nullptr, member, sharesNumber);
-        for (const Project& project : projects)
-            apply(p, &project, member, sharesNumber);
+        for (qint32 i = first; i != kNone; i = m_projects[size_t(i)].next)
+            apply(p, &m_projects[size_t(i)], member, sharesNumber);
     }
     return writes;
 }

@@ -6,14 +6,22 @@
 // table (the persons come with the mark their criteria give, computed by
 // SQL), then turned into the marks and remarks that change. Numbers and keys
 // compare as the columns do: letters without regard to case (ASCII only).
+//
+// Ten thousand persons are read in a few milliseconds only if reading them
+// allocates next to nothing: every text read is kept in one arena and seen
+// through views, and rows of one key are chained by index.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace db {
 class Connection;
@@ -47,31 +55,63 @@ public:
     Writes writes(const AgeLimits& limits) const;
 
 private:
-    using Text = std::optional<QByteArray>;
+    // A text read from the database; a null view is SQL's NULL.
+    using Text = QByteArrayView;
+
+    // Keeps texts at stable addresses for the life of the pass.
+    class Arena {
+    public:
+        Text keep(const char* bytes, qsizetype size, bool fold);
+
+    private:
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        qsizetype m_used = 0;
+        qsizetype m_capacity = 0;
+    };
+
+    enum class Mark : quint8 { Keep, Passed, Failed };
+    enum class Group : quint8 { Other, D, G };
+    static constexpr qint32 kNone = -1;
+
     struct Project {
         qint64 row = 0;
+        Text oldMark;
+        qint32 next = kNone; // the next project row of the same key
         bool applied = false;
         bool concluded = false;
-        Text oldMark;
     };
     struct Person {
         qint64 row = 0;
         Text key;    // folded
         Text number; // folded
         Text oldRemark;
-        Text criteriaMark;
-        QByteArray category; // folded; empty when missing
-        std::optional<qint64> age;
+        qint64 age = 0;
+        bool hasAge = false;
+        Mark criteriaMark = Mark::Keep;
+        Group group = Group::Other;
     };
-    // The person's project rows; none when it has no key or no project.
-    const QList<Project>& projectsOf(const Person& person) const;
-    bool isMember(const Person& person) const;
-    QSet<QByteArray> sharedNumbers() const;
+    struct Chain {
+        qint32 first = kNone;
+        qint32 last = kNone;
+    };
+    struct Member {
+        Text owner; // folded
+        qint32 next = kNone;
+    };
 
-    QHash<QByteArray, QList<Project>> m_projectsByKey; // folded key
+    Text keep(sqlite3_stmt* stmt, int column, bool fold);
+    // The first of the person's project rows; kNone when it has no key or no project.
+    qint32 firstProjectOf(const Person& person) const;
+    bool isMember(const Person& person) const;
+    QSet<Text> sharedNumbers() const;
+
+    Arena m_arena;
+    std::vector<Project> m_projects;
+    QHash<Text, Chain> m_projectsByKey; // folded key
     std::vector<Person> m_persons;
-    QHash<QByteArray, QList<QByteArray>> m_ownersByNumber; // folded number -> folded owner keys
-    QSet<QByteArray> m_unfinishedOwners;
+    std::vector<Member> m_members;
+    QHash<Text, Chain> m_membersByNumber; // folded number -> owners, chained in m_members
+    QSet<Text> m_unfinishedOwners;
 };
 
 }  // namespace corv::review
