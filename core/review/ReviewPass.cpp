@@ -230,6 +230,8 @@ ReviewPass::Writes ReviewPass::writes(const AgeLimits& limits) const
     const QSet<Text> shared = sharedNumbers();
 
     Writes writes;
+    writes.marks.reserve(qsizetype(m_projects.size()));
+    writes.remarks.reserve(qsizetype(m_persons.size()));
     // One application record: the person with one project row, or with none.
     const auto apply = [&](const Person& p, const Project* project, bool member, bool sharesNumber) {
         bool failedRecord = false;
