@@ -371,8 +371,8 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
     }
     QStringList nameList;
     nameList.reserve(rows.count());
-    for (const QStringList& cells : std::as_const(rows.cells))
-        nameList.append(cells.at(1));
+    for (int row = 0; row < rows.count(); ++row)
+        nameList.append(rows.cell(row, 1));
     m_model->setRows(RecordListSource::columns(m_kind), std::move(rows));
     const int count = m_model->rowCount();
     if (gMainForm) {

@@ -5,8 +5,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace corv {
 
@@ -57,37 +61,47 @@ const QList<SourceColumn>& sourceColumns(ListKind kind)
 
 const QString kBlankCell = QStringLiteral(" ");
 
-// A list cell from a column of the current row: kind 0 the trimmed text (one
-// blank when empty), kind 2 the date part "yyyy-MM-dd" (empty when none).
-// The blanks are trimmed on the stored bytes, so each cell is made once.
-QString cellText(sqlite3_stmt* stmt, int column, int kind)
+// The stored text of a plain list cell as the list shows it: blanks around
+// it removed, and for kind 2 (a date) the date part "yyyy-MM-dd" alone.
+QByteArrayView trimmedValue(const char* bytes, int size, int kind)
 {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    int size = bytes ? sqlite3_column_bytes(stmt, column) : 0;
+    if (!bytes)
+        return {};
     while (size > 0 && *bytes == ' ') {
         ++bytes;
         --size;
     }
     while (size > 0 && bytes[size - 1] == ' ')
         --size;
-    if (kind == 2) {
-        // Dates are stored as ISO text, with a time after the date at most.
-        if (size > 10 && bytes[10] == ' ')
-            size = 10;
-        return size > 0 ? QString::fromUtf8(bytes, size) : QString();
-    }
-    return size > 0 ? QString::fromUtf8(bytes, size) : kBlankCell;
+    // Dates are stored as ISO text, with a time after the date at most.
+    if (kind == 2 && size > 10 && bytes[10] == ' ')
+        size = 10;
+    return QByteArrayView(bytes, size);
 }
 
-// Codes compare as the code tables' columns do: letter case ignored for
-// ASCII letters, nothing else changed.
+// A plain cell's display text from its trimmed value: one blank when empty
+// (kind 0), nothing for a date.
+QString plainText(QByteArrayView value, int kind)
+{
+    if (value.isEmpty())
+        return kind == 2 ? QString() : kBlankCell;
+    return QString::fromUtf8(value);
+}
+
+// Codes and keys compare as the columns do: letter case ignored for ASCII
+// letters, nothing else changed.
+void foldCase(char* bytes, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        if (bytes[i] >= 'A' && bytes[i] <= 'Z')
+            bytes[i] = char(bytes[i] - 'A' + 'a');
+    }
+}
+
 QByteArray codeKey(const char* bytes, int size)
 {
     QByteArray key(bytes, size);
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
+    foldCase(key.data(), key.size());
     return key;
 }
 
@@ -106,18 +120,16 @@ QHash<QByteArray, QString> readCaptions(db::Connection& conn, const char* table)
         const QByteArray key = codeKey(code, sqlite3_column_bytes(stmt, 0));
         if (captions.contains(key))
             continue;
-        const QString caption = cellText(stmt, 1, 0);
-        captions.insert(key, caption == kBlankCell ? kBlankCell : caption);
+        const auto* caption = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        captions.insert(key, plainText(trimmedValue(caption, sqlite3_column_bytes(stmt, 1), 0), 0));
     }
     return captions;
 }
 
-QString captionOf(const QHash<QByteArray, QString>& captions, sqlite3_stmt* stmt, int column)
+QString captionOf(const QHash<QByteArray, QString>& captions, const char* code, int size)
 {
-    const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     if (!code)
         return kBlankCell;
-    const int size = sqlite3_column_bytes(stmt, column);
     bool plain = true;
     for (int i = 0; i < size && plain; ++i)
         plain = !(code[i] >= 'A' && code[i] <= 'Z');
@@ -126,7 +138,109 @@ QString captionOf(const QHash<QByteArray, QString>& captions, sqlite3_stmt* stmt
     return found == captions.constEnd() ? kBlankCell : *found;
 }
 
+
+const char* const kFundingState = "P01.P0123";
+
+// The funding state code of every project row, by key as the key columns
+// compare (letter case ignored). A record has one project row as a rule;
+// where it has several, each gives a list row, in the order of the project
+// rows, as the outer join gave them. Read with one pass over P01: looking
+// each listed record up in P01's index cost more than the rest of the fill.
+class FundingStates {
+public:
+    explicit FundingStates(db::Connection& conn)
+    {
+        // Keys and codes go into one block and are seen through views of
+        // it, so that no project row costs an allocation of its own.
+        struct Row {
+            qsizetype key;
+            int keySize;
+        };
+        std::vector<Row> rows;
+        db::detail::Statement statement(conn, QStringLiteral("SELECT A00, P0123 FROM P01 ORDER BY rowid"));
+        sqlite3_stmt* stmt = statement.get();
+        while (statement.step()) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            if (!key)
+                continue; // matches no record
+            const int keySize = sqlite3_column_bytes(stmt, 0);
+            rows.push_back({m_bytes.size(), keySize});
+            m_bytes.append(key, keySize);
+            const auto* state = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            const int stateSize = state ? sqlite3_column_bytes(stmt, 1) : -1;
+            m_states.append({qint32(m_bytes.size()), qint32(stateSize)});
+            if (state)
+                m_bytes.append(state, stateSize);
+        }
+        m_next.fill(-1, qsizetype(rows.size()));
+        m_chains.reserve(qsizetype(rows.size()));
+        for (int index = 0; index < int(rows.size()); ++index) {
+            foldCase(m_bytes.data() + rows[index].key, rows[index].keySize);
+            Chain& chain = m_chains[QByteArrayView(m_bytes.constData() + rows[index].key, rows[index].keySize)];
+            if (chain.last >= 0)
+                m_next[chain.last] = index;
+            else
+                chain.first = index;
+            chain.last = index;
+        }
+    }
+
+    // The first project row of the key; -1 when it has none.
+    int first(const char* key, int size) const
+    {
+        if (!key)
+            return -1;
+        QVarLengthArray<char, 64> folded(key, key + size);
+        foldCase(folded.data(), folded.size());
+        return m_chains.value(QByteArrayView(folded.constData(), folded.size())).first;
+    }
+    int next(int index) const { return m_next.at(index); }
+    // The state code of a project row; a null view for NULL.
+    QByteArrayView state(int index) const
+    {
+        const auto [offset, size] = m_states.at(index);
+        return size < 0 ? QByteArrayView() : QByteArrayView(m_bytes.constData() + offset, size);
+    }
+
+private:
+    struct Chain {
+        int first = -1;
+        int last = -1;
+    };
+    QByteArray m_bytes;
+    QHash<QByteArrayView, Chain> m_chains;
+    QVector<std::pair<qint32, qint32>> m_states;
+    QVector<int> m_next;
+};
+
 } // namespace
+
+QByteArrayView RecordListRows::bytes(int row, int column) const
+{
+    const Span span = m_spans.at(qsizetype(row) * (m_forms.size() - 1) + column - 1);
+    return span.size < 0 ? QByteArrayView() : QByteArrayView(m_bytes.constData() + span.offset, span.size);
+}
+
+QString RecordListRows::cell(int row, int column) const
+{
+    if (row < 0 || row >= count() || column < 0 || column >= m_forms.size())
+        return QString();
+    if (column == 0)
+        return QString::number(row + 1);
+    const Form& form = m_forms.at(column);
+    const QByteArrayView value = bytes(row, column);
+    if (form.coded)
+        return captionOf(form.captions, value.data(), int(value.size()));
+    return plainText(value, form.kind);
+}
+
+QStringList RecordListRows::cells(int row) const
+{
+    QStringList texts;
+    for (int column = 0; column < m_forms.size(); ++column)
+        texts.append(cell(row, column));
+    return texts;
+}
 
 RecordListFilter RecordListFilter::fromBoxes(const QString& stateCode, const QString& yearText)
 {
@@ -212,15 +326,18 @@ qint16 RecordListSource::categoryOfCaption(const QString& caption)
     return index >= 0 ? qint16(kFirstCategory + index) : qint16(kCollectiveCategory);
 }
 
-QString RecordListSource::selectSql(ListKind kind, const RecordListFilter& filter, QVariantList* params)
+QString RecordListSource::selectSql(ListKind kind, const RecordListFilter& filter, QVariantList* params, bool joinFunding)
 {
     const bool units = kind == ListKind::Units;
     const QString table = units ? QStringLiteral("B01") : QStringLiteral("A01");
     QStringList select;
-    for (const SourceColumn& column : sourceColumns(kind))
-        select << QString::fromLatin1(column.expression);
-    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
-                  + QStringLiteral(" LEFT JOIN P01 ON P01.A00 = ") + table + QStringLiteral(".A00");
+    for (const SourceColumn& column : sourceColumns(kind)) {
+        const bool funding = qstrcmp(column.expression, kFundingState) == 0;
+        select << (funding && !joinFunding ? QStringLiteral("NULL") : QString::fromLatin1(column.expression));
+    }
+    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
+    if (joinFunding)
+        sql += QStringLiteral(" LEFT JOIN P01 ON P01.A00 = ") + table + QStringLiteral(".A00");
     QStringList conditions;
     if (filter.byName) {
         conditions << table + (units ? QStringLiteral(".B0101 LIKE ?") : QStringLiteral(".A0101 LIKE ?"));
@@ -243,35 +360,60 @@ QString RecordListSource::selectSql(ListKind kind, const RecordListFilter& filte
 
 RecordListRows RecordListSource::read(ListKind kind, const RecordListFilter& filter) const
 {
+    // Only the state filter needs the project rows in the statement; the
+    // other fills look the states up in memory.
+    const bool joinFunding = filter.byState;
     QVariantList params;
-    const QString sql = selectSql(kind, filter, &params);
+    const QString sql = selectSql(kind, filter, &params, joinFunding);
     const QList<RecordListColumn>& table = columns(kind);
     const QList<SourceColumn>& sources = sourceColumns(kind);
-    QVector<QHash<QByteArray, QString>> captions(sources.size());
-    for (qsizetype column = 0; column < sources.size(); ++column) {
-        if (sources.at(column).codeTable)
-            captions[column] = readCaptions(m_conn, sources.at(column).codeTable);
+    const int columnCount = int(table.size());
+    RecordListRows rows;
+    rows.m_forms.resize(columnCount);
+    int fundingColumn = -1;
+    for (int column = 0; column < columnCount; ++column) {
+        RecordListRows::Form& form = rows.m_forms[column];
+        form.kind = table.at(column).kind;
+        if (sources.at(column).codeTable) {
+            form.coded = true;
+            form.captions = readCaptions(m_conn, sources.at(column).codeTable);
+        }
+        if (qstrcmp(sources.at(column).expression, kFundingState) == 0)
+            fundingColumn = column;
     }
+    std::optional<FundingStates> funding;
+    if (!joinFunding)
+        funding.emplace(m_conn);
     db::detail::Statement statement(m_conn.handle(), sql);
     statement.bind(params);
     sqlite3_stmt* stmt = statement.get();
-    const int columnCount = int(table.size());
-    RecordListRows rows;
+    QVarLengthArray<QByteArrayView, 16> values(columnCount);
     while (statement.step()) {
-        const int number = rows.count() + 1;
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        rows.keys.append(key ? QString::fromUtf8(key, sqlite3_column_bytes(stmt, 0)) : QString());
-        QStringList cells;
-        cells.reserve(columnCount);
-        cells.append(QString::number(number));
+        const int keySize = key ? sqlite3_column_bytes(stmt, 0) : 0;
+        const QString keyText = key ? QString::fromUtf8(key, keySize) : QString();
         for (int column = 1; column < columnCount; ++column) {
-            if (sources.at(column).codeTable)
-                cells.append(captionOf(captions.at(column), stmt, column));
-            else
-                cells.append(cellText(stmt, column, table.at(column).kind));
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            const int size = bytes ? sqlite3_column_bytes(stmt, column) : 0;
+            const RecordListRows::Form& form = rows.m_forms.at(column);
+            // Codes are looked up as stored; texts are kept as shown.
+            values[column] = form.coded ? (bytes ? QByteArrayView(bytes, size) : QByteArrayView())
+                                        : trimmedValue(bytes, size, form.kind);
         }
-        rows.categories.append(categoryOfCaption(cells.at(2)));
-        rows.cells.append(std::move(cells));
+        // A record without a project row is listed once, its state blank.
+        int project = funding ? funding->first(key, keySize) : -1;
+        do {
+            if (funding)
+                values[fundingColumn] = project >= 0 ? funding->state(project) : QByteArrayView();
+            rows.keys.append(keyText);
+            for (int column = 1; column < columnCount; ++column) {
+                const QByteArrayView value = values.at(column);
+                rows.m_spans.append({qint32(rows.m_bytes.size()), value.isNull() ? -1 : qint32(value.size())});
+                rows.m_bytes.append(value);
+            }
+            rows.categories.append(categoryOfCaption(rows.cell(rows.count() - 1, 2)));
+            project = project >= 0 ? funding->next(project) : -1;
+        } while (project >= 0);
     }
     return rows;
 }
@@ -280,10 +422,16 @@ QStringList RecordListSource::yearsOf(ListKind kind, const RecordListRows& rows)
 {
     // The year is the fourth column of a person and the third of a unit.
     const int column = kind == ListKind::Units ? 2 : 3;
+    // Each stored year is made a text once, however many rows have it.
+    QSet<QByteArrayView> seenValues;
     QSet<QString> seen;
     QStringList years;
-    for (const QStringList& cells : rows.cells) {
-        const QString year = cells.at(column).trimmed();
+    for (int row = 0; row < rows.count(); ++row) {
+        const QByteArrayView value = rows.bytes(row, column);
+        if (value.isEmpty() || seenValues.contains(value))
+            continue;
+        seenValues.insert(value);
+        const QString year = QString::fromUtf8(value).trimmed();
         if (!year.isEmpty() && !seen.contains(year)) {
             seen.insert(year);
             years.append(year);

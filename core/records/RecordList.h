@@ -7,6 +7,9 @@
 #include "core/Domain.h"
 #include "core/RecordsetModel.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,13 +43,42 @@ struct RecordListFilter {
 };
 
 // The rows of one fill: per row its key, its category number (from the third
-// column's caption) and the display texts of every column (the first being
-// the running number).
-struct RecordListRows {
+// column's caption) and every column's value as read. A cell's display text
+// is made when it is asked for: a fill of many rows makes no text for the
+// cells nobody looks at.
+class RecordListRows {
+public:
     QStringList keys;
     QVector<qint16> categories;
-    QVector<QStringList> cells;
     int count() const { return int(keys.size()); }
+
+    // The display text of a cell: the running number in the first column,
+    // then the trimmed text (one blank when empty), the date part
+    // "yyyy-MM-dd" (empty when none), or the caption of the code (one blank
+    // when its table lacks it).
+    QString cell(int row, int column) const;
+    // Every cell of a row.
+    QStringList cells(int row) const;
+
+private:
+    friend class RecordListSource;
+    // Where a value lies in m_bytes; size -1 for NULL.
+    struct Span {
+        qint32 offset;
+        qint32 size;
+    };
+    // What a column's values are: kind as in RecordListColumn, and for a
+    // code column the captions of its codes (by code, letter case folded).
+    struct Form {
+        int kind = 0;
+        bool coded = false;
+        QHash<QByteArray, QString> captions;
+    };
+    QByteArrayView bytes(int row, int column) const;
+
+    QVector<Form> m_forms;  // per column, the first (running number) included
+    QByteArray m_bytes;     // the values as read: texts trimmed, codes as stored
+    QVector<Span> m_spans;  // per row and column after the first
 };
 
 class RecordListSource {
@@ -64,7 +96,9 @@ public:
     static qint16 categoryOfCaption(const QString& caption);
 
     // The statement of a fill and its parameters (the code columns as stored).
-    static QString selectSql(ListKind kind, const RecordListFilter& filter, QVariantList* params);
+    // Without the project rows joined, the funding state's column is NULL.
+    static QString selectSql(ListKind kind, const RecordListFilter& filter, QVariantList* params,
+                             bool joinFunding = true);
     // Reads the rows of a fill. Throws db::DbError.
     RecordListRows read(ListKind kind, const RecordListFilter& filter) const;
 

@@ -30,9 +30,7 @@ int RecordListModel::columnCount(const QModelIndex& parent) const
 
 QString RecordListModel::text(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.count())
-        return QString();
-    return m_rows.cells.at(row).value(column);
+    return m_rows.cell(row, column);
 }
 
 QVariant RecordListModel::data(const QModelIndex& index, int role) const
@@ -41,7 +39,7 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_rows.cells.at(index.row()).value(index.column());
+        return m_rows.cell(index.row(), index.column());
     case Qt::CheckStateRole:
         if (index.column() == 0)
             return isTicked(index.row()) ? Qt::Checked : Qt::Unchecked;

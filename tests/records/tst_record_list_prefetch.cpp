@@ -58,7 +58,8 @@ private slots:
             const RecordListRows own = RecordListSource(*db.conn).read(kind, {});
             QCOMPARE(rows->keys, own.keys);
             QCOMPARE(rows->categories, own.categories);
-            QCOMPARE(rows->cells, own.cells);
+            for (int row = 0; row < own.count(); ++row)
+                QCOMPARE(rows->cells(row), own.cells(row));
             QVERIFY(!prefetch.take(*db.conn, kind));
         }
         // Blanks around a text go, a date keeps its date part, empty cells
@@ -67,10 +68,10 @@ private slots:
         const std::optional<RecordListRows> rows = prefetch.take(*db.conn, ListKind::Persons);
         QVERIFY(rows);
         QCOMPARE(rows->keys, QStringList({kP2, kP1}));
-        QCOMPARE(rows->cells.at(1).at(6), QStringLiteral("1970-05-06"));
-        QCOMPARE(rows->cells.at(1).at(9), QStringLiteral("处长"));
-        QCOMPARE(rows->cells.at(0).at(6), QString());
-        QCOMPARE(rows->cells.at(0).at(9), QStringLiteral(" "));
+        QCOMPARE(rows->cell(1, 6), QStringLiteral("1970-05-06"));
+        QCOMPARE(rows->cell(1, 9), QStringLiteral("处长"));
+        QCOMPARE(rows->cell(0, 6), QString());
+        QCOMPARE(rows->cell(0, 9), QStringLiteral(" "));
     }
 
     // Rows read before a change would show a stale list: the taker reads again.

@@ -7,6 +7,7 @@
 #include "core/records/RecordList.h"
 #include "core/records/RecordListModel.h"
 #include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,8 +66,8 @@ void addRecords(db::Connection& conn)
 QStringList names(const RecordListRows& rows)
 {
     QStringList list;
-    for (const QStringList& cells : rows.cells)
-        list.append(cells.at(1));
+    for (int row = 0; row < rows.count(); ++row)
+        list.append(rows.cell(row, 1));
     return list;
 }
 
@@ -83,7 +84,7 @@ private slots:
         const RecordListRows rows = RecordListSource(db.conn).read(ListKind::Persons, {});
         QCOMPARE(names(rows), (QStringList{"李五", "张三", "张四", "O'Neil"}));
         QCOMPARE(rows.keys.at(1), kP1);
-        const QStringList& p1 = rows.cells.at(1);
+        const QStringList p1 = rows.cells(1);
         QCOMPARE(p1.size(), 14);
         QCOMPARE(p1.at(0), QStringLiteral("2")); // running number
         QCOMPARE(p1.at(2), QStringLiteral("C类"));
@@ -95,7 +96,7 @@ private slots:
         QCOMPARE(rows.categories.at(1), qint16(3));
         // An unknown code and a missing project row still list the record,
         // with an empty cell (one blank) and the collective category.
-        const QStringList& p2 = rows.cells.at(2);
+        const QStringList p2 = rows.cells(2);
         QCOMPARE(p2.at(2), QStringLiteral(" "));
         QCOMPARE(p2.at(4), QStringLiteral(" "));
         QCOMPARE(p2.at(6), QString());
@@ -109,12 +110,50 @@ private slots:
         addRecords(db.conn);
         const RecordListRows rows = RecordListSource(db.conn).read(ListKind::Units, {});
         QCOMPARE(names(rows), (QStringList{"乙单位", "甲单位"}));
-        QCOMPARE(rows.cells.at(1).at(2), QStringLiteral("2024"));
-        QCOMPARE(rows.cells.at(1).at(3), QStringLiteral("资助"));
-        QCOMPARE(rows.cells.at(0).at(3), QStringLiteral(" "));
+        QCOMPARE(rows.cell(1, 2), QStringLiteral("2024"));
+        QCOMPARE(rows.cell(1, 3), QStringLiteral("资助"));
+        QCOMPARE(rows.cell(0, 3), QStringLiteral(" "));
         // The third column of a unit is its year: handed over as category F.
         QCOMPARE(rows.categories.at(0), qint16(6));
         QCOMPARE(RecordListSource::columns(ListKind::Units).at(8).caption, QStringLiteral("主管人才工作领导姓名"));
+    }
+
+    // The states are matched to the records in memory: the result must be
+    // the outer join's, also where the project rows are irregular (a key in
+    // other letter case, two rows for one record, a row without a state or
+    // without a key).
+    void fundingStatesAsTheOuterJoin()
+    {
+        Database db;
+        addRecords(db.conn);
+        db.conn.Execute(QStringLiteral("INSERT INTO P01 (A00, P0123) VALUES (?, '03'), (?, '01'), (NULL, '02'), (?, NULL)"),
+                        {kP1, kP2.toUpper(), kU2});
+        for (ListKind kind : {ListKind::Persons, ListKind::Units}) {
+            const RecordListRows rows = RecordListSource(db.conn).read(kind, {});
+            const int stateColumn = kind == ListKind::Units ? 3 : 4;
+            QVariantList params;
+            db::Recordset joined;
+            joined.Open(RecordListSource::selectSql(kind, {}, &params), db.conn);
+            QStringList expectedKeys, expectedStates;
+            for (; !joined.Eof(); joined.MoveNext()) {
+                expectedKeys << joined.Fields(0).Value().toString();
+                const QVariant state = joined.Fields(stateColumn).Value();
+                expectedStates << (state.isNull() ? QString() : state.toString());
+            }
+            QStringList states;
+            for (int row = 0; row < rows.count(); ++row)
+                states << rows.cell(row, stateColumn);
+            QCOMPARE(rows.keys, expectedKeys);
+            const QHash<QString, QString> captions = {{"01", "申报"}, {"02", "资助"}, {"03", "结题"}, {"", " "}};
+            QStringList expectedCaptions;
+            for (const QString& code : expectedStates)
+                expectedCaptions << captions.value(code);
+            QCOMPARE(states, expectedCaptions);
+            for (int i = 0; i < rows.count(); ++i)
+                QCOMPARE(rows.cell(i, 0), QString::number(i + 1));
+        }
+        const RecordListRows persons = RecordListSource(db.conn).read(ListKind::Persons, {});
+        QCOMPARE(names(persons), (QStringList{"李五", "张三", "张三", "张四", "O'Neil"}));
     }
 
     void filters_data()
@@ -145,7 +184,7 @@ private slots:
         QCOMPARE(names(rows), expected);
         // Running numbers follow the filtered rows.
         for (int i = 0; i < rows.count(); ++i)
-            QCOMPARE(rows.cells.at(i).at(0), QString::number(i + 1));
+            QCOMPARE(rows.cell(i, 0), QString::number(i + 1));
     }
 
     void nameSearch_data()
