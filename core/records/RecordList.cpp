@@ -7,8 +7,10 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <cstring>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -92,9 +94,11 @@ QString plainText(QByteArrayView value, int kind)
 // letters, nothing else changed.
 void foldCase(char* bytes, qsizetype size)
 {
+    // Without a branch, so that the compiler can fold many bytes at once:
+    // every listed key passes here.
     for (qsizetype i = 0; i < size; ++i) {
-        if (bytes[i] >= 'A' && bytes[i] <= 'Z')
-            bytes[i] = char(bytes[i] - 'A' + 'a');
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        bytes[i] = static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 'a' - 'A' : 0));
     }
 }
 
@@ -164,7 +168,7 @@ public:
             if (!key)
                 continue; // matches no record
             const int keySize = sqlite3_column_bytes(stmt, 0);
-            rows.push_back({m_bytes.size(), keySize});
+            rows.push_back({qsizetype(m_bytes.size()), keySize});
             m_bytes.append(key, keySize);
             const auto* state = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
             const int stateSize = state ? sqlite3_column_bytes(stmt, 1) : -1;
@@ -176,7 +180,7 @@ public:
         m_chains.reserve(qsizetype(rows.size()));
         for (int index = 0; index < int(rows.size()); ++index) {
             foldCase(m_bytes.data() + rows[index].key, rows[index].keySize);
-            Chain& chain = m_chains[QByteArrayView(m_bytes.constData() + rows[index].key, rows[index].keySize)];
+            Chain& chain = m_chains[QByteArrayView(m_bytes.data() + rows[index].key, rows[index].keySize)];
             if (chain.last >= 0)
                 m_next[chain.last] = index;
             else
@@ -190,16 +194,17 @@ public:
     {
         if (!key)
             return -1;
-        QVarLengthArray<char, 64> folded(key, key + size);
-        foldCase(folded.data(), folded.size());
-        return m_chains.value(QByteArrayView(folded.constData(), folded.size())).first;
+        QVarLengthArray<char, 64> folded(size);
+        std::memcpy(folded.data(), key, size_t(size));
+        foldCase(folded.data(), size);
+        return m_chains.value(QByteArrayView(folded.constData(), size)).first;
     }
     int next(int index) const { return m_next.at(index); }
     // The state code of a project row; a null view for NULL.
     QByteArrayView state(int index) const
     {
         const auto [offset, size] = m_states.at(index);
-        return size < 0 ? QByteArrayView() : QByteArrayView(m_bytes.constData() + offset, size);
+        return size < 0 ? QByteArrayView() : QByteArrayView(m_bytes.data() + offset, size);
     }
 
 private:
@@ -207,7 +212,7 @@ private:
         int first = -1;
         int last = -1;
     };
-    QByteArray m_bytes;
+    std::string m_bytes;
     QHash<QByteArrayView, Chain> m_chains;
     QVector<std::pair<qint32, qint32>> m_states;
     QVector<int> m_next;
@@ -218,7 +223,7 @@ private:
 QByteArrayView RecordListRows::bytes(int row, int column) const
 {
     const Span span = m_spans.at(qsizetype(row) * (m_forms.size() - 1) + column - 1);
-    return span.size < 0 ? QByteArrayView() : QByteArrayView(m_bytes.constData() + span.offset, span.size);
+    return span.size < 0 ? QByteArrayView() : QByteArrayView(m_bytes.data() + span.offset, span.size);
 }
 
 QString RecordListRows::cell(int row, int column) const
@@ -358,64 +363,127 @@ QString RecordListSource::selectSql(ListKind kind, const RecordListFilter& filte
     return sql;
 }
 
+namespace {
+
+// The funding state's column of a kind.
+int fundingColumnOf(ListKind kind)
+{
+    const QList<SourceColumn>& sources = sourceColumns(kind);
+    for (int column = 0; column < int(sources.size()); ++column) {
+        if (qstrcmp(sources.at(column).expression, kFundingState) == 0)
+            return column;
+    }
+    return -1;
+}
+
+} // namespace
+
+// A fill in two steps: the statement's rows first, each once and its state
+// left NULL when the project rows are not joined; then the states, which
+// may repeat a record that has several project rows (kept out of the
+// stepping loop, which they slowed by more than this second pass costs).
+struct RecordListSource::Fill {
+    RecordListRows rows;
+    int fundingColumn = -1;
+    std::string keyBytes; // each row's key as stored
+    QVector<RecordListRows::Span> keySpans;
+
+    Fill(db::Connection& conn, ListKind kind, const RecordListFilter& filter, bool joinFunding)
+    {
+        QVariantList params;
+        const QString sql = selectSql(kind, filter, &params, joinFunding);
+        const QList<RecordListColumn>& table = columns(kind);
+        const QList<SourceColumn>& sources = sourceColumns(kind);
+        const int columnCount = int(table.size());
+        fundingColumn = fundingColumnOf(kind);
+        rows.m_forms.resize(columnCount);
+        for (int column = 0; column < columnCount; ++column) {
+            RecordListRows::Form& form = rows.m_forms[column];
+            form.kind = table.at(column).kind;
+            if (sources.at(column).codeTable) {
+                form.coded = true;
+                form.captions = readCaptions(conn, sources.at(column).codeTable);
+            }
+        }
+        db::detail::Statement statement(conn.handle(), sql);
+        statement.bind(params);
+        sqlite3_stmt* stmt = statement.get();
+        while (statement.step()) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const int keySize = key ? sqlite3_column_bytes(stmt, 0) : -1;
+            rows.keys.append(key ? QString::fromUtf8(key, keySize) : QString());
+            keySpans.append({qint32(keyBytes.size()), qint32(keySize)});
+            if (key)
+                keyBytes.append(key, keySize);
+            for (int column = 1; column < columnCount; ++column) {
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+                const int size = bytes ? sqlite3_column_bytes(stmt, column) : 0;
+                const RecordListRows::Form& form = rows.m_forms.at(column);
+                // Codes are looked up as stored; texts are kept as shown.
+                const QByteArrayView value = form.coded ? (bytes ? QByteArrayView(bytes, size) : QByteArrayView())
+                                                        : trimmedValue(bytes, size, form.kind);
+                rows.m_spans.append({qint32(rows.m_bytes.size()), value.isNull() ? -1 : qint32(value.size())});
+                if (!value.isEmpty())
+                    rows.m_bytes.append(value.data(), size_t(value.size()));
+            }
+            rows.categories.append(categoryOfCaption(rows.cell(rows.count() - 1, 2)));
+        }
+    }
+
+    // The states of the project rows, matched by key. A record without a
+    // project row keeps its blank state.
+    RecordListRows withStates(const FundingStates& funding) &&
+    {
+        const int count = rows.count();
+        QVector<int> firsts(count);
+        bool repeats = false;
+        for (int row = 0; row < count; ++row) {
+            const RecordListRows::Span key = keySpans.at(row);
+            firsts[row] = key.size < 0 ? -1 : funding.first(keyBytes.data() + key.offset, key.size);
+            repeats = repeats || (firsts[row] >= 0 && funding.next(firsts[row]) >= 0);
+        }
+        const qsizetype width = rows.m_forms.size() - 1;
+        auto setState = [&funding](RecordListRows& target, qsizetype span, int project) {
+            const QByteArrayView state = funding.state(project);
+            target.m_spans[span] = {qint32(target.m_bytes.size()), state.isNull() ? -1 : qint32(state.size())};
+            if (!state.isEmpty())
+                target.m_bytes.append(state.data(), size_t(state.size()));
+        };
+        if (!repeats) {
+            for (int row = 0; row < count; ++row) {
+                if (firsts[row] >= 0)
+                    setState(rows, row * width + fundingColumn - 1, firsts[row]);
+            }
+            return std::move(rows);
+        }
+        // Rare: a record with several project rows is listed once for each.
+        RecordListRows repeated;
+        repeated.m_forms = rows.m_forms;
+        repeated.m_bytes = rows.m_bytes;
+        for (int row = 0; row < count; ++row) {
+            int project = firsts[row];
+            do {
+                repeated.keys.append(rows.keys.at(row));
+                repeated.categories.append(rows.categories.at(row));
+                const qsizetype start = repeated.m_spans.size();
+                repeated.m_spans.append(rows.m_spans.mid(row * width, width));
+                if (project >= 0)
+                    setState(repeated, start + fundingColumn - 1, project);
+                project = project >= 0 ? funding.next(project) : -1;
+            } while (project >= 0);
+        }
+        return repeated;
+    }
+};
+
 RecordListRows RecordListSource::read(ListKind kind, const RecordListFilter& filter) const
 {
     // Only the state filter needs the project rows in the statement; the
     // other fills look the states up in memory.
-    const bool joinFunding = filter.byState;
-    QVariantList params;
-    const QString sql = selectSql(kind, filter, &params, joinFunding);
-    const QList<RecordListColumn>& table = columns(kind);
-    const QList<SourceColumn>& sources = sourceColumns(kind);
-    const int columnCount = int(table.size());
-    RecordListRows rows;
-    rows.m_forms.resize(columnCount);
-    int fundingColumn = -1;
-    for (int column = 0; column < columnCount; ++column) {
-        RecordListRows::Form& form = rows.m_forms[column];
-        form.kind = table.at(column).kind;
-        if (sources.at(column).codeTable) {
-            form.coded = true;
-            form.captions = readCaptions(m_conn, sources.at(column).codeTable);
-        }
-        if (qstrcmp(sources.at(column).expression, kFundingState) == 0)
-            fundingColumn = column;
-    }
-    std::optional<FundingStates> funding;
-    if (!joinFunding)
-        funding.emplace(m_conn);
-    db::detail::Statement statement(m_conn.handle(), sql);
-    statement.bind(params);
-    sqlite3_stmt* stmt = statement.get();
-    QVarLengthArray<QByteArrayView, 16> values(columnCount);
-    while (statement.step()) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        const int keySize = key ? sqlite3_column_bytes(stmt, 0) : 0;
-        const QString keyText = key ? QString::fromUtf8(key, keySize) : QString();
-        for (int column = 1; column < columnCount; ++column) {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            const int size = bytes ? sqlite3_column_bytes(stmt, column) : 0;
-            const RecordListRows::Form& form = rows.m_forms.at(column);
-            // Codes are looked up as stored; texts are kept as shown.
-            values[column] = form.coded ? (bytes ? QByteArrayView(bytes, size) : QByteArrayView())
-                                        : trimmedValue(bytes, size, form.kind);
-        }
-        // A record without a project row is listed once, its state blank.
-        int project = funding ? funding->first(key, keySize) : -1;
-        do {
-            if (funding)
-                values[fundingColumn] = project >= 0 ? funding->state(project) : QByteArrayView();
-            rows.keys.append(keyText);
-            for (int column = 1; column < columnCount; ++column) {
-                const QByteArrayView value = values.at(column);
-                rows.m_spans.append({qint32(rows.m_bytes.size()), value.isNull() ? -1 : qint32(value.size())});
-                rows.m_bytes.append(value);
-            }
-            rows.categories.append(categoryOfCaption(rows.cell(rows.count() - 1, 2)));
-            project = project >= 0 ? funding->next(project) : -1;
-        } while (project >= 0);
-    }
-    return rows;
+    if (filter.byState)
+        return std::move(Fill(m_conn, kind, filter, true).rows);
+    const FundingStates funding(m_conn);
+    return Fill(m_conn, kind, filter, false).withStates(funding);
 }
 
 QStringList RecordListSource::yearsOf(ListKind kind, const RecordListRows& rows)

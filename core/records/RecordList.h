@@ -16,6 +16,8 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <string>
+
 namespace db {
 class Connection;
 }
@@ -77,7 +79,7 @@ private:
     QByteArrayView bytes(int row, int column) const;
 
     QVector<Form> m_forms;  // per column, the first (running number) included
-    QByteArray m_bytes;     // the values as read: texts trimmed, codes as stored
+    std::string m_bytes;    // the values as read: texts trimmed, codes as stored
     QVector<Span> m_spans;  // per row and column after the first
 };
 
@@ -118,6 +120,7 @@ public:
     static int ensureDisplayOrderIndexes(db::Connection& connection);
 
 private:
+    struct Fill;
     db::Connection& m_conn;
 };
 
