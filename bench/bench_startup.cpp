@@ -50,10 +50,12 @@ public:
 
 int runChild(int argc, char** argv, const QString& folder)
 {
+    // In the program's order: the record list's read first, then the rest.
+    quenby::setProgramFolder(folder);
+    quenby::PrefetchRecordList();
     QApplication app(argc, argv);
     ui::ScopedScriptedUi scripted; // as under QUENBY_UI_SCRIPT: no dialog waits for a person
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + QStringLiteral("/settings"));
-    quenby::setProgramFolder(folder);
     PaintWatch watch;
     app.installEventFilter(&watch);
     if (!quenby::StartUp(kEdition))

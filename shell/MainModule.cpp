@@ -37,6 +37,15 @@ std::unique_ptr<corv::RecordListPrefetch>& listPrefetch()
 
 } // namespace
 
+void PrefetchRecordList()
+{
+    try {
+        listPrefetch() = std::make_unique<corv::RecordListPrefetch>(programFile(kDatabaseFile));
+    } catch (const std::exception&) {
+        listPrefetch().reset(); // the list reads them itself
+    }
+}
+
 std::optional<corv::RecordListRows> takePrefetchedRecordList(corv::ListKind kind)
 {
     std::unique_ptr<corv::RecordListPrefetch> prefetch = std::move(listPrefetch());
@@ -140,12 +149,10 @@ bool StartUp(short editionFlag)
     gEditionType = editionFlag;
     LoadZZStyle();
     // The record list's rows are read while the welcome and main windows are
-    // built; the list's first fill takes them.
-    try {
-        listPrefetch() = std::make_unique<corv::RecordListPrefetch>(gConn, corv::listKindOf(gZZType));
-    } catch (const std::exception&) {
-        listPrefetch().reset(); // the list reads them itself
-    }
+    // built (from the program's first step when it started them); the list's
+    // first fill takes them.
+    if (!listPrefetch())
+        PrefetchRecordList();
 
     auto* welcome = new frmWelCome;
     welcome->setUp();

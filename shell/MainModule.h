@@ -31,6 +31,11 @@ void LoadZZStyle();
 // on any failure, without a message.
 bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& zzYear);
 
+// Starts reading the record list's rows from the program folder's database
+// on a thread of its own. The program calls it first thing, before its
+// windows exist; StartUp does when nobody did.
+void PrefetchRecordList();
+
 // The rows of the record list's first unfiltered fill of the kind, read
 // ahead at start-up while the windows are built; nothing when none was read
 // ahead or the database changed since. Given once.

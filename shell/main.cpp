@@ -10,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // The record list's rows take longest to read: reading starts before
+    // anything else is set up.
+    quenby::PrefetchRecordList();
     QApplication app(argc, argv);
     constexpr short kEditionFlag = QUENBY_EDITION;
     static_assert(kEditionFlag == 1 || kEditionFlag == 2);

@@ -1,43 +1,57 @@
 #include "core/records/RecordListPrefetch.h"
 
+#include "core/records/ZZStyleStore.h"
+
 namespace corv {
 
-RecordListPrefetch::RecordListPrefetch(const std::shared_ptr<db::Connection>& connection, ListKind kind)
-    : m_connection(connection), m_kind(kind)
+RecordListPrefetch::RecordListPrefetch(const QString& path) : m_path(path)
 {
-    if (!connection || !connection->isOpen())
-        return;
-    m_stamp = connection->changeStamp();
-    // Connections serve one thread each: the worker opens and closes its own,
-    // read-only, on the same file.
-    m_rows = std::async(std::launch::async, [path = connection->path(), kind] {
-        db::Connection reader;
-        reader.Open(path, true, true);
-        return RecordListSource(reader).read(kind, {});
+    // Connections serve one thread each: the worker opens its own, read-only
+    // (a missing file is not made), and hands it over with the rows.
+    m_read = std::async(std::launch::async, [path] {
+        Read read;
+        read.reader = std::make_unique<db::Connection>();
+        read.reader->Open(path, true, true);
+        read.stamp = read.reader->changeStamp();
+        int category = kFirstCategory;
+        try {
+            category = CategoryOfZZType(ReadZZStyle(*read.reader).zzType);
+        } catch (const db::DbError&) {
+            // As at start: an unreadable choice means category A.
+        }
+        read.kind = listKindOf(category);
+        read.rows = RecordListSource(*read.reader).read(read.kind, {});
+        return read;
     });
 }
 
 RecordListPrefetch::~RecordListPrefetch()
 {
-    if (m_rows.valid())
-        m_rows.wait();
+    wait();
 }
 
-std::optional<RecordListRows> RecordListPrefetch::take(db::Connection& connection, ListKind kind)
+void RecordListPrefetch::wait() const
 {
-    if (!m_rows.valid())
+    if (m_read.valid())
+        m_read.wait();
+}
+
+std::optional<RecordListRows> RecordListPrefetch::take(const db::Connection& connection, ListKind kind)
+{
+    if (!m_read.valid())
         return std::nullopt;
-    std::future<RecordListRows> rows = std::move(m_rows);
-    const std::shared_ptr<db::Connection> started = m_connection.lock();
+    std::future<Read> pending = std::move(m_read);
     try {
-        // Waits for the read first, so that the stamps are compared after it
-        // is complete: equal stamps then mean nothing was committed between
-        // the start of the read and now.
-        RecordListRows read = rows.get();
-        if (started.get() != &connection || kind != m_kind || !connection.isOpen()
-            || connection.changeStamp() != m_stamp)
+        // The worker is done once get() returns; its connection is this
+        // thread's from then on.
+        Read read = pending.get();
+        // Equal data versions on the reader mean that no connection, the
+        // program's included, committed since the read began; uncommitted
+        // changes of the taker's own are not in the rows either.
+        if (kind != read.kind || !connection.isOpen() || connection.path() != m_path || connection.inTransaction()
+            || read.reader->changeStamp().dataVersion != read.stamp.dataVersion)
             return std::nullopt;
-        return read;
+        return std::move(read.rows);
     } catch (const std::exception&) {
         // The taker reads again on its own connection and reports what fails there.
         return std::nullopt;

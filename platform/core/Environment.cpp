@@ -1,6 +1,7 @@
 #include "core/Environment.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -8,6 +9,10 @@ namespace platform {
 
 QString programFolder()
 {
+    // Asked before the application object exists too (the first read at
+    // start): the folder of the running executable, as Qt finds it later.
+    if (!QCoreApplication::instance())
+        return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     return QCoreApplication::applicationDirPath();
 }
 

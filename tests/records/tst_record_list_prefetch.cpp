@@ -1,11 +1,14 @@
 // The record list's rows read ahead on a worker thread: the same rows as the
-// list's own read, given once, and refused whenever the database changed
-// after the read began, the kind differs or the connection is another one.
+// list's own read, of the kind the saved category names, given once, and
+// refused whenever something was committed after the read began, the kind
+// or file differs or the taker is inside a transaction.
 #include "core/records/RecordList.h"
 #include "core/records/RecordListPrefetch.h"
 #include "db/Connection.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,8 +54,9 @@ private slots:
     void givesTheListsOwnRowsOnce()
     {
         Database db;
-        for (const ListKind kind : {ListKind::Persons, ListKind::Units}) {
-            RecordListPrefetch prefetch(db.conn, kind);
+        for (const ListKind kind : {ListKind::Units, ListKind::Persons}) {
+            db.conn->Execute(QStringLiteral("UPDATE ZZStyle SET ZZType = ?"), {QString::number(kind == ListKind::Units ? kCollectiveCategory : kFirstCategory)});
+            RecordListPrefetch prefetch(db.path);
             const std::optional<RecordListRows> rows = prefetch.take(*db.conn, kind);
             QVERIFY(rows);
             const RecordListRows own = RecordListSource(*db.conn).read(kind, {});
@@ -64,7 +68,7 @@ private slots:
         }
         // Blanks around a text go, a date keeps its date part, empty cells
         // are one blank (a date none).
-        RecordListPrefetch prefetch(db.conn, ListKind::Persons);
+        RecordListPrefetch prefetch(db.path);
         const std::optional<RecordListRows> rows = prefetch.take(*db.conn, ListKind::Persons);
         QVERIFY(rows);
         QCOMPARE(rows->keys, QStringList({kP2, kP1}));
@@ -74,19 +78,24 @@ private slots:
         QCOMPARE(rows->cell(0, 9), QStringLiteral(" "));
     }
 
-    // Rows read before a change would show a stale list: the taker reads again.
+    // Rows read before a commit would show a stale list: the taker reads
+    // again. Nothing committed leaves them good.
     void refusedAfterAChange_data()
     {
         QTest::addColumn<int>("change");
-        QTest::newRow("through the program's connection") << 0;
-        QTest::newRow("through another connection") << 1;
-        QTest::newRow("a rolled back change") << 2;
+        QTest::addColumn<bool>("given");
+        QTest::newRow("through the program's connection") << 0 << false;
+        QTest::newRow("through another connection") << 1 << false;
+        QTest::newRow("a rolled back change") << 2 << true;
+        QTest::newRow("the taker inside a transaction") << 3 << false;
     }
     void refusedAfterAChange()
     {
         QFETCH(int, change);
+        QFETCH(bool, given);
         Database db;
-        RecordListPrefetch prefetch(db.conn, ListKind::Persons);
+        RecordListPrefetch prefetch(db.path);
+        prefetch.wait(); // the change comes after the read
         const QString sql = QStringLiteral("UPDATE A01 SET A0101 = '王六' WHERE A00 = ?");
         if (change == 0) {
             db.conn->Execute(sql, {kP1});
@@ -97,24 +106,47 @@ private slots:
         } else {
             db.conn->BeginTrans();
             db.conn->Execute(sql, {kP1});
-            db.conn->RollbackTrans();
+            if (change == 2)
+                db.conn->RollbackTrans();
         }
-        QVERIFY(!prefetch.take(*db.conn, ListKind::Persons));
+        const std::optional<RecordListRows> rows = prefetch.take(*db.conn, ListKind::Persons);
+        QCOMPARE(bool(rows), given);
+        if (change == 3)
+            db.conn->RollbackTrans();
+        if (rows)
+            QCOMPARE(rows->keys, RecordListSource(*db.conn).read(ListKind::Persons, {}).keys);
     }
 
-    void refusedForAnotherKindOrConnection()
+    void refusedForAnotherKindOrFile()
     {
         Database db;
         {
-            RecordListPrefetch prefetch(db.conn, ListKind::Persons);
+            RecordListPrefetch prefetch(db.path);
             QVERIFY(!prefetch.take(*db.conn, ListKind::Units));
         }
         {
-            RecordListPrefetch prefetch(db.conn, ListKind::Persons);
+            // The program's connection on the same file takes them; one on
+            // another file does not.
+            Database another;
+            RecordListPrefetch prefetch(db.path);
+            QVERIFY(!prefetch.take(*another.conn, ListKind::Persons));
+        }
+        {
+            RecordListPrefetch prefetch(db.path);
             db::Connection other;
             other.Open(db.path);
-            QVERIFY(!prefetch.take(other, ListKind::Persons));
+            QVERIFY(prefetch.take(other, ListKind::Persons));
         }
+    }
+
+    // The kind is the one the saved category names, as at start: an
+    // unreadable choice reads persons.
+    void kindOfTheSavedCategory()
+    {
+        Database db;
+        db.conn->Execute(QStringLiteral("DROP TABLE ZZStyle"));
+        RecordListPrefetch prefetch(db.path);
+        QVERIFY(prefetch.take(*db.conn, ListKind::Persons));
     }
 
     // A file that cannot be read gives nothing; the taker's own read reports it.
@@ -122,8 +154,13 @@ private slots:
     {
         Database db;
         db.conn->Execute(QStringLiteral("ALTER TABLE A01 RENAME TO A01_gone"));
-        RecordListPrefetch prefetch(db.conn, ListKind::Persons);
+        RecordListPrefetch prefetch(db.path);
         QVERIFY(!prefetch.take(*db.conn, ListKind::Persons));
+        // A missing file is not made by the reader.
+        const QString missing = QFileInfo(db.path).dir().filePath(QStringLiteral("gone.mdb"));
+        RecordListPrefetch none(missing);
+        QVERIFY(!none.take(*db.conn, ListKind::Persons));
+        QVERIFY(!QFile::exists(missing));
     }
 };
 
