@@ -142,7 +142,6 @@ QString captionOf(const QHash<QByteArray, QString>& captions, const char* code, 
     return found == captions.constEnd() ? kBlankCell : *found;
 }
 
-
 const char* const kFundingState = "P01.P0123";
 
 // The funding state code of every project row, by key as the key columns
@@ -188,6 +187,9 @@ public:
             chain.last = index;
         }
     }
+    // The chains see into the block: it stays where it is.
+    FundingStates(const FundingStates&) = delete;
+    FundingStates& operator=(const FundingStates&) = delete;
 
     // The first project row of the key; -1 when it has none.
     int first(const char* key, int size) const
