@@ -970,14 +970,13 @@ void A1ctrlUser::setFirstFocusIfEmpty()
 A1ctrlUser* CreateEditor(const QString& code, QWidget* parent)
 {
     registerClasses();
-    QObject* object = platform::ClassRegistry::instance().create(QString::fromLatin1(kEditorProgIdPrefix) + code);
+    QObject* object =
+        platform::ClassRegistry::instance().create(QString::fromLatin1(kEditorProgIdPrefix) + code, parent);
     auto* editor = qobject_cast<A1ctrlUser*>(object);
     if (!editor) {
         delete object;
         return nullptr;
     }
-    if (parent)
-        editor->setParent(parent);
     return editor;
 }
 
@@ -985,7 +984,7 @@ void RegisterEditors(platform::ClassRegistry& registry)
 {
     for (const EditorLayout& layout : EditorLayouts()) {
         const EditorLayout* data = &layout;
-        registry.add(QString::fromLatin1(kEditorProgIdPrefix) + layout.code, [data] { return new A1ctrlUser(*data); });
+        registry.add(QString::fromLatin1(kEditorProgIdPrefix) + layout.code, [data](QWidget* parent) { return new A1ctrlUser(*data, parent); });
     }
 }
 

@@ -14,7 +14,7 @@ void registerClasses()
     static std::once_flag done;
     std::call_once(done, [] {
         platform::ClassRegistry& registry = platform::ClassRegistry::instance();
-        registry.add(QStringLiteral("Velmora.IUserCtrl"), [] { return new IUserCtrl; });
+        registry.add(QStringLiteral("Velmora.IUserCtrl"), [](QWidget*) { return new IUserCtrl; });
         // The editor controls "Velmora.A1ctrlUser<code>".
         RegisterEditors(registry);
         // ... of them, those with a photo or child rows.

@@ -14,7 +14,7 @@ void registerVariant(platform::ClassRegistry& registry, const char* code)
     const EditorLayout* layout = FindEditorLayout(QLatin1String(code));
     if (!layout)
         return;
-    registry.add(QString::fromLatin1(kEditorProgIdPrefix) + layout->code, [layout] { return new Editor(*layout); });
+    registry.add(QString::fromLatin1(kEditorProgIdPrefix) + layout->code, [layout](QWidget* parent) { return new Editor(*layout, parent); });
 }
 
 } // namespace

@@ -480,9 +480,10 @@ struct RecordListSource::Fill {
 
 RecordListRows RecordListSource::read(ListKind kind, const RecordListFilter& filter) const
 {
-    // Only the state filter needs the project rows in the statement; the
-    // other fills look the states up in memory.
-    if (filter.byState)
+    // A fill of all rows or of a year looks the states up in memory, from
+    // one pass over the project rows; a state filter needs them in the
+    // statement, and a name search lists too few rows to pay for the pass.
+    if (filter.byState || filter.byName)
         return std::move(Fill(m_conn, kind, filter, true).rows);
     const FundingStates funding(m_conn);
     return Fill(m_conn, kind, filter, false).withStates(funding);

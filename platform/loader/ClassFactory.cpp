@@ -30,12 +30,12 @@ bool ClassRegistry::contains(const QString& progId) const
     return m_factories.contains(progId.toLower());
 }
 
-QObject* ClassRegistry::create(const QString& progId) const
+QObject* ClassRegistry::create(const QString& progId, QWidget* parent) const
 {
     const auto found = m_factories.constFind(progId.toLower());
     if (found == m_factories.cend() || !found.value())
         return nullptr;
-    return found.value()();
+    return found.value()(parent);
 }
 
 QStringList ClassRegistry::progIds() const

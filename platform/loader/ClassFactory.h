@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class QWidget;
 #include <stdexcept>
 
 namespace platform {
@@ -22,12 +24,15 @@ private:
 // The registry inside a library: register every creatable class once.
 class ClassRegistry {
 public:
-    using Factory = std::function<QObject*()>;
+    // Makes an object; a widget under the given parent when there is one
+    // (built in place: moving a finished widget tree under a styled window
+    // restyles every widget in it).
+    using Factory = std::function<QObject*(QWidget* parent)>;
     static ClassRegistry& instance();
     void add(const QString& progId, Factory factory);
     bool contains(const QString& progId) const;
     // nullptr when the ProgID is unknown.
-    QObject* create(const QString& progId) const;
+    QObject* create(const QString& progId, QWidget* parent = nullptr) const;
     QStringList progIds() const;
 
 private:

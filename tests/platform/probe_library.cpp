@@ -22,7 +22,7 @@ public:
 };
 
 const bool registered = [] {
-    platform::ClassRegistry::instance().add(QStringLiteral("Probe.Thing"), [] { return new ProbeThing; });
+    platform::ClassRegistry::instance().add(QStringLiteral("Probe.Thing"), [](QWidget*) { return new ProbeThing; });
     return true;
 }();
 

@@ -40,7 +40,7 @@ private slots:
     void registryIgnoresCase()
     {
         platform::ClassRegistry registry;
-        registry.add(QStringLiteral("Velmora.IUserCtrl"), [] { return new QObject; });
+        registry.add(QStringLiteral("Velmora.IUserCtrl"), [](QWidget*) { return new QObject; });
         QVERIFY(registry.contains(QStringLiteral("VELMORA.iuserctrl")));
         QVERIFY(!registry.contains(QStringLiteral("Velmora.A1ctrlUserA01")));
         std::unique_ptr<QObject> object(registry.create(QStringLiteral("velmora.IUSERCTRL")));
