@@ -1,6 +1,7 @@
 #include "shell/Globals.h"
 
 #include "core/Environment.h"
+#include "core/records/RecordListPrefetch.h"
 #include "shell/FrmMain.h"
 #include "ui/UiServices.h"
 
@@ -15,6 +16,7 @@ QString gPhotoPath;
 QString gUnitCode;
 QString gUnitName;
 QPointer<FrmMain> gMainForm;
+std::unique_ptr<corv::RecordListPrefetch> gListPrefetch;
 
 namespace {
 QString g_programFolder;
@@ -46,6 +48,7 @@ QString programFile(const QString& name)
 void EndProgram(int exitCode)
 {
     g_ending = true;
+    gListPrefetch.reset();
     ui::services().endProgram(exitCode);
 }
 
@@ -65,6 +68,7 @@ void resetGlobals()
     gUnitCode.clear();
     gUnitName.clear();
     gMainForm = nullptr;
+    gListPrefetch.reset();
     g_ending = false;
 }
 

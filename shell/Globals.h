@@ -9,6 +9,13 @@
 namespace quenby {
 
 class FrmMain;
+}
+
+namespace corv {
+class RecordListPrefetch;
+}
+
+namespace quenby {
 
 // The shared connection to the working database; every query of the main
 // program runs on it.
@@ -29,6 +36,10 @@ extern QString gUnitCode;
 extern QString gUnitName;
 // The one main window.
 extern QPointer<FrmMain> gMainForm;
+// The record list's rows read ahead at start, until the list takes them.
+// Dropped (its reader waited for) before the program ends: the reader must
+// not run while the process takes itself down.
+extern std::unique_ptr<corv::RecordListPrefetch> gListPrefetch;
 
 // The folder that holds the running program, where the database, skins,
 // photos and help files are found.

@@ -29,26 +29,20 @@ std::unique_ptr<platform::SingleInstance>& instanceLock()
     return lock;
 }
 
-std::unique_ptr<corv::RecordListPrefetch>& listPrefetch()
-{
-    static std::unique_ptr<corv::RecordListPrefetch> prefetch;
-    return prefetch;
-}
-
 } // namespace
 
 void PrefetchRecordList()
 {
     try {
-        listPrefetch() = std::make_unique<corv::RecordListPrefetch>(programFile(kDatabaseFile));
+        gListPrefetch = std::make_unique<corv::RecordListPrefetch>(programFile(kDatabaseFile));
     } catch (const std::exception&) {
-        listPrefetch().reset(); // the list reads them itself
+        gListPrefetch.reset(); // the list reads them itself
     }
 }
 
 std::optional<corv::RecordListRows> takePrefetchedRecordList(corv::ListKind kind)
 {
-    std::unique_ptr<corv::RecordListPrefetch> prefetch = std::move(listPrefetch());
+    std::unique_ptr<corv::RecordListPrefetch> prefetch = std::move(gListPrefetch);
     if (!prefetch || !gConn)
         return std::nullopt;
     return prefetch->take(*gConn, kind);
@@ -151,7 +145,7 @@ bool StartUp(short editionFlag)
     // The record list's rows are read while the welcome and main windows are
     // built (from the program's first step when it started them); the list's
     // first fill takes them.
-    if (!listPrefetch())
+    if (!gListPrefetch)
         PrefetchRecordList();
 
     auto* welcome = new frmWelCome;
