@@ -984,7 +984,8 @@ void RegisterEditors(platform::ClassRegistry& registry)
 {
     for (const EditorLayout& layout : EditorLayouts()) {
         const EditorLayout* data = &layout;
-        registry.add(QString::fromLatin1(kEditorProgIdPrefix) + layout.code, [data](QWidget* parent) { return new A1ctrlUser(*data, parent); });
+        registry.add(QString::fromLatin1(kEditorProgIdPrefix) + layout.code,
+                     [data](QWidget* parent) { return new A1ctrlUser(*data, parent); });
     }
 }
 

@@ -14,7 +14,8 @@ void registerVariant(platform::ClassRegistry& registry, const char* code)
     const EditorLayout* layout = FindEditorLayout(QLatin1String(code));
     if (!layout)
         return;
-    registry.add(QString::fromLatin1(kEditorProgIdPrefix) + layout->code, [layout](QWidget* parent) { return new Editor(*layout, parent); });
+    registry.add(QString::fromLatin1(kEditorProgIdPrefix) + layout->code,
+                 [layout](QWidget* parent) { return new Editor(*layout, parent); });
 }
 
 } // namespace

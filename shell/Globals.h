@@ -6,16 +6,13 @@
 #include <QString>
 #include <memory>
 
-namespace quenby {
-
-class FrmMain;
-}
-
 namespace corv {
 class RecordListPrefetch;
 }
 
 namespace quenby {
+
+class FrmMain;
 
 // The shared connection to the working database; every query of the main
 // program runs on it.

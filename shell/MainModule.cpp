@@ -94,14 +94,7 @@ bool OpenDbConnection()
 
 void LoadZZStyle()
 {
-    gZZType = corv::kFirstCategory;
-    try {
-        if (!gConn || !gConn->isOpen())
-            return;
-        gZZType = corv::CategoryOfZZType(corv::ReadZZStyle(*gConn).zzType);
-    } catch (...) {
-        gZZType = corv::kFirstCategory;
-    }
+    gZZType = gConn && gConn->isOpen() ? corv::SavedCategory(*gConn) : corv::kFirstCategory;
 }
 
 bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& zzYear)

@@ -228,6 +228,14 @@ QByteArrayView RecordListRows::bytes(int row, int column) const
     return span.size < 0 ? QByteArrayView() : QByteArrayView(m_bytes.data() + span.offset, span.size);
 }
 
+RecordListRows::Span RecordListRows::keep(QByteArrayView value)
+{
+    const Span span{qint32(m_bytes.size()), value.isNull() ? -1 : qint32(value.size())};
+    if (!value.isEmpty())
+        m_bytes.append(value.data(), size_t(value.size()));
+    return span;
+}
+
 QString RecordListRows::cell(int row, int column) const
 {
     if (row < 0 || row >= count() || column < 0 || column >= m_forms.size())
@@ -424,9 +432,7 @@ struct RecordListSource::Fill {
                 // Codes are looked up as stored; texts are kept as shown.
                 const QByteArrayView value = form.coded ? (bytes ? QByteArrayView(bytes, size) : QByteArrayView())
                                                         : trimmedValue(bytes, size, form.kind);
-                rows.m_spans.append({qint32(rows.m_bytes.size()), value.isNull() ? -1 : qint32(value.size())});
-                if (!value.isEmpty())
-                    rows.m_bytes.append(value.data(), size_t(value.size()));
+                rows.m_spans.append(rows.keep(value));
             }
             rows.categories.append(categoryOfCaption(rows.cell(rows.count() - 1, 2)));
         }
@@ -446,10 +452,7 @@ struct RecordListSource::Fill {
         }
         const qsizetype width = rows.m_forms.size() - 1;
         auto setState = [&funding](RecordListRows& target, qsizetype span, int project) {
-            const QByteArrayView state = funding.state(project);
-            target.m_spans[span] = {qint32(target.m_bytes.size()), state.isNull() ? -1 : qint32(state.size())};
-            if (!state.isEmpty())
-                target.m_bytes.append(state.data(), size_t(state.size()));
+            target.m_spans[span] = target.keep(funding.state(project));
         };
         if (!repeats) {
             for (int row = 0; row < count; ++row) {

@@ -77,6 +77,8 @@ private:
         QHash<QByteArray, QString> captions;
     };
     QByteArrayView bytes(int row, int column) const;
+    // Keeps a value (a null view for NULL) at the end of m_bytes.
+    Span keep(QByteArrayView value);
 
     QVector<Form> m_forms;  // per column, the first (running number) included
     std::string m_bytes;    // the values as read: texts trimmed, codes as stored

@@ -13,13 +13,7 @@ RecordListPrefetch::RecordListPrefetch(const QString& path) : m_path(path)
         read.reader = std::make_unique<db::Connection>();
         read.reader->Open(path, true, true);
         read.stamp = read.reader->changeStamp();
-        int category = kFirstCategory;
-        try {
-            category = CategoryOfZZType(ReadZZStyle(*read.reader).zzType);
-        } catch (const db::DbError&) {
-            // As at start: an unreadable choice means category A.
-        }
-        read.kind = listKindOf(category);
+        read.kind = listKindOf(SavedCategory(*read.reader));
         read.rows = RecordListSource(*read.reader).read(read.kind, {});
         return read;
     });

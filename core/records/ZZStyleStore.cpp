@@ -29,6 +29,15 @@ int CategoryOfZZType(const QString& text)
     return kFirstCategory;
 }
 
+int SavedCategory(db::Connection& conn)
+{
+    try {
+        return CategoryOfZZType(ReadZZStyle(conn).zzType);
+    } catch (const std::exception&) {
+        return kFirstCategory;
+    }
+}
+
 void SaveZZStyle(db::Connection& conn, const QString& zzType, const QString& typeName, const QString& zzYear)
 {
     db::TransactionGuard transaction(conn);

@@ -21,6 +21,9 @@ ZZStyleRow ReadZZStyle(db::Connection& conn);
 // The category a stored ZZType names: "1" to "7" give 1 to 7, anything else
 // (empty, blanks, "01") category A.
 int CategoryOfZZType(const QString& zzType);
+// The category the stored row names, as the program starts from it:
+// category A when the row cannot be read.
+int SavedCategory(db::Connection& conn);
 
 // Stores the row: inserted when the table is empty, else every row updated,
 // in one transaction. Throws db::DbError.

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <stdexcept>
 
 class QWidget;
-#include <stdexcept>
 
 namespace platform {
 
