@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -315,19 +316,81 @@ void reportSwitching()
                 overWall == 0 ? "met" : "NOT met");
 }
 
+// Out of line so that an instruction-counting profiler can be told to count
+// this and nothing else.
+[[gnu::noinline]] void switchRepeatedly(velmora::frmPersonWh& window, int group, int item, int times,
+                                        std::vector<double>& wall)
+{
+    for (int i = 0; i < times; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        window.VMenu1_MenuItemClick(group, item);
+        QApplication::processEvents();
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+}
+
+// Switches to one editor `times` times over and nothing else, for profiling
+// it: the first menu item of any window that lands on that editor code.
+void repeatSwitch(const QString& code, int times)
+{
+    std::vector<double> wall;
+    auto tryWindow = [&](const QString& key, qint16 category) {
+        auto window = openWindow(key, category);
+        platform::VerticalMenu* menu = window->menu();
+        for (int group = 0; group < menu->visibleGroups(); ++group) {
+            for (int item = 0; item < menu->itemCount(group); ++item) {
+                window->VMenu1_MenuItemClick(group + 1, item + 1);
+                QApplication::processEvents();
+                const velmora::A1ctrlUser* ctrl = window->GetUserCtrl();
+                if (!ctrl || ctrl->editorCode() != code)
+                    continue;
+                switchRepeatedly(*window, group + 1, item + 1, times, wall);
+                return true;
+            }
+        }
+        return false;
+    };
+    bool found = false;
+    for (int category : {1, 2, 3, 4, 5, 7})
+        if (!found)
+            found = tryWindow(gWorkspace->person(category, QStringLiteral("03")), qint16(category));
+    if (!found)
+        found = tryWindow(gWorkspace->unit(QStringLiteral("03")), 6);
+    if (!found)
+        qFatal("no menu item lands on the editor %s", qPrintable(code));
+    std::printf("%s switched to %d times: median %.2f ms\n", qPrintable(code), times, median(wall));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // --no-switching leaves out the editor switching (for profiling the save).
+    // --no-switching leaves out the editor switching (for profiling the save);
+    // --only CODE [--times N] switches to that editor N times (200 unless
+    // told) and does nothing else (for profiling one editor).
     bool switching = true;
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--no-switching") {
+    QString only;
+    int times = 200;
+    for (int i = 1; i < argc;) {
+        const QByteArray arg(argv[i]);
+        int used = 0;
+        if (arg == "--no-switching") {
             switching = false;
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            break;
+            used = 1;
+        } else if (arg == "--only" && i + 1 < argc) {
+            only = QString::fromUtf8(argv[i + 1]);
+            used = 2;
+        } else if (arg == "--times" && i + 1 < argc) {
+            times = std::max(1, std::atoi(argv[i + 1]));
+            used = 2;
         }
+        if (!used) {
+            ++i;
+            continue;
+        }
+        std::copy(argv + i + used, argv + argc, argv + i);
+        argc -= used;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -336,6 +399,11 @@ int main(int argc, char** argv)
     gUi = &scripted.services;
     Workspace workspace;
     gWorkspace = &workspace;
+    if (!only.isEmpty()) {
+        repeatSwitch(only, times);
+        velmora::SetLibraryConnection(nullptr);
+        return 0;
+    }
     prepareSave();
 
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,6 @@
 #include "A1ctrlUser.h"
 
+#include "CaptionLabel.h"
 #include "ClassRegistration.h"
 #include "EditorGridQuery.h"
 #include "ErrorText.h"
@@ -81,9 +82,7 @@ QFont songFont(double points, bool bold = false)
 // a fixed width. Bold (a required field) is allowed for.
 void fitCaption(QLabel* caption)
 {
-    QFont bold = caption->font();
-    bold.setBold(true);
-    const int natural = QFontMetrics(bold).horizontalAdvance(caption->text()) + 2;
+    const int natural = CaptionLabel::boldWidth(caption->text(), caption->font()) + 2;
     if (natural <= kCaptionMaxWidth) {
         caption->setMinimumWidth(natural);
     } else {
@@ -158,8 +157,6 @@ A1ctrlUser::A1ctrlUser(const EditorLayout& layout, QWidget* parent)
     resize(twipsToPixels(layout.width), twipsToPixels(layout.height));
 
     buildControls();
-    for (QWidget* control : std::as_const(m_controls))
-        m_items.AddControl(control);
     connect(&m_items, &ControlItems::Change, this, &A1ctrlUser::onChange);
     connect(&m_items, &ControlItems::Dblclick, this, &A1ctrlUser::onDblclick);
     connect(&m_items, &ControlItems::GotFocus, this, &A1ctrlUser::onGotFocus);
@@ -182,6 +179,7 @@ A1ctrlUser::~A1ctrlUser()
 void A1ctrlUser::addControl(QWidget* control)
 {
     m_controls.append(control);
+    m_items.AddControl(control);
 }
 
 void A1ctrlUser::buildControls()
@@ -221,10 +219,13 @@ void A1ctrlUser::buildControls()
         const int frameIndex = m_layout.frames.indexOf(field.frame);
         QWidget* holder = frameIndex >= 0 ? static_cast<QWidget*>(m_frames.at(frameIndex)) : m_fieldArea;
 
-        auto* caption = new QLabel(field.caption, holder);
+        FieldParts& parts = m_fieldParts.emplace_back();
+        parts.layout = &field;
+        auto* caption = new CaptionLabel(field.caption, holder);
         caption->setObjectName(key + kCaptionSuffix);
         fitCaption(caption);
         addControl(caption);
+        parts.caption = caption;
 
         QWidget* control = FieldKindFor(field.kind).build(field, holder);
         control->setObjectName(key + kFieldSuffix);
@@ -232,6 +233,7 @@ void A1ctrlUser::buildControls()
             control->setEnabled(false);
         caption->setBuddy(control);
         addControl(control);
+        parts.control = control;
         if (previous)
             QWidget::setTabOrder(previous, control);
         previous = control;
@@ -240,6 +242,7 @@ void A1ctrlUser::buildControls()
             auto* unit = new QLabel(field.unit, holder);
             unit->setObjectName(key + kUnitSuffix);
             addControl(unit);
+            parts.unit = unit;
         }
     }
 
@@ -252,10 +255,12 @@ void A1ctrlUser::buildControls()
     m_frm2 = new QGroupBox(QStringLiteral("界面说明"), this);
     m_frm2->setObjectName(QStringLiteral("Frm2"));
     addControl(m_frm2);
-    auto* interfaceText = new QLabel(kInterfaceText, m_frm2);
-    interfaceText->setObjectName(QStringLiteral("LabInterFace"));
-    addControl(interfaceText);
-    for (QLabel* help : {m_labExplain, interfaceText}) {
+    m_labInterface = new QLabel(kInterfaceText, m_frm2);
+    m_labInterface->setObjectName(QStringLiteral("LabInterFace"));
+    addControl(m_labInterface);
+    for (QGroupBox* frame : {m_frm1, m_frm2})
+        frame->installEventFilter(this);
+    for (QLabel* help : {m_labExplain, m_labInterface}) {
         QFont font(QStringLiteral("楷体_GB2312"));
         font.setPointSizeF(10.5);
         help->setFont(font);
@@ -270,20 +275,32 @@ void A1ctrlUser::buildControls()
         help->setPalette(palette);
     }
 
-    if (m_layout.grid != GridKind::None) {
-        m_grid = new QTableView(this);
-        m_grid->setObjectName(QStringLiteral("DGItems"));
-        setupGrid(m_grid);
-        m_grid->installEventFilter(this);
-        addControl(m_grid);
-        if (previous)
-            QWidget::setTabOrder(previous, m_grid);
-        if (m_layout.grid == GridKind::Small)
-            m_grid->hide();
-    }
+    m_lastField = previous;
+    // A small grid shows only for a set of several rows: it is made when
+    // such a set is listed, not for every single-row editor.
+    if (m_layout.grid == GridKind::Large)
+        ensureGrid();
 
     buildPhotoArea();
     buildChildRowParts();
+}
+
+QTableView* A1ctrlUser::ensureGrid()
+{
+    if (m_grid || m_layout.grid == GridKind::None)
+        return m_grid;
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DGItems"));
+    setupGrid(m_grid);
+    m_grid->installEventFilter(this);
+    addControl(m_grid);
+    if (m_lastField)
+        QWidget::setTabOrder(m_lastField, m_grid);
+    if (m_layout.grid == GridKind::Small)
+        m_grid->hide();
+    if (!m_gridPlace.isNull())
+        m_grid->setGeometry(m_gridPlace);
+    return m_grid;
 }
 
 // The photo area of the person editors (image, label, button); what the
@@ -401,7 +418,7 @@ QLayout* fieldCell(QWidget* control, QLabel* unit, FieldKind kind)
 
 } // namespace
 
-void A1ctrlUser::fillFieldGrid(QGridLayout* grid, const QList<const FieldLayout*>& fields, bool twoColumns,
+void A1ctrlUser::fillFieldGrid(QGridLayout* grid, const QList<const FieldParts*>& fields, bool twoColumns,
                                bool stretchMultiLine)
 {
     grid->setContentsMargins(0, 0, 0, 0);
@@ -410,11 +427,11 @@ void A1ctrlUser::fillFieldGrid(QGridLayout* grid, const QList<const FieldLayout*
     const int lastColumn = twoColumns ? 4 : 1;
     int row = 0;
     int slot = 0; // 0 left pair, 1 right pair
-    for (const FieldLayout* field : fields) {
-        const QString key = m_layout.fieldKey(field->column);
-        QWidget* control = findChild<QWidget*>(key + kFieldSuffix);
-        QLabel* caption = findChild<QLabel*>(key + kCaptionSuffix);
-        QLabel* unit = findChild<QLabel*>(key + kUnitSuffix);
+    for (const FieldParts* parts : fields) {
+        const FieldLayout* field = parts->layout;
+        QWidget* control = parts->control;
+        QLabel* caption = parts->caption;
+        QLabel* unit = parts->unit;
         if (control->isHidden())
             continue; // hidden for the funding category: the others close up
         if (field->kind == FieldKind::MultiLine) {
@@ -448,6 +465,15 @@ void A1ctrlUser::fillFieldGrid(QGridLayout* grid, const QList<const FieldLayout*
     }
 }
 
+// A help text fills its frame inside a small margin. It is placed by hand,
+// not by a layout: a layout would measure the long text again on every show
+// and on every change of the field explained.
+void A1ctrlUser::fitHelpText(QGroupBox* frame)
+{
+    if (QLabel* text = frame == m_frm1 ? m_labExplain : m_labInterface)
+        text->setGeometry(frame->contentsRect().marginsRemoved(QMargins(6, 4, 6, 6)));
+}
+
 void A1ctrlUser::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -462,9 +488,7 @@ void A1ctrlUser::placeControls()
     m_placedFor = size();
     // Placed again for a new size: the layouts of the last placing go (the
     // widgets they arranged stay).
-    for (QWidget* holder : {static_cast<QWidget*>(m_fieldArea), static_cast<QWidget*>(m_frm1),
-                            static_cast<QWidget*>(m_frm2)})
-        delete holder->layout();
+    delete m_fieldArea->layout();
     for (QGroupBox* frame : std::as_const(m_frames))
         delete frame->layout();
 
@@ -486,11 +510,8 @@ void A1ctrlUser::placeControls()
     const int interfaceTop = height - kMargin - kInterfaceHeight;
     m_frm1->setGeometry(helpLeft, helpTop, helpWidth, interfaceTop - kMargin - helpTop);
     m_frm2->setGeometry(helpLeft, interfaceTop, helpWidth, kInterfaceHeight);
-    for (QGroupBox* frame : {m_frm1, m_frm2}) {
-        auto* box = new QVBoxLayout(frame);
-        box->setContentsMargins(6, 4, 6, 6);
-        box->addWidget(frame == m_frm1 ? m_labExplain : findChild<QLabel*>(QStringLiteral("LabInterFace")));
-    }
+    fitHelpText(m_frm1);
+    fitHelpText(m_frm2);
 
     m_title->setGeometry(kMargin, kTitleTop, width - 3 * kMargin - kOperationWidth, kTitleHeight);
     m_labOpt->setGeometry(width - kMargin - kOperationWidth, kTitleTop, kOperationWidth, kTitleHeight);
@@ -499,24 +520,24 @@ void A1ctrlUser::placeControls()
     // Left part: the fields, in frames where the layout has them.
     const int areaWidth = helpLeft - 2 * kMargin;
     const bool twoColumns = areaWidth >= kTwoColumnMinWidth;
-    const bool largeGrid = m_grid && m_layout.grid == GridKind::Large;
+    const bool largeGrid = m_layout.grid == GridKind::Large;
     const bool fillHeight = !largeGrid;
     auto* area = new QVBoxLayout(m_fieldArea);
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(kMargin);
     if (m_frames.isEmpty()) {
-        QList<const FieldLayout*> fields;
-        for (const FieldLayout& field : m_layout.fields)
-            fields.append(&field);
+        QList<const FieldParts*> fields;
+        for (const FieldParts& parts : m_fieldParts)
+            fields.append(&parts);
         auto* grid = new QGridLayout;
         fillFieldGrid(grid, fields, twoColumns, fillHeight);
         area->addLayout(grid, 1);
     } else {
         for (int i = 0; i < m_frames.size(); ++i) {
-            QList<const FieldLayout*> fields;
-            for (const FieldLayout& field : m_layout.fields) {
-                if (field.frame == m_layout.frames.at(i))
-                    fields.append(&field);
+            QList<const FieldParts*> fields;
+            for (const FieldParts& parts : m_fieldParts) {
+                if (parts.layout->frame == m_layout.frames.at(i))
+                    fields.append(&parts);
             }
             auto* grid = new QGridLayout(m_frames.at(i));
             fillFieldGrid(grid, fields, twoColumns, fillHeight);
@@ -538,14 +559,14 @@ void A1ctrlUser::placeControls()
     }
     m_fieldArea->setGeometry(kMargin, kBodyTop, areaWidth, areaHeight);
 
-    if (m_grid) {
-        if (largeGrid) {
-            const int top = kBodyTop + areaHeight + kMargin;
-            m_grid->setGeometry(kMargin, top, areaWidth, height - kMargin - top);
-        } else {
-            m_grid->setGeometry(kMargin, height - kMargin - 60, areaWidth, 60);
-        }
+    if (largeGrid) {
+        const int top = kBodyTop + areaHeight + kMargin;
+        m_gridPlace = QRect(kMargin, top, areaWidth, height - kMargin - top);
+    } else if (m_layout.grid == GridKind::Small) {
+        m_gridPlace = QRect(kMargin, height - kMargin - 60, areaWidth, 60);
     }
+    if (m_grid)
+        m_grid->setGeometry(m_gridPlace);
 
     // P03: one of its two frames in view, the other out of view at the left.
     if (m_childFrames.size() > 1) {
@@ -735,7 +756,7 @@ void A1ctrlUser::setDGItems()
 {
     m_gridActive = false;
     m_newRowShown = false;
-    if (WhInfo.TabId.isEmpty() || !m_grid)
+    if (WhInfo.TabId.isEmpty() || !ensureGrid())
         return;
 
     db::Connection& conn = LibraryConnection();
@@ -904,6 +925,11 @@ bool A1ctrlUser::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::FocusIn)
         m_gridActive = true;
+    // A frame's inside changes with its size and with the style's margins
+    // for its title.
+    if ((watched == m_frm1 || watched == m_frm2)
+        && (event->type() == QEvent::Resize || event->type() == QEvent::ContentsRectChange))
+        fitHelpText(static_cast<QGroupBox*>(watched));
     return QWidget::eventFilter(watched, event);
 }
 

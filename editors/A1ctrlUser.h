@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <exception>
 #include <memory>
+#include <vector>
 
 class QGridLayout;
 class QGroupBox;
@@ -139,11 +140,20 @@ protected:
 
 private:
     void buildControls();
+    QTableView* ensureGrid();
     void buildPhotoArea();
     void buildChildRowParts();
     void applyCategoryLayout(int category);
     void placeControls();
-    void fillFieldGrid(QGridLayout* grid, const QList<const FieldLayout*>& fields, bool twoColumns,
+    void fitHelpText(QGroupBox* frame);
+    // A field's layout and the widgets built for it.
+    struct FieldParts {
+        const FieldLayout* layout = nullptr;
+        QLabel* caption = nullptr;
+        QWidget* control = nullptr;
+        QLabel* unit = nullptr; // only with a unit
+    };
+    void fillFieldGrid(QGridLayout* grid, const QList<const FieldParts*>& fields, bool twoColumns,
                        bool stretchMultiLine);
     void addControl(QWidget* control);
     FieldKind kindOfField(const QWidget* control) const;
@@ -171,11 +181,15 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_labOpt = nullptr;
     QLabel* m_labExplain = nullptr;
+    QLabel* m_labInterface = nullptr;
     QTableView* m_grid = nullptr;
+    QRect m_gridPlace;                   // where the grid goes, also before it is made
+    QWidget* m_lastField = nullptr;      // the grid comes after it in tab order
     QWidget* m_line = nullptr;
     QGroupBox* m_frm1 = nullptr;
     QGroupBox* m_frm2 = nullptr;
     QWidget* m_fieldArea = nullptr;      // holds the fields (and their frames)
+    std::vector<FieldParts> m_fieldParts; // in the layout's order
     QList<QGroupBox*> m_frames;          // frames of the fields, in tab order
     QList<QGroupBox*> m_childFrames;     // frames of the child-row sub-grids
     QString m_childFrameInView;          // P03: the child-row frame in view

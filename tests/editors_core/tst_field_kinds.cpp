@@ -1,5 +1,6 @@
 // The field kinds: each builds its control, shows a stored value, gives the
 // save what it reads, and checks what was typed.
+#include "CaptionLabel.h"
 #include "FieldKinds.h"
 #include "widgets/MaskedEdit.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace velmora;
@@ -131,6 +133,61 @@ private slots:
         QWidget* box = check.build(FieldLayout{}, &holder);
         QVERIFY(!check.check(box, itemOf(QStringLiteral("bit"), QVariant())).has_value());
         QVERIFY(check.text(box).isEmpty());
+    }
+
+    // A caption's kept measures are those a plain label works out, through
+    // every change an editor makes to it (bold for a required field, another
+    // text for a category, wrapping for a long one), and two captions of
+    // one text in different fonts do not share them.
+    void captionMeasuresFollowTheLabel()
+    {
+        QWidget holder;
+        holder.setStyleSheet(QStringLiteral("QLabel { padding: 1px 2px; }"));
+        auto* caption = new CaptionLabel(QStringLiteral("出生日期"), &holder);
+        auto* plain = new QLabel(QStringLiteral("出生日期"), &holder);
+        const auto same = [&](const char* step) {
+            caption->ensurePolished();
+            plain->ensurePolished();
+            QVERIFY2(caption->sizeHint() == plain->sizeHint(), step);
+            QVERIFY2(caption->minimumSizeHint() == plain->minimumSizeHint(), step);
+            QVERIFY2(caption->heightForWidth(60) == plain->heightForWidth(60), step);
+        };
+        const auto both = [&](const std::function<void(QLabel*)>& change) {
+            change(caption);
+            change(plain);
+        };
+        same("as built");
+        both([](QLabel* l) {
+            QFont bold = l->font();
+            bold.setBold(true);
+            l->setFont(bold);
+        });
+        same("bold");
+        both([](QLabel* l) { l->setText(QStringLiteral("所在单位及部门（全称）名称")); });
+        same("longer text");
+        both([](QLabel* l) {
+            l->setWordWrap(true);
+            l->setFixedWidth(60);
+        });
+        same("wrapped in a fixed width");
+        both([](QLabel* l) { l->setText(QStringLiteral("性别")); });
+        same("shorter text, still wrapped");
+
+        auto* larger = new CaptionLabel(QStringLiteral("出生日期"), &holder);
+        QFont font = larger->font();
+        font.setPointSizeF(font.pointSizeF() * 2);
+        larger->setFont(font);
+        auto* reference = new QLabel(QStringLiteral("出生日期"), &holder);
+        reference->setFont(font);
+        larger->ensurePolished();
+        reference->ensurePolished();
+        QCOMPARE(larger->sizeHint(), reference->sizeHint());
+        QCOMPARE(CaptionLabel::boldWidth(QStringLiteral("出生日期"), font),
+                 [&] {
+                     QFont bold = font;
+                     bold.setBold(true);
+                     return QFontMetrics(bold).horizontalAdvance(QStringLiteral("出生日期"));
+                 }());
     }
 };
 
