@@ -731,11 +731,9 @@ const FieldKindControl& A1ctrlUser::fieldKindOf(const QWidget* control) const
 
 FieldKind A1ctrlUser::kindOfField(const QWidget* control) const
 {
-    const QString name = control->objectName();
-    const QString column = name.mid(m_layout.table.size() + 1, name.size() - m_layout.table.size() - 3);
-    for (const FieldLayout& field : m_layout.fields) {
-        if (field.column.compare(column, Qt::CaseInsensitive) == 0)
-            return field.kind;
+    for (const FieldParts& parts : m_fieldParts) {
+        if (parts.control == control)
+            return parts.layout->kind;
     }
     return FieldKind::Text;
 }

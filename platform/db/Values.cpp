@@ -3,6 +3,7 @@
 
 #include "db/SqliteSupport.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QTimeZone>
 #include <cmath>
@@ -372,7 +373,41 @@ bool DbError::busy() const
     return m_code >= 0 && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
 }
 
+namespace {
+
+struct DeclaredType {
+    DataType type;
+    int size;
+    int scale;
+};
+
+DeclaredType parseDeclaredType(const QString& declaredType);
+
+} // namespace
+
 DataType dataTypeFromDecl(const QString& declaredType, int* size, int* scale)
+{
+    // Every opened rowset reads the declared type of each of its columns,
+    // and a database spells only a few: each spelling is read once per
+    // thread (a rowset file's own spellings are few as well; the bound only
+    // guards against a file that makes up many).
+    thread_local QHash<QString, DeclaredType> known;
+    auto it = known.constFind(declaredType);
+    if (it == known.constEnd()) {
+        if (known.size() >= 512)
+            known.clear();
+        it = known.insert(declaredType, parseDeclaredType(declaredType));
+    }
+    if (size)
+        *size = it->size;
+    if (scale)
+        *scale = it->scale;
+    return it->type;
+}
+
+namespace {
+
+DeclaredType parseDeclaredType(const QString& declaredType)
 {
     QString decl = declaredType.trimmed().toUpper();
     QList<int> args;
@@ -438,12 +473,10 @@ DataType dataTypeFromDecl(const QString& declaredType, int* size, int* scale)
     int sc = -1;
     if (type == DataType::Numeric)
         sc = args.size() >= 2 ? args[1] : (args.size() == 1 ? 0 : -1);
-    if (size)
-        *size = sz;
-    if (scale)
-        *scale = sc;
-    return type;
+    return {type, sz, sc};
 }
+
+} // namespace
 
 QVariant toStorage(const QVariant& value, DataType type, const QString& column)
 {
