@@ -5,6 +5,8 @@
 //   a connection of their own (the write alone, and everything the save ran);
 // - switching to every editor the stage menu offers, per editor code: median
 //   wall-clock and processor time of the switch with the repaint after it.
+// `--only CODE [--times N]` times the switch to one editor alone, for a
+// profiler (its loop is the out-of-line switchRepeatedly).
 #include "BenchSupport.h"
 
 #include "A1ctrlUser.h"
@@ -352,9 +354,10 @@ void repeatSwitch(const QString& code, int times)
         return false;
     };
     bool found = false;
-    for (int category : {1, 2, 3, 4, 5, 7})
+    for (int category : {1, 2, 3, 4, 5, 7}) {
         if (!found)
             found = tryWindow(gWorkspace->person(category, QStringLiteral("03")), qint16(category));
+    }
     if (!found)
         found = tryWindow(gWorkspace->unit(QStringLiteral("03")), 6);
     if (!found)
