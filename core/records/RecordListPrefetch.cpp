@@ -2,10 +2,18 @@
 
 #include "core/records/ZZStyleStore.h"
 
+#include <QThread>
+
 namespace corv {
 
 RecordListPrefetch::RecordListPrefetch(const QString& path) : m_path(path)
 {
+    // Qt takes the first thread that asks for its thread data for the
+    // program's main thread. Started before the application object, the
+    // worker could be first, and the application would then be made outside
+    // the main thread (events and painting misbehave, the start can hang):
+    // the starting thread asks first.
+    QThread::currentThread();
     // Connections serve one thread each: the worker opens its own, read-only
     // (a missing file is not made), and hands it over with the rows.
     m_read = std::async(std::launch::async, [path] {

@@ -1,18 +1,27 @@
 // The record list's rows read ahead on a worker thread: the same rows as the
 // list's own read, of the kind the saved category names, given once, and
 // refused whenever something was committed after the read began, the kind
-// or file differs or the taker is inside a transaction.
+// or file differs or the taker is inside a transaction; started before the
+// application object, as the program starts it, it leaves the application
+// in the main thread.
 #include "core/records/RecordList.h"
+#include "FixtureGenerator.h"
 #include "core/records/RecordListPrefetch.h"
 #include "db/Connection.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 using namespace corv;
 
@@ -149,6 +158,24 @@ private slots:
         QVERIFY(prefetch.take(*db.conn, ListKind::Persons));
     }
 
+    // The program starts the read-ahead before its application object. Qt
+    // takes the first thread that asks for its thread data for the main
+    // thread; a worker still reading when the application was made left the
+    // application outside the main thread, and such starts could hang. A
+    // start of its own (this test in a new process) with rows enough for the
+    // worker to be still reading.
+    void leavesTheApplicationInTheMainThread()
+    {
+        Database db;
+        fixtures::FixtureOptions options;
+        options.persons = 10000;
+        fixtures::FixtureGenerator(db.path).generate(options);
+        QProcess start;
+        start.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-step"), db.path});
+        QVERIFY(start.waitForFinished(60000));
+        QVERIFY2(start.exitCode() == 0, start.readAllStandardError().constData());
+    }
+
     // A file that cannot be read gives nothing; the taker's own read reports it.
     void nothingWhenTheReadFails()
     {
@@ -164,5 +191,46 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecordListPrefetch)
+namespace {
+
+QStringList gWarnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        gWarnings.append(message);
+}
+
+// The program's first steps: the read-ahead, a moment of other work while
+// its worker reads, then the application object. Nothing before may use Qt
+// objects (they would make this thread Qt's main thread themselves).
+int firstStep(const char* path)
+{
+    RecordListPrefetch prefetch(QString::fromLocal8Bit(path));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    qInstallMessageHandler(keepWarning);
+    int argc = 1;
+    char name[] = "first-step";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
+    prefetch.wait();
+    if (!gWarnings.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(gWarnings.join(QLatin1Char('\n'))));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--first-step") == 0)
+        return firstStep(argv[2]);
+    QCoreApplication app(argc, argv);
+    TestRecordListPrefetch tests;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tests, argc, argv);
+}
 #include "tst_record_list_prefetch.moc"
