@@ -275,7 +275,6 @@ void A1ctrlUser::buildControls()
         help->setPalette(palette);
     }
 
-    m_lastField = previous;
     // A small grid shows only for a set of several rows: it is made when
     // such a set is listed, not for every single-row editor.
     if (m_layout.grid == GridKind::Large)
@@ -294,8 +293,8 @@ QTableView* A1ctrlUser::ensureGrid()
     setupGrid(m_grid);
     m_grid->installEventFilter(this);
     addControl(m_grid);
-    if (m_lastField)
-        QWidget::setTabOrder(m_lastField, m_grid);
+    if (!m_fieldParts.empty())
+        QWidget::setTabOrder(m_fieldParts.back().control, m_grid);
     if (m_layout.grid == GridKind::Small)
         m_grid->hide();
     if (!m_gridPlace.isNull())

@@ -184,7 +184,6 @@ private:
     QLabel* m_labInterface = nullptr;
     QTableView* m_grid = nullptr;
     QRect m_gridPlace;                   // where the grid goes, also before it is made
-    QWidget* m_lastField = nullptr;      // the grid comes after it in tab order
     QWidget* m_line = nullptr;
     QGroupBox* m_frm1 = nullptr;
     QGroupBox* m_frm2 = nullptr;

@@ -7,18 +7,20 @@ namespace velmora {
 
 namespace {
 
-// Only the GUI thread builds editors.
-QHash<QString, std::pair<QSize, QSize>>& hintCache()
+// A measure of a key, worked out the first time it is asked for. Only the
+// GUI thread builds editors.
+template <typename Value, typename Measure>
+Value kept(QHash<QString, Value>& known, const QString& key, Measure measure)
 {
-    static QHash<QString, std::pair<QSize, QSize>> cache;
-    return cache;
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(key, measure());
+    return *it;
 }
 
-QHash<QString, int>& heightCache()
-{
-    static QHash<QString, int> cache;
-    return cache;
-}
+QHash<QString, std::pair<QSize, QSize>> gHints;
+QHash<QString, int> gHeights;
+QHash<QString, int> gBoldWidths;
 
 } // namespace
 
@@ -61,14 +63,12 @@ CaptionLabel::Inputs CaptionLabel::inputs() const
 std::pair<QSize, QSize> CaptionLabel::hints() const
 {
     Inputs in = inputs();
-    if (m_last && m_last->first == in)
-        return m_last->second;
-    const QString key = in.key();
-    auto it = hintCache().constFind(key);
-    if (it == hintCache().constEnd())
-        it = hintCache().insert(key, {QLabel::sizeHint(), QLabel::minimumSizeHint()});
-    m_last.emplace(std::move(in), *it);
-    return *it;
+    if (!m_last || !(m_last->first == in)) {
+        const std::pair<QSize, QSize> measured =
+            kept(gHints, in.key(), [this] { return std::pair(QLabel::sizeHint(), QLabel::minimumSizeHint()); });
+        m_last.emplace(std::move(in), measured);
+    }
+    return m_last->second;
 }
 
 QSize CaptionLabel::sizeHint() const
@@ -83,23 +83,16 @@ QSize CaptionLabel::minimumSizeHint() const
 
 int CaptionLabel::heightForWidth(int width) const
 {
-    const QString key = inputs().key() + QLatin1Char('@') + QString::number(width);
-    auto it = heightCache().constFind(key);
-    if (it == heightCache().constEnd())
-        it = heightCache().insert(key, QLabel::heightForWidth(width));
-    return *it;
+    return kept(gHeights, inputs().key() + QLatin1Char('@') + QString::number(width),
+                [&] { return QLabel::heightForWidth(width); });
 }
 
 int CaptionLabel::boldWidth(const QString& text, const QFont& font)
 {
     QFont bold = font;
     bold.setBold(true);
-    static QHash<QString, int> widths;
-    const QString key = text + QChar(0) + bold.key();
-    auto it = widths.constFind(key);
-    if (it == widths.constEnd())
-        it = widths.insert(key, QFontMetrics(bold).horizontalAdvance(text));
-    return *it;
+    return kept(gBoldWidths, text + QChar(0) + bold.key(),
+                [&] { return QFontMetrics(bold).horizontalAdvance(text); });
 }
 
 } // namespace velmora

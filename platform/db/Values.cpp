@@ -381,32 +381,6 @@ struct DeclaredType {
     int scale;
 };
 
-DeclaredType parseDeclaredType(const QString& declaredType);
-
-} // namespace
-
-DataType dataTypeFromDecl(const QString& declaredType, int* size, int* scale)
-{
-    // Every opened rowset reads the declared type of each of its columns,
-    // and a database spells only a few: each spelling is read once per
-    // thread (a rowset file's own spellings are few as well; the bound only
-    // guards against a file that makes up many).
-    thread_local QHash<QString, DeclaredType> known;
-    auto it = known.constFind(declaredType);
-    if (it == known.constEnd()) {
-        if (known.size() >= 512)
-            known.clear();
-        it = known.insert(declaredType, parseDeclaredType(declaredType));
-    }
-    if (size)
-        *size = it->size;
-    if (scale)
-        *scale = it->scale;
-    return it->type;
-}
-
-namespace {
-
 DeclaredType parseDeclaredType(const QString& declaredType)
 {
     QString decl = declaredType.trimmed().toUpper();
@@ -477,6 +451,26 @@ DeclaredType parseDeclaredType(const QString& declaredType)
 }
 
 } // namespace
+
+DataType dataTypeFromDecl(const QString& declaredType, int* size, int* scale)
+{
+    // Every opened rowset reads the declared type of each of its columns,
+    // and a database spells only a few: each spelling is read once per
+    // thread (a rowset file's own spellings are few as well; the bound only
+    // guards against a file that makes up many).
+    thread_local QHash<QString, DeclaredType> known;
+    auto it = known.constFind(declaredType);
+    if (it == known.constEnd()) {
+        if (known.size() >= 512)
+            known.clear();
+        it = known.insert(declaredType, parseDeclaredType(declaredType));
+    }
+    if (size)
+        *size = it->size;
+    if (scale)
+        *scale = it->scale;
+    return it->type;
+}
 
 QVariant toStorage(const QVariant& value, DataType type, const QString& column)
 {
