@@ -65,6 +65,7 @@ bool onSomeScreen(const QRect& frame)
 
 FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
 {
+    setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_mdi = new QMdiArea(this);
     QLinearGradient background(0, 0, 0, 800);
