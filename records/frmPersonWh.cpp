@@ -268,9 +268,12 @@ void frmPersonWh::fillWindowList(QMenu* help)
         action->setCheckable(true);
         action->setChecked(frame == gMainForm->mdiArea()->activeSubWindow());
         QPointer<QMdiSubWindow> target(frame);
-        connect(action, &QAction::triggered, this, [target] {
-            if (target && gMainForm)
-                gMainForm->mdiArea()->setActiveSubWindow(target);
+        // Switching windows swaps the bar's menus: not while this menu's click is handled.
+        connect(action, &QAction::triggered, this, [this, target] {
+            afterEvent(this, [target] {
+                if (target && gMainForm)
+                    gMainForm->mdiArea()->setActiveSubWindow(target);
+            });
         });
         m_windowListActions.append(action);
     }

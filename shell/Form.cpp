@@ -4,6 +4,7 @@
 #include "shell/FrmMain.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMdiSubWindow>
 
@@ -16,6 +17,19 @@ QList<QPointer<Form>>& registry()
     return forms;
 }
 } // namespace
+
+void afterEvent(QObject* context, std::function<void()> step)
+{
+    // Posted to the application, which outlives every window: the step is
+    // not an event of the window it may close.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [guard = QPointer<QObject>(context), step = std::move(step)] {
+            if (guard)
+                step();
+        },
+        Qt::QueuedConnection);
+}
 
 Form::Form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
@@ -72,6 +86,8 @@ void Form::runClosingEntry()
         return;
     for (const QString& item : row->enableOnClose)
         enableMainMenuItem(item);
+    // Within a close pass at once, else once this closing's event has
+    // returned (FrmMain::requestReturnToPersonWh).
     if (row->returnsOnClose && returnsToRecordList())
         ReturnToPersonWh();
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QMdiSubWindow;
 class QMenu;
 
@@ -65,5 +67,13 @@ private:
     bool m_closing = false;
     bool m_closed = false;
 };
+
+// Runs a step from the event loop once the event being handled has returned;
+// dropped when `context` is gone by then. Commands chosen from a menu, a
+// button or a key go this way, and so does the return to the record list of
+// a closing: their close pass may destroy the window whose event chose them,
+// which must not happen while that event is still being handled (Qt's menu
+// and button code goes on using the window after the choice).
+void afterEvent(QObject* context, std::function<void()> step);
 
 } // namespace quenby

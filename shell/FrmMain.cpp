@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -280,6 +281,12 @@ void FrmMain::CloseOtherWindows(bool extraYield)
     // actions return to the list); the pass goes on until no other window
     // is left, so that list is closed as well.
     QList<QPointer<Form>> attempted;
+    ++m_passesRunning;
+    const auto done = qScopeGuard([this] {
+        --m_passesRunning;
+        // Returns asked for by the closings of the pass (or before) are spent.
+        ++m_closePasses;
+    });
     for (;;) {
         Form* next = nullptr;
         for (Form* form : Form::openForms()) {
@@ -347,6 +354,21 @@ void FrmMain::ReturnToPersonWh()
             delete guard.data();
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("信息维护"));
     }
+}
+
+void FrmMain::requestReturnToPersonWh()
+{
+    if (m_closing || programEnding())
+        return;
+    if (m_passesRunning > 0) {
+        ReturnToPersonWh();
+        return;
+    }
+    const quint64 passes = m_closePasses;
+    afterEvent(this, [this, passes] {
+        if (passes == m_closePasses)
+            ReturnToPersonWh();
+    });
 }
 
 void FrmMain::runCommand(const QString& item)
@@ -493,7 +515,7 @@ void FrmMain::closeEvent(QCloseEvent* event)
 void ReturnToPersonWh()
 {
     if (gMainForm)
-        gMainForm->ReturnToPersonWh();
+        gMainForm->requestReturnToPersonWh();
 }
 
 void enableMainMenuItem(const QString& name)

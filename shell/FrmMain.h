@@ -32,6 +32,11 @@ public:
     void PersonDataEdit();
     // The window-switch rule: close the other windows, open a fresh record list.
     void ReturnToPersonWh();
+    // The rule as a closing step: within a close pass at once, as the pass
+    // runs from the event loop; otherwise (a window closed by its own button,
+    // key or close box) once that event has returned, and dropped when a
+    // close pass runs first (the command that ran it opens its own window).
+    void requestReturnToPersonWh();
     // Closes every window but this one, each with its closing actions,
     // yielding to the message loop after each (and once more when asked).
     void CloseOtherWindows(bool extraYield = false);
@@ -87,11 +92,17 @@ private:
     platform::Skin Skin1;
     QHash<QString, QPointer<Form>> m_single;
     bool m_closing = false;
+    // Close passes finished so far (a requested return is dropped once it
+    // moved), and those running.
+    quint64 m_closePasses = 0;
+    int m_passesRunning = 0;
 };
 
 // What closing a working window does to the main window, run from the
 // window's entry in the command table (Form); nothing when there is no main
-// window. A menu item hidden in this edition is not enabled.
+// window. The return to the record list goes through requestReturnToPersonWh
+// (its close pass destroys windows). A menu item hidden in this edition is
+// not enabled.
 void ReturnToPersonWh();
 void enableMainMenuItem(const QString& name);
 

@@ -1,5 +1,7 @@
 #include "shell/MenuBars.h"
 
+#include "shell/Form.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -95,7 +97,9 @@ MenuBarItems buildMenuBar(MenuBarKind kind, QWidget* owner, const std::function<
             Q_ASSERT(parentMenu);
             action = row.caption ? parentMenu->addAction(QString::fromUtf8(row.caption)) : parentMenu->addSeparator();
             if (row.caption)
-                QObject::connect(action, &QAction::triggered, owner, [command, name] { command(name); });
+                QObject::connect(action, &QAction::triggered, owner, [owner, command, name] {
+                    afterEvent(owner, [command, name] { command(name); });
+                });
         }
         action->setObjectName(name);
         action->setVisible(row.designVisible);

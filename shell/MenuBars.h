@@ -26,7 +26,9 @@ struct MenuBarItems {
 
 // Builds the menus of one bar as children of `owner`, each item hidden or
 // shown as designed; choosing an item runs `command` with the item's name
-// in that bar.
+// in that bar once the click or key that chose it has been handled (the
+// command may close `owner`, menus and all; see afterEvent), while `owner`
+// is still there.
 MenuBarItems buildMenuBar(MenuBarKind kind, QWidget* owner, const std::function<void(const QString&)>& command);
 
 } // namespace quenby

@@ -134,8 +134,9 @@ QStringList listBarSteps(int edition)
         if (item == QLatin1String("mnuReportSB")) {
             // By the keyboard: the bar's accelerator, then the item's.
             steps << "key\tfrmMain\tAlt+R" << "wait\tfrmPersonWh/MnuPrintOunt" << "key\tfrmPersonWh/MnuPrintOunt\tA";
-        } else if (item == QLatin1String("MnuPersonOrder")) {
-            // The list item above it is off: one step down reaches it.
+        } else if (item == QLatin1String("menuPSType")) {
+            // Opened by the keyboard the menu marks its first usable item
+            // (the order, the list item being off); one step down.
             steps << "key\tfrmMain\tAlt+M" << "wait\tfrmPersonWh/MnuInfoManage"
                   << "key\tfrmPersonWh/MnuInfoManage\tDown" << "key\tfrmPersonWh/MnuInfoManage\tReturn";
         } else {
@@ -284,9 +285,11 @@ private slots:
             QRegularExpression(QStringLiteral("ERROR SUMMARY: (\\d+) errors")).match(text);
         qInfo("memcheck: %d commands of the list's bar in %lld ms, %s errors", driven, clock.elapsed(),
               qPrintable(summary.captured(1)));
-        QVERIFY2(code == 0 && program.driverFailures().isEmpty(),
-                 qPrintable(program.report() + QStringLiteral("\nmemcheck:\n") + text.right(20000)));
+        if (code != 0 || summary.captured(1) != QLatin1String("0"))
+            qWarning("%s\nmemcheck:\n%s", qPrintable(program.report()), qPrintable(text.left(60000)));
+        QVERIFY(program.driverFailures().isEmpty());
         QCOMPARE(summary.captured(1), QStringLiteral("0"));
+        QCOMPARE(code, 0);
         QVERIFY(program.ended());
     }
 };
