@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -554,6 +556,36 @@ private slots:
         QVERIFY(main->menuItem(QStringLiteral("MnuDataEdit"))->isEnabled());
     }
 
+    // A command chosen from a menu of either bar runs once the choosing
+    // event has been handled: the record list that owns the menu (and whose
+    // menus the bar shows) is still whole while Qt's menu code handles it.
+    void menuChoiceRunsAfterItsEvent()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder);
+        QPointer<Form> list(shelltest::openForm(QStringLiteral("frmPersonWh")));
+        QVERIFY(list);
+        QAction* order = list->findChild<QAction*>(QStringLiteral("MnuPersonOrder"));
+        QVERIFY(order);
+        QVERIFY(main->menuBar()->actions().contains(list->findChild<QMenu*>(QStringLiteral("MnuInfoManage"))->menuAction()));
+        order->trigger();
+        QVERIFY(list);
+        QVERIFY(!list->isClosing());
+        QVERIFY(!shelltest::openForm(QStringLiteral("frmPersonOrder")));
+        QCoreApplication::processEvents();
+        QVERIFY(shelltest::openForm(QStringLiteral("frmPersonOrder")));
+        QCOMPARE(listsOpen(), 0);
+
+        // The main window's own bar the same way.
+        main->menuItem(QStringLiteral("mnuReportJH"))->trigger();
+        QVERIFY(shelltest::openForm(QStringLiteral("frmPersonOrder")));
+        QVERIFY(!shelltest::openForm(QStringLiteral("frmPlanApplyOut")));
+        QCoreApplication::processEvents();
+        QVERIFY(shelltest::openForm(QStringLiteral("frmPlanApplyOut")));
+        QVERIFY(!shelltest::openForm(QStringLiteral("frmPersonOrder")));
+    }
+
     void returnToListFailure()
     {
         ProgramFolder folder;
@@ -563,6 +595,10 @@ private slots:
         FactoryOverride failing(QStringLiteral("frmPersonWh"),
                                 [] { return new FailingForm(QStringLiteral("frmPersonWh")); });
         shelltest::openForm(QStringLiteral("frmAwoke"))->closeWindow();
+        // The return to the list runs once the closing's event has been handled.
+        QCOMPARE(listsOpen(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(scripted.services.lastMessageBox());
         QCOMPARE(scripted.services.lastMessageBox()->title, QStringLiteral("信息维护"));
         QCOMPARE(scripted.services.lastMessageBox()->icon, ui::Icon::Critical);
         QVERIFY(Form::openForms().isEmpty());
