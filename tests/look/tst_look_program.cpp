@@ -2,7 +2,10 @@
 // covered or overlapping parts: the welcome and splash windows, the main
 // window with its record list, and the window of every menu command, each as
 // its command shows it. Child windows show whole in their frames at their
-// designed size; the backup window opens centred on the main window.
+// designed size; the backup window opens centred on the main window. The
+// database holds generated persons and units (long unit names among them), so
+// every list and grid shows rows.
+#include "FixtureGenerator.h"
 #include "LookCheck.h"
 #include "ShellFixture.h"
 #include "core/Twips.h"
@@ -14,9 +17,11 @@
 #include "shell/frmSplash.h"
 #include "ui/ScriptedUiServices.h"
 
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -33,9 +38,38 @@ QString report(const QStringList& faults)
     return QStringLiteral("%1 layout faults").arg(faults.size());
 }
 
+// The seed filled once with generated records; each test's program folder
+// gets a copy.
+QString filledDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("ExpertKemb.mdb"));
+        QFile::copy(shelltest::seedDatabase(), file);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        fixtures::FixtureOptions options;
+        options.persons = 40;
+        options.units = 8;
+        options.seed = 31;
+        options.referenceYear = 2024;
+        fixtures::FixtureGenerator(file).generate(options);
+        return file;
+    }();
+    return path;
+}
+
+void fill(const ProgramFolder& folder)
+{
+    const QString file = folder.file(QStringLiteral("ExpertKemb.mdb"));
+    QFile::remove(file);
+    QVERIFY(QFile::copy(filledDatabase(), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 // The bureau edition's main window with its own unit and the record list.
 FrmMain* startMain(const ProgramFolder& folder)
 {
+    fill(folder);
     FrmMain* main = shelltest::startMainWindow(folder);
     main->showMaximized(); // as the welcome window shows it
     return main;
@@ -57,6 +91,29 @@ QStringList checkWindow(Form* window, const QString& where)
         const int title = frame->fontMetrics().horizontalAdvance(window->windowTitle()) + 80;
         if (frame->width() < title)
             faults << QStringLiteral("%1: its frame is %2 px wide, the title needs %3").arg(where).arg(frame->width()).arg(title);
+    }
+    return faults;
+}
+
+// The person order grid: its columns as wide as designed (720 twips a unit),
+// the last three hidden, and rows to show.
+QStringList personOrderFaults(Form* window, const QString& where)
+{
+    QStringList faults;
+    auto* grid = window->findChild<QTableWidget*>(QStringLiteral("FlexGrdPerson"));
+    if (!grid || grid->rowCount() < 2)
+        return {where + QStringLiteral(": the grid shows no persons")};
+    const QList<int> units{1, 2, 1, 2, 4, 0, 0, 0};
+    for (int column = 0; column < units.size(); ++column) {
+        const int designed = platform::twipsToPixels(720 * units.at(column));
+        const int shown = grid->isColumnHidden(column) ? 0 : grid->columnWidth(column);
+        if (shown != designed)
+            faults << QStringLiteral("%1: column %2 \"%3\" is %4 px wide, designed %5")
+                          .arg(where)
+                          .arg(column)
+                          .arg(grid->horizontalHeaderItem(column)->text())
+                          .arg(shown)
+                          .arg(designed);
     }
     return faults;
 }
@@ -141,6 +198,8 @@ private slots:
             }
             QVERIFY2(shown, qPrintable(where));
             faults << checkWindow(shown, where);
+            if (row.window == QLatin1String("frmPersonOrder"))
+                faults << personOrderFaults(shown, where);
             if (row.window == QLatin1String("frmPersonApplyOut")) {
                 const QSize designed(platform::twipsToPixels(11175), platform::twipsToPixels(7485));
                 if (shown->size() != designed)
