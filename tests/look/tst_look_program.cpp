@@ -17,6 +17,7 @@
 #include "shell/frmSplash.h"
 #include "ui/ScriptedUiServices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,19 +52,27 @@ QString filledDatabase()
         options.persons = 40;
         options.units = 8;
         options.seed = 31;
-        options.referenceYear = 2024;
+        options.referenceYear = 0; // the current year: the windows open on it
         fixtures::FixtureGenerator(file).generate(options);
         return file;
     }();
     return path;
 }
 
+// The program folder as installed: the filled database, and the skins, so
+// that windows show in the program's own look.
 void fill(const ProgramFolder& folder)
 {
     const QString file = folder.file(QStringLiteral("ExpertKemb.mdb"));
     QFile::remove(file);
     QVERIFY(QFile::copy(filledDatabase(), file));
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QDir(folder.path()).mkpath(QStringLiteral("皮肤"));
+    for (const char* skin : {"WindowsVista1.skn", "WindowsVistaWithOutFrame.skn"}) {
+        const QString name = QString::fromLatin1(skin);
+        QVERIFY(QFile::copy(QStringLiteral(CORV_SOURCE_DIR "/data/skins/") + name,
+                            folder.file(QStringLiteral("皮肤/") + name)));
+    }
 }
 
 // The bureau edition's main window with its own unit and the record list.
