@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTableWidget>
@@ -158,6 +159,22 @@ private slots:
         FrmMain* main = startMain(folder);
         QVERIFY(QTest::qWaitForWindowExposed(main));
         QStringList faults = look::check(main, QStringLiteral("main window"));
+        // Its own system menu opens with a separator line above its items,
+        // drawn clear of the menu's border.
+        QMenu* system = main->menu(QStringLiteral("MnuSystem"));
+        system->popup(main->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(system));
+        const QList<QAction*> items = system->actions();
+        const auto first = std::find_if(items.cbegin(), items.cend(),
+                                        [system](QAction* a) { return !system->actionGeometry(a).isEmpty(); });
+        if (first == items.cend() || !(*first)->isSeparator())
+            faults << QStringLiteral("main window: the system menu begins with %1")
+                          .arg(first == items.cend() ? QStringLiteral("nothing") : (*first)->text());
+        else if (system->actionGeometry(*first).top() < 2)
+            faults << QStringLiteral("main window: the system menu's first separator lies on its top border");
+        if (!qEnvironmentVariableIsEmpty("LOOK_SHOTS"))
+            system->grab().save(QDir(qEnvironmentVariable("LOOK_SHOTS")).filePath(QStringLiteral("system menu.png")));
+        system->hide();
         Form* list = shelltest::openForm(QStringLiteral("frmPersonWh"));
         QVERIFY(list);
         faults << checkWindow(list, QStringLiteral("record list"));
