@@ -12,6 +12,7 @@
 #include "core/fields/FieldDictionary.h"
 #include "loader/ClassFactory.h"
 #include "ui/UiServices.h"
+#include "widgets/ElidingHeader.h"
 #include "widgets/FitColumns.h"
 #include "widgets/MaskedEdit.h"
 
@@ -134,6 +135,8 @@ QRect pixels(const Place& p)
 
 void setupGrid(QTableView* grid)
 {
+    // A caption longer than the widest column shows shortened, not cut.
+    grid->setHorizontalHeader(new platform::ElidingHeader(Qt::Horizontal, grid));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -322,6 +325,8 @@ void A1ctrlUser::buildPhotoArea()
     caption->setWordWrap(true);
     caption->setGeometry(pixels(g01 ? Place{9720, 1440, 495, 855} : Place{9840, 1440, 495, 855}));
     addControl(caption);
+    // Behind the image: it shows through the empty frame, and a photo covers it.
+    caption->stackUnder(image);
     auto* button = new QPushButton(QStringLiteral("更新照片"), this);
     button->setObjectName(QStringLiteral("cmdAddPhoto"));
     // Wide enough for its caption with the skin's button padding.

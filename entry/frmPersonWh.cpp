@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDate>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -144,6 +145,8 @@ void frmPersonWh::buildLayout()
         m_buttons.insert(key, button);
     }
 
+    placeNameBand();
+
     m_frmVMenu = new QFrame(this);
     m_frmVMenu->setObjectName(QStringLiteral("frmVMenu"));
     m_frmVMenu->setFrameShape(QFrame::StyledPanel);
@@ -162,6 +165,35 @@ void frmPersonWh::buildLayout()
     m_frmCtrl->setObjectName(QStringLiteral("frmCtrl"));
     m_frmCtrl->setFrameShape(QFrame::NoFrame);
     m_frmCtrl->setGeometry(twipsRect(2175, 480, 13365, 10095));
+}
+
+// The bar's two bands at their designed places, the name band growing with
+// a long name (a unit's full name is often longer than the designed band):
+// the toolbar then moves right, keeping room for all its buttons.
+void frmPersonWh::placeNameBand()
+{
+    const QRect bar = m_cBar1->geometry();
+    const QRect band = m_p2->geometry();
+    const QRect label = m_labPersonName->geometry();
+    const QRect tools = m_tbMain->geometry();
+
+    auto* inBand = new QHBoxLayout(m_p2);
+    inBand->setContentsMargins(label.left(), label.top(), band.width() - label.right() - 1,
+                               band.height() - label.bottom() - 1);
+    m_labPersonName->setMinimumWidth(label.width());
+    m_labPersonName->setFixedHeight(label.height());
+    inBand->addWidget(m_labPersonName);
+
+    // The toolbar is lower than the name band, level with its middle.
+    auto* bands = new QHBoxLayout(m_cBar1);
+    bands->setContentsMargins(band.left(), band.top(), bar.width() - tools.right() - 1,
+                              bar.height() - band.bottom() - 1);
+    bands->setSpacing(tools.left() - band.right() - 1);
+    m_p2->setFixedHeight(band.height());
+    m_tbMain->setFixedHeight(tools.height());
+    m_tbMain->setMinimumWidth(m_tbMain->sizeHint().width());
+    bands->addWidget(m_p2, 0, Qt::AlignVCenter);
+    bands->addWidget(m_tbMain, 1, Qt::AlignVCenter);
 }
 
 void frmPersonWh::setSaveRecord(std::unique_ptr<SaveRecord> saveRecord)

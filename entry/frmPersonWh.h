@@ -103,6 +103,7 @@ protected:
 
 private:
     void buildLayout();
+    void placeNameBand();
     void fillMenu(int fundingType);
     void openOnLoad(int group, int visibleGroups);
     void commandAdd(A1ctrlUser* ctrl);

@@ -1,5 +1,4 @@
 #include "records/frmPersonOrder.h"
-#include "widgets/FitColumns.h"
 
 #include "core/records/PersonOrderStore.h"
 #include "shell/FrmMain.h"
@@ -97,7 +96,6 @@ void frmPersonOrder::FillOrderGrid()
                                         FieldToText(rs->value(QStringLiteral("A0114")), 0),
                                         FieldToText(rs->value(QStringLiteral("A00")), 0), number, number});
     }
-    platform::fitColumnsToContents(FlexGrdPerson);
     m_currentRow = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "core/fields/cFieldItem.h"
 #include "output/SheetWriter.h"
 #include "shell/Globals.h"
+#include "widgets/FitColumns.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -105,10 +106,8 @@ void fillReportList(QTreeWidget* list, const QList<QStringList>& rows)
 
 void sizeListColumns(QTreeWidget* list)
 {
-    for (int c = 0; c < list->columnCount(); ++c) {
-        list->resizeColumnToContents(c);
-        list->setColumnWidth(c, qBound(40, list->columnWidth(c) + 8, 320));
-    }
+    // The shared rule fits again when the skin comes after the fill.
+    platform::fitColumnsToContents(list);
 }
 
 void layoutFigureGrid(QGridLayout* grid, QWidget* parent, const QList<corv::review::FigureRow>& rows)

@@ -82,6 +82,8 @@ void FillFlxFromArray::FillGridtitle(QTableWidget* cntl, const GridColumns& sCol
     cntl->setSelectionMode(QAbstractItemView::SingleSelection);
     cntl->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cntl->setShowGrid(true);
+    // The widths are the grid's design: the user does not drag them.
+    cntl->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = 0; c < sColumns.size(); ++c) {
         auto* header = new QTableWidgetItem(sColumns.at(c).caption);
         header->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -102,7 +104,7 @@ void FillFlxFromArray::FillGrid(QTableWidget* cntl, const QStringList& aF)
     cntl->setRowCount(r);
     QTableWidgetItem* number = cell(cntl, r, 0);
     number->setText(QString::number(r));
-    number->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    number->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int k = 1; k <= aF.size(); ++k) {
         QTableWidgetItem* item = cell(cntl, r, k);
         item->setText(FieldToText(aF.at(k - 1), 0));

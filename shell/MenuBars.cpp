@@ -89,6 +89,9 @@ MenuBarItems buildMenuBar(MenuBarKind kind, QWidget* owner, const std::function<
             menu->setObjectName(name);
             // The main bar's system menu begins with a separator line: keep it.
             menu->setSeparatorsCollapsible(false);
+            // Room above and below the items: a separator line at the top
+            // would otherwise merge with the menu's border.
+            menu->setContentsMargins(0, 3, 0, 3);
             bar.menus.insert(name, menu);
             bar.topMenus.append(menu);
             action = menu->menuAction();

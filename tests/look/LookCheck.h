@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -29,6 +30,8 @@
 #include <QToolButton>
 #include <QTableView>
 #include <QTreeView>
+
+#include "widgets/ElidingHeader.h"
 
 namespace look {
 
@@ -168,8 +171,11 @@ inline QStringList headerFaults(const QAbstractItemView* view, const QString& wh
         header = tree->header();
     if (!header || header->isHidden() || !view->model())
         return faults;
-    // The bounds of the column rule (a longer caption is cut at the widest).
+    // The bounds of the column rule: a longer caption is shown shortened
+    // with "…" at the widest, by a header that does so (a plain one cuts it
+    // at both edges).
     constexpr int widest = 320;
+    const bool elides = qobject_cast<const platform::ElidingHeader*>(header) != nullptr;
     int total = 0;
     int needed = 0;
     for (int section = 0; section < header->count(); ++section) {
@@ -177,7 +183,8 @@ inline QStringList headerFaults(const QAbstractItemView* view, const QString& wh
             continue;
         total += header->sectionSize(section);
         const QString caption = view->model()->headerData(section, Qt::Horizontal).toString();
-        const int forCaption = std::min(header->sectionSizeHint(section), widest);
+        const int forCaption = elides ? std::min(header->sectionSizeHint(section), widest)
+                                      : header->sectionSizeHint(section);
         if (header->sectionSize(section) < forCaption)
             faults << QStringLiteral("%1: %2 column \"%3\" is %4 px, its caption needs %5")
                           .arg(where, describe(view), caption)
@@ -185,13 +192,46 @@ inline QStringList headerFaults(const QAbstractItemView* view, const QString& wh
                           .arg(forCaption);
         needed += std::clamp(std::max(header->sectionSizeHint(section), view->sizeHintForColumn(section)), 40, widest);
     }
-    // Scrolling sideways is right only when the columns need the room.
-    if (total > view->viewport()->width() && needed < total - 4)
+    // Scrolling sideways is right only when the columns need the room (or
+    // are of designed widths that the user cannot change).
+    const bool designed = header->count() > 0 && header->sectionResizeMode(0) == QHeaderView::Fixed;
+    if (!designed && total > view->viewport()->width() && needed < total - 4)
         faults << QStringLiteral("%1: %2 columns take %3 px of %4 where their contents need %5")
                       .arg(where, describe(view))
                       .arg(total)
                       .arg(view->viewport()->width())
                       .arg(needed);
+    return faults;
+}
+
+// A list's rows: each shown cell's text stands in the middle of its row (a
+// text at the top or bottom edge looks out of line with its neighbours).
+// The first rows in view stand for the rest.
+inline QStringList alignmentFaults(const QAbstractItemView* view, const QString& where)
+{
+    QStringList faults;
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return faults;
+    const QModelIndex root = view->rootIndex();
+    const int rows = std::min(model->rowCount(root), 5);
+    for (int column = 0; column < model->columnCount(root); ++column) {
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model->index(row, column, root);
+            if (view->visualRect(index).isEmpty() || index.data(Qt::DisplayRole).toString().isEmpty())
+                continue;
+            const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+            if (align & (Qt::AlignTop | Qt::AlignBottom | Qt::AlignBaseline)) {
+                faults << QStringLiteral("%1: %2 column %3 row %4 \"%5\" stands at the %6 of its row")
+                              .arg(where, describe(view))
+                              .arg(column)
+                              .arg(row)
+                              .arg(index.data(Qt::DisplayRole).toString().left(20),
+                                   align & Qt::AlignTop ? QStringLiteral("top") : QStringLiteral("bottom"));
+                break;
+            }
+        }
+    }
     return faults;
 }
 
@@ -223,6 +263,7 @@ inline void checkChildren(const QWidget* parent, const QString& where, QStringLi
             if (view->viewport()->height() < row)
                 faults << QStringLiteral("%1: %2 has no room for a row").arg(where, describe(w));
             faults << headerFaults(view, where);
+            faults << alignmentFaults(view, where);
         }
     }
     // Labels and their siblings: neither may cover the other.
@@ -258,11 +299,33 @@ inline void checkChildren(const QWidget* parent, const QString& where, QStringLi
     }
 }
 
+// A picture shown in a label looks in the window as it does alone: nothing
+// (a placeholder caption, a sibling) is painted over it.
+inline QStringList coveredPictures(QWidget* window, const QString& where)
+{
+    QStringList faults;
+    QImage shot;
+    for (QLabel* picture : window->findChildren<QLabel*>()) {
+        if (picture->pixmap().isNull() || !picture->isVisibleTo(window) || picture->contentsRect().isEmpty())
+            continue;
+        if (shot.isNull())
+            shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect inside = picture->contentsRect();
+        const QRect placed(picture->mapTo(window, inside.topLeft()), inside.size());
+        const QImage alone = picture->grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage seen = shot.copy(placed);
+        if (alone.size() == seen.size() && alone != seen)
+            faults << QStringLiteral("%1: the picture of %2 is painted over").arg(where, describe(picture));
+    }
+    return faults;
+}
+
 // The faults of a shown window, each naming where it was seen.
 inline QStringList check(QWidget* window, const QString& where)
 {
     QStringList faults;
     checkChildren(window, where, faults);
+    faults << coveredPictures(window, where);
     const QString shots = qEnvironmentVariable("LOOK_SHOTS");
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);

@@ -1,8 +1,10 @@
 // The library's windows rendered offscreen and checked for clipped, covered
 // or overlapping parts: all 73 editors in the data-entry window (filled with
-// a generated holder's rows), the code picker, the photo dialog and the four
-// child-row dialogs.
+// a generated holder's rows, the person editors with a photo), the window
+// itself naming the unit of the longest name, the code picker, the photo
+// dialog and the four child-row dialogs.
 #include "A1ctrlUser.h"
+#include "core/Domain.h"
 #include "ClassRegistration.h"
 #include "EntryFixture.h"
 #include "LookCheck.h"
@@ -14,7 +16,10 @@
 #include "ui/ScriptedUiServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QResizeEvent>
 #include <QTest>
 
@@ -58,14 +63,25 @@ private slots:
         QCOMPARE(kEditorCodes.size(), 73);
         frmPersonWh window;
         window.m_PhotoPath = m_db.photos;
+        // Opened on the unit of the longest name, as the record list opens it.
+        window.personID = m_db.scalarText(QStringLiteral("SELECT A00 FROM B01 ORDER BY length(B0101) DESC, A00 LIMIT 1"));
+        window.mDealType = corv::OpModify;
+        window.m_ZZtype = 6;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Load();
+        QVERIFY(window.nameLabel()->text().size() >= 10);
+        CurrentRecord().FundingType = 1;
         QStringList faults;
         for (const QString& code : kEditorCodes) {
             A1ctrlUser* ctrl = window.LoadUCtrl(QStringLiteral("A1ctrlUser") + code);
             const QString table = ctrl->layout().table;
+            // The holder of the most rows; of the persons' own sets one with a photo.
             window.personID = m_db.scalarText(
-                QStringLiteral("SELECT A00 FROM %1 GROUP BY A00 ORDER BY COUNT(*) DESC, A00 LIMIT 1").arg(table));
+                QStringLiteral("SELECT A00 FROM %1 WHERE ? = '' OR A00 IN (SELECT value FROM json_each(?)) "
+                               "GROUP BY A00 ORDER BY COUNT(*) DESC, A00 LIMIT 1")
+                    .arg(table),
+                {ctrl->layout().photo ? QStringLiteral("photo") : QString(), photoKeys()});
             window.IniUCtrl(ctrl, table, 4);
             // Shown as the window shows it: its own resizing included.
             QResizeEvent resize(window.size(), window.size());
@@ -150,6 +166,15 @@ private slots:
     }
 
 private:
+    // The keys of the persons with a photo, as a JSON list.
+    QString photoKeys() const
+    {
+        QJsonArray keys;
+        for (const QFileInfo& file : QDir(m_db.photos).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files))
+            keys.append(file.completeBaseName());
+        return QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact));
+    }
+
     entrytest::EntryDb m_db;
 };
 

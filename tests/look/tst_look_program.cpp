@@ -2,7 +2,10 @@
 // covered or overlapping parts: the welcome and splash windows, the main
 // window with its record list, and the window of every menu command, each as
 // its command shows it. Child windows show whole in their frames at their
-// designed size; the backup window opens centred on the main window.
+// designed size; the backup window opens centred on the main window. The
+// database holds generated persons and units (long unit names among them), so
+// every list and grid shows rows.
+#include "FixtureGenerator.h"
 #include "LookCheck.h"
 #include "ShellFixture.h"
 #include "core/Twips.h"
@@ -14,9 +17,13 @@
 #include "shell/frmSplash.h"
 #include "ui/ScriptedUiServices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -33,9 +40,46 @@ QString report(const QStringList& faults)
     return QStringLiteral("%1 layout faults").arg(faults.size());
 }
 
+// The seed filled once with generated records; each test's program folder
+// gets a copy.
+QString filledDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("ExpertKemb.mdb"));
+        QFile::copy(shelltest::seedDatabase(), file);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        fixtures::FixtureOptions options;
+        options.persons = 40;
+        options.units = 8;
+        options.seed = 31;
+        options.referenceYear = 0; // the current year: the windows open on it
+        fixtures::FixtureGenerator(file).generate(options);
+        return file;
+    }();
+    return path;
+}
+
+// The program folder as installed: the filled database, and the skins, so
+// that windows show in the program's own look.
+void fill(const ProgramFolder& folder)
+{
+    const QString file = folder.file(QStringLiteral("ExpertKemb.mdb"));
+    QFile::remove(file);
+    QVERIFY(QFile::copy(filledDatabase(), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QDir(folder.path()).mkpath(QStringLiteral("皮肤"));
+    for (const char* skin : {"WindowsVista1.skn", "WindowsVistaWithOutFrame.skn"}) {
+        const QString name = QString::fromLatin1(skin);
+        QVERIFY(QFile::copy(QStringLiteral(CORV_SOURCE_DIR "/data/skins/") + name,
+                            folder.file(QStringLiteral("皮肤/") + name)));
+    }
+}
+
 // The bureau edition's main window with its own unit and the record list.
 FrmMain* startMain(const ProgramFolder& folder)
 {
+    fill(folder);
     FrmMain* main = shelltest::startMainWindow(folder);
     main->showMaximized(); // as the welcome window shows it
     return main;
@@ -57,6 +101,29 @@ QStringList checkWindow(Form* window, const QString& where)
         const int title = frame->fontMetrics().horizontalAdvance(window->windowTitle()) + 80;
         if (frame->width() < title)
             faults << QStringLiteral("%1: its frame is %2 px wide, the title needs %3").arg(where).arg(frame->width()).arg(title);
+    }
+    return faults;
+}
+
+// The person order grid: its columns as wide as designed (720 twips a unit),
+// the last three hidden, and rows to show.
+QStringList personOrderFaults(Form* window, const QString& where)
+{
+    QStringList faults;
+    auto* grid = window->findChild<QTableWidget*>(QStringLiteral("FlexGrdPerson"));
+    if (!grid || grid->rowCount() < 2)
+        return {where + QStringLiteral(": the grid shows no persons")};
+    const QList<int> units{1, 2, 1, 2, 4, 0, 0, 0};
+    for (int column = 0; column < units.size(); ++column) {
+        const int designed = platform::twipsToPixels(720 * units.at(column));
+        const int shown = grid->isColumnHidden(column) ? 0 : grid->columnWidth(column);
+        if (shown != designed)
+            faults << QStringLiteral("%1: column %2 \"%3\" is %4 px wide, designed %5")
+                          .arg(where)
+                          .arg(column)
+                          .arg(grid->horizontalHeaderItem(column)->text())
+                          .arg(shown)
+                          .arg(designed);
     }
     return faults;
 }
@@ -92,6 +159,22 @@ private slots:
         FrmMain* main = startMain(folder);
         QVERIFY(QTest::qWaitForWindowExposed(main));
         QStringList faults = look::check(main, QStringLiteral("main window"));
+        // Its own system menu opens with a separator line above its items,
+        // drawn clear of the menu's border.
+        QMenu* system = main->menu(QStringLiteral("MnuSystem"));
+        system->popup(main->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(system));
+        const QList<QAction*> items = system->actions();
+        const auto first = std::find_if(items.cbegin(), items.cend(),
+                                        [system](QAction* a) { return !system->actionGeometry(a).isEmpty(); });
+        if (first == items.cend() || !(*first)->isSeparator())
+            faults << QStringLiteral("main window: the system menu begins with %1")
+                          .arg(first == items.cend() ? QStringLiteral("nothing") : (*first)->text());
+        else if (system->actionGeometry(*first).top() < 2)
+            faults << QStringLiteral("main window: the system menu's first separator lies on its top border");
+        if (!qEnvironmentVariableIsEmpty("LOOK_SHOTS"))
+            system->grab().save(QDir(qEnvironmentVariable("LOOK_SHOTS")).filePath(QStringLiteral("system menu.png")));
+        system->hide();
         Form* list = shelltest::openForm(QStringLiteral("frmPersonWh"));
         QVERIFY(list);
         faults << checkWindow(list, QStringLiteral("record list"));
@@ -141,6 +224,8 @@ private slots:
             }
             QVERIFY2(shown, qPrintable(where));
             faults << checkWindow(shown, where);
+            if (row.window == QLatin1String("frmPersonOrder"))
+                faults << personOrderFaults(shown, where);
             if (row.window == QLatin1String("frmPersonApplyOut")) {
                 const QSize designed(platform::twipsToPixels(11175), platform::twipsToPixels(7485));
                 if (shown->size() != designed)

@@ -394,6 +394,47 @@ private slots:
         captions.sort();
         QCOMPARE(seenCaptions, captions);
     }
+
+    // A short text does not make the box narrower than its frame needs for
+    // the whole title (in the frame's bold type) beside the frame's icon and
+    // buttons.
+    void desktopMessageBoxHasRoomForItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("saved") << QStringLiteral("人员排序") << QStringLiteral("保存成功！");
+        QTest::newRow("longer title") << QStringLiteral("申请资助类别设置") << QStringLiteral("完成");
+        QTest::newRow("ascii") << QStringLiteral("Backup") << QStringLiteral("OK");
+    }
+
+    void desktopMessageBoxHasRoomForItsTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        int width = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start();
+        ui::MessageBoxRequest r;
+        r.title = title;
+        r.text = text;
+        r.buttons = Buttons::OK;
+        r.icon = Icon::Information;
+        ui::QtUiServices desktop;
+        QCOMPARE(desktop.messageBox(r), Answer::OK);
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const int needed = QFontMetrics(font).horizontalAdvance(title) + 120;
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 px, the title needs %2").arg(width).arg(needed)));
+    }
 };
 
 CORV_PLATFORM_TEST_MAIN(TestUiServices)

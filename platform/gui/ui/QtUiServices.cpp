@@ -1,13 +1,16 @@
 #include "ui/QtUiServices.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHash>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpacerItem>
 #include <QUrl>
 
 namespace ui {
@@ -57,6 +60,28 @@ QMessageBox::Icon messageIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// What a frame's title bar takes besides the title: the window icon, three
+// buttons and the gaps between them.
+constexpr int kTitleBarRoom = 150;
+
+// Keeps a box at least as wide as its frame's title bar needs for the whole
+// title: the title in the frame's bold type, and the frame's icon and buttons
+// beside it. A box with a short text is otherwise narrower than its title,
+// and the frame cuts the title short.
+void makeRoomForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty())
+        return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int title = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(title - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 Answer QtUiServices::messageBox(const MessageBoxRequest& request, QWidget* parent)
@@ -86,6 +111,7 @@ Answer QtUiServices::messageBox(const MessageBoxRequest& request, QWidget* paren
     else if (answers.size() == 1)
         box.setEscapeButton(box.button(standardButton(answers.first())));
 
+    makeRoomForTitle(box);
     box.exec();
     const auto chosen = answerOf.constFind(box.clickedButton());
     if (chosen != answerOf.cend())

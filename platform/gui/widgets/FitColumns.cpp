@@ -1,5 +1,6 @@
 #include "FitColumns.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTreeView>
@@ -22,6 +23,34 @@ int rowsInView(QAbstractItemView* view, int rowHeight)
     return view->isVisible() ? std::max(shown, 1) : std::max(shown, kRowsBeforeShown);
 }
 
+// Fits a view's columns again when its header's look changes: a skin
+// applied after the fill gives the captions other room than they were
+// measured with.
+class RefitOnStyleChange : public QObject {
+public:
+    RefitOnStyleChange(QAbstractItemView* view, QHeaderView* header) : QObject(view), m_view(view)
+    {
+        setObjectName(QStringLiteral("corv_refit"));
+        header->installEventFilter(this);
+    }
+    void setBounds(int minimum, int maximum)
+    {
+        m_minimum = minimum;
+        m_maximum = maximum;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            fitColumnsToContents(m_view, m_minimum, m_maximum);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractItemView* m_view;
+    int m_minimum = kColumnMinimum;
+    int m_maximum = kColumnMaximum;
+};
+
 } // namespace
 
 void fitColumnsToContents(QAbstractItemView* view, int minimum, int maximum)
@@ -41,6 +70,11 @@ void fitColumnsToContents(QAbstractItemView* view, int minimum, int maximum)
     }
     if (!header || !view->model())
         return;
+    auto* refit = static_cast<RefitOnStyleChange*>(
+        view->findChild<QObject*>(QStringLiteral("corv_refit"), Qt::FindDirectChildrenOnly));
+    if (!refit)
+        refit = new RefitOnStyleChange(view, header);
+    refit->setBounds(minimum, maximum);
     header->setStretchLastSection(false);
     // Only the rows in view are measured: a long list costs no more than a
     // short one, and nobody sees the rows further down before scrolling.

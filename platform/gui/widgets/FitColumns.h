@@ -9,7 +9,8 @@ namespace platform {
 constexpr int kColumnMinimum = 40;
 constexpr int kColumnMaximum = 320;
 
-// Sizes the visible columns of a table or tree view; other views are left.
+// Sizes the visible columns of a table or tree view, and again whenever the
+// header's look changes (a skin applied later); other views are left.
 void fitColumnsToContents(QAbstractItemView* view, int minimum = kColumnMinimum, int maximum = kColumnMaximum);
 
 } // namespace platform
