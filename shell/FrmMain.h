@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 namespace quenby {
@@ -69,6 +70,8 @@ protected:
 
 private:
     void buildMenus();
+    void dropHiddenMenus();
+    void placeChild(QMdiSubWindow* frame);
     void buildStatusBar();
     void restorePosition();
     void savePosition();
