@@ -77,7 +77,7 @@ bool focusInto(FrmMain* main, Form* window)
 
 struct Seen {
     bool shown = false;
-    QString exitButton;
+    bool exitButtonShown = false;
     bool fixedSize = false;
     bool maximiseButton = true;
     QRect rect;
@@ -85,11 +85,11 @@ struct Seen {
     bool closedByKey = false;
 };
 
-void look(FrmMain* main, Form* window, Seen& seen)
+void look(FrmMain* main, Form* window, const QString& exitButton, Seen& seen)
 {
     seen.shown = true;
-    QAbstractButton* exit = window->currentExitButton();
-    seen.exitButton = exit ? exit->objectName() : QString();
+    auto* exit = window->findChild<QAbstractButton*>(exitButton);
+    seen.exitButtonShown = exit && exit->isEnabled() && exit->isVisibleTo(window);
     seen.fixedSize = window->minimumSize() == window->maximumSize();
     seen.maximiseButton = hasMaximiseButton(window);
     seen.rect = screenRect(window);
@@ -112,14 +112,15 @@ void pressKey(FrmMain* main, Form* window, const QString& key, Seen& seen)
 }
 
 // Opens the window by its command, looks at it and presses the key.
-Seen openAndPress(FrmMain* main, const QString& item, const QString& windowClass, bool modal, const QString& key)
+Seen openAndPress(FrmMain* main, const QString& item, const QString& windowClass, bool modal,
+                  const QString& exitButton, const QString& key)
 {
     Seen seen;
     if (modal) {
         shelltest::whenModal([&](Form* window) {
             if (window->objectName() != windowClass)
                 return;
-            look(main, window, seen);
+            look(main, window, exitButton, seen);
             pressKey(main, window, key, seen);
             if (!seen.closedByKey)
                 window->closeWindow();
@@ -134,7 +135,7 @@ Seen openAndPress(FrmMain* main, const QString& item, const QString& windowClass
     if (!QTest::qWaitForWindowExposed(outerFrame(window)->window()))
         return seen;
     QCoreApplication::processEvents();
-    look(main, window, seen);
+    look(main, window, exitButton, seen);
     pressKey(main, window, key, seen);
     return seen;
 }
@@ -227,9 +228,9 @@ private slots:
         ui::ScopedScriptedUi scripted;
         FrmMain* main = startMain(folder, maximised);
         QVERIFY(main);
-        const Seen seen = openAndPress(main, item, windowClass, modal, key);
+        const Seen seen = openAndPress(main, item, windowClass, modal, exitButton, key);
         QVERIFY2(seen.shown, "the window did not show");
-        QCOMPARE(seen.exitButton, exitButton);
+        QVERIFY2(seen.exitButtonShown, qPrintable(exitButton + QStringLiteral(" not shown")));
         QVERIFY2(seen.fixedSize, "the user can change its size");
         QVERIFY2(!seen.maximiseButton, "it has a maximise button");
         QVERIFY2(seen.area.contains(seen.rect),
