@@ -286,12 +286,21 @@ void FrmMain::showChild(Form* window, bool maximised)
         frame->show();
         const QMargins margins = frame->contentsMargins();
         frame->resize(designed.grownBy(margins).expandedTo(frame->minimumSizeHint()));
-        placeChild(frame);
+        placeChild(frame, false);
+        // This window grows only once the event that opened the child is
+        // done: a menu's click must not see the window change under it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, placed = QPointer<QMdiSubWindow>(frame)] {
+                if (placed && !m_closing)
+                    placeChild(placed, true);
+            },
+            Qt::QueuedConnection);
     }
     m_mdi->setActiveSubWindow(frame);
 }
 
-void FrmMain::placeChild(QMdiSubWindow* frame)
+void FrmMain::placeChild(QMdiSubWindow* frame, bool grow)
 {
     // A working window opens wholly inside this window's area: when the
     // area is too small this window grows (as far as its screen allows),
@@ -301,7 +310,8 @@ void FrmMain::placeChild(QMdiSubWindow* frame)
     QSize area = m_mdi->viewport()->size();
     const QSize need = frame->size();
     const QSize lack(std::max(0, need.width() - area.width()), std::max(0, need.height() - area.height()));
-    if ((lack.width() > 0 || lack.height() > 0) && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (grow && (lack.width() > 0 || lack.height() > 0)
+        && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
         const QSize decoration = frameGeometry().size() - geometry().size();
         QSize grown = size() + lack;
         QPoint place = frameGeometry().topLeft();

@@ -71,7 +71,9 @@ protected:
 private:
     void buildMenus();
     void dropHiddenMenus();
-    void placeChild(QMdiSubWindow* frame);
+    // Centres a child in the area; with `grow`, first makes this window as
+    // large as the child needs (within its screen).
+    void placeChild(QMdiSubWindow* frame, bool grow);
     void buildStatusBar();
     void restorePosition();
     void savePosition();
