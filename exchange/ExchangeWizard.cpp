@@ -101,10 +101,10 @@ void ExchangeWizard::buildNavigation()
         left += buttonWidth + gap;
         m_nav[i] = button;
     }
-    m_nav[0]->setShortcut(QKeySequence(Qt::Key_Escape));
     m_nav[3]->setDefault(true);
     m_nav[3]->setAutoDefault(true);
     connect(m_nav[0], &QPushButton::clicked, this, [this] { cancelClicked(); });
+    addExitButton(m_nav[0]);
     connect(m_nav[1], &QPushButton::clicked, this, [this] { backClicked(); });
     connect(m_nav[2], &QPushButton::clicked, this, [this] { nextClicked(); });
     connect(m_nav[3], &QPushButton::clicked, this, [this] {

@@ -71,6 +71,7 @@ FrmDataBackUp::FrmDataBackUp(QWidget* parent) : Form(parent, noCloseBoxWindowFla
     connect(cmdBackUp, &QPushButton::clicked, this, &FrmDataBackUp::cmdBackUp_Click);
     connect(cmdResume, &QPushButton::clicked, this, &FrmDataBackUp::cmdResume_Click);
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    addExitButton(cmdExit, ExitKeys::EscapeAndAltX);
 }
 
 void FrmDataBackUp::setUp()

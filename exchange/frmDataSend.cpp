@@ -51,6 +51,7 @@ frmDataSend::frmDataSend(QWidget* parent) : Form(parent, noCloseBoxWindowFlags()
     connect(cmdExpertQuery, &QPushButton::clicked, this, &frmDataSend::cmdExpertQuery_Click);
     connect(cmdOk, &QPushButton::clicked, this, &frmDataSend::cmdOk_Click);
     connect(cmdClose, &QPushButton::clicked, this, [this] { closeWindow(); });
+    addExitButton(cmdClose, ExitKeys::EscapeAndAltX);
 }
 
 void frmDataSend::setUp()

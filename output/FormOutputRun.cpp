@@ -54,6 +54,7 @@ bool FormOutputRun::PrinterOut()
 
     clsPrintGoOn question;
     question.setClsTitle(kGoOnQuestion);
+    question.setOwner(Owner);
     const qsizetype n = records.size();
     for (qsizetype i = 0; i < n; ++i) {
         const RunRecord& record = records.at(i);

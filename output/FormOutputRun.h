@@ -9,8 +9,10 @@
 #include "core/output/FormCatalogue.h"
 #include "core/output/RunRecords.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <memory>
 
 namespace db {
@@ -29,6 +31,8 @@ public:
     QString A00Lst;
     QString ProjectType;
     std::shared_ptr<db::Connection> DbsConnection;
+    // The window the run was started from: the go-on question is centred on it.
+    QPointer<QWidget> Owner;
 
     // Makes the documents. False when the run itself failed (its message
     // shown), true otherwise: all done, stopped by the user, nothing found,

@@ -77,6 +77,7 @@ void SelectionWindow::buildControls(int width, int height, bool personOrUnitOpti
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("返回(&X)"));
     cmdExit->setGeometry(twipsRect(width - 1215, height - 525, 1185, 360));
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    addExitButton(cmdExit);
 }
 
 void SelectionWindow::SetPersonColumns()
@@ -142,6 +143,7 @@ void SelectionWindow::print()
     std::unique_ptr<FormOutputRun> run = makeRun();
     run->A00Lst = keyList;
     run->DbsConnection = gConn;
+    run->Owner = this;
     run->PrinterOut();
     run.reset();
     m_running = false;

@@ -2,8 +2,11 @@
 
 #include "core/Twips.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace quenby {
 
@@ -42,6 +45,23 @@ dlgPrintGoOn::dlgPrintGoOn(QWidget* parent)
     cmdCancel->setGeometry(twipsRect(4095, 1005, 1095, 375));
     connect(cmdCancel, &QPushButton::clicked, this, &dlgPrintGoOn::cmdCancel_Click);
     // Esc and the system's close key reject the dialog, which leaves the answer false.
+}
+
+void dlgPrintGoOn::centreOn(const QWidget* owner)
+{
+    const QRect ownerRect = owner && owner->isVisible()
+                                ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size())
+                                : QRect();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QPoint centre = ownerRect.isValid() ? ownerRect.center() : available.center();
+    QRect placed(QPoint(0, 0), size());
+    placed.moveCenter(centre);
+    if (available.isValid()) {
+        placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() + 1 - placed.width())));
+        placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() + 1 - placed.height())));
+    }
+    move(placed.topLeft());
 }
 
 void dlgPrintGoOn::cmdOK_Click()

@@ -14,6 +14,10 @@ class dlgPrintGoOn : public QDialog {
 public:
     explicit dlgPrintGoOn(QWidget* parent = nullptr);
 
+    // Places the window centred on a widget (on the screen when there is
+    // none), wholly on the screen that shows it.
+    void centreOn(const QWidget* owner);
+
     // The answer: true after "确定(&Y)", false after "放弃(&N)" and until a
     // button is pressed.
     bool blnOkOrCancel = false;

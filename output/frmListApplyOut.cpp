@@ -76,6 +76,7 @@ frmListApplyOut::frmListApplyOut(QWidget* parent)
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("退出"));
     cmdExit->setGeometry(twipsRect(4020, 3840, 1500, 390));
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    addExitButton(cmdExit);
 }
 
 void frmListApplyOut::setUp()

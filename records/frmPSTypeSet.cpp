@@ -118,7 +118,7 @@ frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, separateWindowFlags()
     setTabOrder(cmdOK, cmdExit);
     setTabOrder(cmdExit, optGr);
     cmdOK->setFocus();
-    resize(784, 591);
+    setFixedSize(784, 591);
 
     connect(optGr, &QRadioButton::clicked, this, &frmPSTypeSet::optGr_Click);
     connect(optJt, &QRadioButton::clicked, this, &frmPSTypeSet::optJt_Click);
@@ -128,6 +128,7 @@ frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, separateWindowFlags()
             [this](QTreeWidgetItem* row, int column) { m_ticks->rowChanged(row, column); });
     connect(cmdOK, &QPushButton::clicked, this, &frmPSTypeSet::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    addExitButton(cmdExit);
 }
 
 void frmPSTypeSet::setUp()

@@ -58,12 +58,13 @@ frmPersonOrder::frmPersonOrder(QWidget* parent) : Form(parent, Qt::Widget)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(gridRow, 1);
     layout->addLayout(buttons);
-    resize(510, 459);
+    setFixedSize(510, 459);
 
     connect(cmdUp, &QPushButton::clicked, this, &frmPersonOrder::cmdUp_Click);
     connect(cmdDown, &QPushButton::clicked, this, &frmPersonOrder::cmdDown_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmPersonOrder::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    addExitButton(cmdExit);
     connect(FlexGrdPerson, &QTableWidget::cellClicked, this, [this] { FlexGrdPerson_Click(); });
 }
 

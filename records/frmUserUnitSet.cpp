@@ -140,6 +140,8 @@ frmUserUnitSet::frmUserUnitSet(QWidget* parent) : Form(parent, noCloseBoxWindowF
     cmdExit = makeButton(this, "cmdExit", QString());
     connect(cmdOK, &QPushButton::clicked, this, &frmUserUnitSet::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmUserUnitSet::cmdExit_Click);
+    // The cancel button in both modes (放弃 while entering, 返回 otherwise).
+    addExitButton(cmdExit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);

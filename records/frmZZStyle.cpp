@@ -81,6 +81,7 @@ frmZZStyle::frmZZStyle(QWidget* parent) : Form(parent, noCloseBoxWindowFlags())
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("退出"));
     connect(cmdOK, &QPushButton::clicked, this, &frmZZStyle::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmZZStyle::cmdExit_Click);
+    addExitButton(cmdExit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
@@ -161,6 +162,7 @@ void frmZZStyle::cmdOK_Click()
         }
         const QString year = cboYear->currentData().toString();
         if (SaveZZStyle(zzType, typeName, year)) {
+            m_stored = true;
             ui::msgBox(QStringLiteral("资助类型信息设置成功！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
             closeWindow();
         } else {
@@ -176,6 +178,14 @@ void frmZZStyle::cmdExit_Click()
 {
     IsUnload = true;
     closeWindow();
+}
+
+void frmZZStyle::closingActions()
+{
+    // The window has no close box, yet the window manager can close it
+    // (Alt+F4): any close but the one after a stored choice leaves, as "退出" does.
+    if (!m_stored)
+        IsUnload = true;
 }
 
 } // namespace quenby

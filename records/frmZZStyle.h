@@ -19,7 +19,8 @@ public:
     void cmdOK_Click();
     void cmdExit_Click();
 
-    // True only after the user left the window with "退出".
+    // True once the window closed any other way than by a stored choice
+    // ("退出", the window manager's close, the program's end).
     bool IsUnload = false;
 
     QComboBox* cboYear = nullptr;
@@ -28,8 +29,13 @@ public:
     // The option of a category number "1" to "7".
     QRadioButton* option(const QString& zzType) const;
 
+protected:
+    void closingActions() override;
+
 private:
     QButtonGroup* m_options = nullptr;
+    // Set once the choice was stored: only then does the add command go on.
+    bool m_stored = false;
 };
 
 } // namespace quenby

@@ -20,9 +20,9 @@
 namespace quenby {
 
 StatisticsWindow::StatisticsWindow(const QString& className, const QString& caption, const QString& title,
-                                   const QList<corv::review::FigureRow>& grid, int sheet, Compute compute,
-                                   bool fixedSize)
-    : Form(nullptr, fixedSize ? noMaximiseWindowFlags() : separateWindowFlags()),
+                                   const QList<corv::review::FigureRow>& grid, int sheet, Compute compute)
+    // A fixed window: each report sets its size.
+    : Form(nullptr, noMaximiseWindowFlags()),
       m_caption(caption), m_grid(grid), m_sheet(sheet), m_compute(std::move(compute))
 {
     setObjectName(className);
@@ -82,6 +82,7 @@ StatisticsWindow::StatisticsWindow(const QString& className, const QString& capt
     connect(cmdTongji, &QPushButton::clicked, this, &StatisticsWindow::cmdTongji_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &StatisticsWindow::cmdPrint_Click);
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    addExitButton(cmdExit);
 }
 
 void StatisticsWindow::setUp()
@@ -116,11 +117,17 @@ void StatisticsWindow::cmdTongji_Click()
         filter.unit = m_unit.DmcodText();
     if (cboYear->currentIndex() > 0)
         filter.year = cboYear->currentText();
+    QList<corv::review::Figure> figures;
     try {
-        showFigures(this, m_compute(filter));
+        m_compute(filter, figures);
     } catch (const std::exception& error) {
+        // The figures worked out before the failure show their new values,
+        // the others keep theirs.
+        showFigures(this, figures);
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, m_caption, this);
+        return;
     }
+    showFigures(this, figures);
 }
 
 void StatisticsWindow::cmdPrint_Click()

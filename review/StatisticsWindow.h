@@ -21,9 +21,11 @@ public:
     void setUp() override;
 
 protected:
-    using Compute = std::function<QList<corv::review::Figure>(const corv::review::StatisticsFilter&)>;
+    // Works the figures out into the list, each appended once known: after a
+    // failure the list holds those worked out before it.
+    using Compute = std::function<void(const corv::review::StatisticsFilter&, QList<corv::review::Figure>&)>;
     StatisticsWindow(const QString& className, const QString& caption, const QString& title,
-                     const QList<corv::review::FigureRow>& grid, int sheet, Compute compute, bool fixedSize);
+                     const QList<corv::review::FigureRow>& grid, int sheet, Compute compute);
     void closingActions() override;
 
 private:

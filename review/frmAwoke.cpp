@@ -129,6 +129,9 @@ frmAwoke::frmAwoke(QWidget* parent) : Form(parent, noMaximiseWindowFlags())
     connect(cmdPrint_jt, &QPushButton::clicked, this, [this] { printList(corv::review::ReminderPeriod::Conclusion); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    // One exit button per page: the keys press the shown one.
+    addExitButton(cmdClose);
+    addExitButton(cmdExit);
 }
 
 void frmAwoke::setUp()

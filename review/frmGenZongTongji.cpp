@@ -7,14 +7,13 @@ namespace quenby {
 frmGenZongTongji::frmGenZongTongji(QWidget* parent)
     : StatisticsWindow(QStringLiteral("frmGenZongTongji"), QStringLiteral("跟踪统计报表"),
                        QStringLiteral("年Orvane人员调查、跟踪情况统计表"), corv::review::trackingGrid(), 2,
-                       [](const corv::review::StatisticsFilter& filter) {
-                           return corv::review::trackingFigures(reviewConnection(), filter);
-                       },
-                       false)
+                       [](const corv::review::StatisticsFilter& filter, QList<corv::review::Figure>& figures) {
+                           corv::review::trackingFigures(reviewConnection(), filter, figures);
+                       })
 {
     if (parent)
         setParent(parent, windowFlags());
-    resize(760, 300);
+    setFixedSize(760, 300);
 }
 
 } // namespace quenby

@@ -131,6 +131,7 @@ frmPSfilter::frmPSfilter(QWidget* parent) : Form(parent, noMaximiseWindowFlags()
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("退出"));
     connect(cmdOK, &QPushButton::clicked, this, &frmPSfilter::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    addExitButton(cmdExit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);

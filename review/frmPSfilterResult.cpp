@@ -86,6 +86,7 @@ frmPSfilterResult::frmPSfilterResult(QWidget* parent) : Form(parent, noMaximiseW
     connect(cmdQuery, &QPushButton::clicked, this, &frmPSfilterResult::QueryFilterResult);
     connect(cmdResultList, &QPushButton::clicked, this, &frmPSfilterResult::cmdResultList_Click);
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+    addExitButton(cmdExit);
 }
 
 void frmPSfilterResult::setUp()

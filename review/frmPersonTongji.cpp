@@ -8,10 +8,9 @@ namespace quenby {
 frmPersonTongji::frmPersonTongji(QWidget* parent)
     : StatisticsWindow(QStringLiteral("frmPersonTongji"), QStringLiteral("人员统计报表"),
                        QStringLiteral("年度申请Orvane人员统计表"), corv::review::applicantGrid(), 1,
-                       [](const corv::review::StatisticsFilter& filter) {
-                           return corv::review::applicantFigures(reviewConnection(), filter, corv::today());
-                       },
-                       true)
+                       [](const corv::review::StatisticsFilter& filter, QList<corv::review::Figure>& figures) {
+                           figures = corv::review::applicantFigures(reviewConnection(), filter, corv::today());
+                       })
 {
     if (parent)
         setParent(parent, windowFlags());

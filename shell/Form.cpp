@@ -3,10 +3,13 @@
 #include "shell/CommandTable.h"
 #include "shell/FrmMain.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QShortcut>
 
 namespace quenby {
 
@@ -51,6 +54,52 @@ QList<Form*> Form::openForms()
             forms.append(form.data());
     }
     return forms;
+}
+
+void Form::addExitButton(QAbstractButton* button, ExitKeys keys)
+{
+    const bool altX = keys == ExitKeys::EscapeAndAltX;
+    m_exitButtons.append({QPointer<QAbstractButton>(button), altX});
+    // Window shortcuts: inside the main window they answer only while this
+    // child is the active one.
+    if (!m_escapeKey) {
+        m_escapeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        m_escapeKey->setContext(Qt::WindowShortcut);
+        connect(m_escapeKey, &QShortcut::activated, this, [this] { pressExitButton(false); });
+    }
+    if (altX && !m_altXKey) {
+        m_altXKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_X), this);
+        m_altXKey->setContext(Qt::WindowShortcut);
+        connect(m_altXKey, &QShortcut::activated, this, [this] { pressExitButton(true); });
+    }
+}
+
+QAbstractButton* Form::currentExitButton(bool altX) const
+{
+    for (const ExitButton& exit : m_exitButtons) {
+        if (exit.button && (!altX || exit.altX) && exit.button->isEnabled() && exit.button->isVisibleTo(this))
+            return exit.button.data();
+    }
+    return nullptr;
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    const bool altX = event->key() == Qt::Key_X && event->modifiers() == Qt::AltModifier;
+    if ((escape || altX) && currentExitButton(altX)) {
+        pressExitButton(altX);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form::pressExitButton(bool altX)
+{
+    if (m_closing)
+        return;
+    if (QAbstractButton* button = currentExitButton(altX))
+        button->click();
 }
 
 QMdiSubWindow* Form::subWindow() const

@@ -9,8 +9,10 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QMdiSubWindow;
 class QMenu;
+class QShortcut;
 
 namespace quenby {
 
@@ -45,6 +47,18 @@ public:
     // The program's windows not yet closed, in the order they were created.
     static QList<Form*> openForms();
 
+    // Which keys press a window's exit button besides its caption's own
+    // accelerator (返回(&X) answers Alt+X as any button does).
+    enum class ExitKeys {
+        Escape,       // the exit button is the window's cancel button
+        EscapeAndAltX // and Alt+X, for a caption that shows no key of its own
+    };
+    // Makes a button the one that leaves the window. A window with pages may
+    // name one per page: the keys press the one the user sees, if enabled.
+    void addExitButton(QAbstractButton* button, ExitKeys keys = ExitKeys::Escape);
+    // The exit button the keys press now; nullptr when none is shown and enabled.
+    QAbstractButton* currentExitButton(bool altX = false) const;
+
 signals:
     void closed();
 
@@ -59,13 +73,25 @@ protected:
     virtual bool returnsToRecordList() const { return true; }
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // The exit keys that reach the window unused (sent to it while it is not
+    // the active window) press the exit button as well.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The closing entry of the window's class in the command table.
     void runClosingEntry();
 
+    struct ExitButton {
+        QPointer<QAbstractButton> button;
+        bool altX = false;
+    };
+    void pressExitButton(bool altX);
+
     bool m_closing = false;
     bool m_closed = false;
+    QList<ExitButton> m_exitButtons;
+    QShortcut* m_escapeKey = nullptr;
+    QShortcut* m_altXKey = nullptr;
 };
 
 // Runs a step from the event loop once the event being handled has returned;

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -104,6 +105,20 @@ void FrmMain::useMenus(const QList<QMenu*>& menus)
     for (QMenu* menu : own ? m_topMenus : menus)
         bar->addAction(menu->menuAction());
     m_ownMenusShown = own;
+    dropHiddenMenus();
+}
+
+void FrmMain::dropHiddenMenus()
+{
+    // The bar takes the Alt key of every menu it holds, shown or not: a
+    // hidden "退出(&X)" would make Alt+X ambiguous in every child window,
+    // so that no "返回(&X)" answered it. Hidden menus stay off the bar.
+    QMenuBar* bar = menuBar();
+    const QList<QAction*> held = bar->actions();
+    for (QAction* action : held) {
+        if (!action->isVisible())
+            bar->removeAction(action);
+    }
 }
 
 void FrmMain::buildMenus()
@@ -111,6 +126,7 @@ void FrmMain::buildMenus()
     MenuBarItems bar = buildMenuBar(MenuBarKind::Main, this, [this](const QString& name) { runCommand(name); });
     for (QMenu* menu : std::as_const(bar.topMenus))
         menuBar()->addMenu(menu);
+    dropHiddenMenus();
     m_topMenus = std::move(bar.topMenus);
     m_menus = std::move(bar.menus);
     m_items = std::move(bar.items);
@@ -226,6 +242,7 @@ void FrmMain::load()
         for (const char* name : {"mnuOutPutList", "mnuDeptInfo", "mnuZZ", "MnuStat"})
             menuItem(QString::fromLatin1(name))->setVisible(false);
     }
+    dropHiddenMenus();
     Skin1.load(gSkinPath);
     Skin1.apply(this);
 }
@@ -257,7 +274,13 @@ void FrmMain::showChild(Form* window, bool maximised)
     // The frame holds the window at the size the window gave itself, not at
     // the frame's own small default.
     const QSize designed = window->size();
-    QMdiSubWindow* frame = m_mdi->addSubWindow(window);
+    // A window of fixed size has nothing to maximise or stretch: its frame
+    // shows no maximise button and keeps the window's size.
+    const bool fixedSize = window->minimumSize() == window->maximumSize();
+    const Qt::WindowFlags fixedFrame = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                     | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    QMdiSubWindow* frame = m_mdi->addSubWindow(window, fixedSize && !maximised ? fixedFrame : Qt::WindowFlags());
     frame->setAttribute(Qt::WA_DeleteOnClose);
     if (maximised) {
         frame->showMaximized();
@@ -265,8 +288,51 @@ void FrmMain::showChild(Form* window, bool maximised)
         frame->show();
         const QMargins margins = frame->contentsMargins();
         frame->resize(designed.grownBy(margins).expandedTo(frame->minimumSizeHint()));
+        placeChild(frame, false);
+        // This window grows only once the event that opened the child is
+        // done: a menu's click must not see the window change under it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, placed = QPointer<QMdiSubWindow>(frame)] {
+                if (placed && !m_closing)
+                    placeChild(placed, true);
+            },
+            Qt::QueuedConnection);
     }
     m_mdi->setActiveSubWindow(frame);
+}
+
+void FrmMain::placeChild(QMdiSubWindow* frame, bool grow)
+{
+    // A working window opens wholly inside this window's area: when the
+    // area is too small this window grows (as far as its screen allows),
+    // and the child is centred in the area, a little above the middle as
+    // CenterForm places windows on the screen; never off the area's left or
+    // top edge.
+    QSize area = m_mdi->viewport()->size();
+    const QSize need = frame->size();
+    const QSize lack(std::max(0, need.width() - area.width()), std::max(0, need.height() - area.height()));
+    if (grow && (lack.width() > 0 || lack.height() > 0)
+        && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        const QSize decoration = frameGeometry().size() - geometry().size();
+        QSize grown = size() + lack;
+        QPoint place = frameGeometry().topLeft();
+        if (const QScreen* screen = this->screen()) {
+            const QRect available = screen->availableGeometry();
+            grown = grown.boundedTo(available.size() - decoration);
+            // Grown to the right and down, then moved back onto the screen.
+            place.setX(std::max(available.left(),
+                                std::min(place.x(), available.right() + 1 - grown.width() - decoration.width())));
+            place.setY(std::max(available.top(),
+                                std::min(place.y(), available.bottom() + 1 - grown.height() - decoration.height())));
+        }
+        area += grown - size();
+        move(place);
+        resize(grown);
+    }
+    const int left = std::max(0, (area.width() - need.width()) / 2);
+    const int top = std::max(0, (area.height() - need.height() - platform::twipsToPixels(1200)) / 2);
+    frame->move(left, top);
 }
 
 Form* FrmMain::singleInstance(const QString& windowClass) const

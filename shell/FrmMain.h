@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 namespace quenby {
@@ -74,6 +75,10 @@ protected:
 
 private:
     void buildMenus();
+    void dropHiddenMenus();
+    // Centres a child in the area; with `grow`, first makes this window as
+    // large as the child needs (within its screen).
+    void placeChild(QMdiSubWindow* frame, bool grow);
     void buildStatusBar();
     void restorePosition();
     void savePosition();

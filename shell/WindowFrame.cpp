@@ -38,6 +38,7 @@ QPushButton* addExitButtonRow(Form* window, const QString& caption)
 {
     QPushButton* cmdExit = makeButton(window, "cmdExit", caption);
     QObject::connect(cmdExit, &QPushButton::clicked, window, [window] { window->closeWindow(); });
+    window->addExitButton(cmdExit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdExit);

@@ -107,6 +107,7 @@ frmAbout::frmAbout(QWidget* parent)
     setFixedSize(480, 300);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { closeWindow(); });
+    addExitButton(cmdOK);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 }
 
@@ -177,7 +178,6 @@ void frmAbout::StartSysInfo()
 void frmAbout::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
         cmdOK->click();

@@ -218,6 +218,12 @@ QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilte
 QList<Figure> trackingFigures(db::Connection& connection, const StatisticsFilter& filter)
 {
     QList<Figure> figures;
+    trackingFigures(connection, filter, figures);
+    return figures;
+}
+
+void trackingFigures(db::Connection& connection, const StatisticsFilter& filter, QList<Figure>& figures)
+{
     const QString unitCondition = filter.unit.isEmpty() ? QString() : QStringLiteral(" AND A01.A0130 = ?");
     const QVariantList unitParams = filter.unit.isEmpty() ? QVariantList() : QVariantList{filter.unit};
     const bool withYear = !filter.year.isEmpty();
@@ -262,7 +268,6 @@ QList<Figure> trackingFigures(db::Connection& connection, const StatisticsFilter
     figures.append({QStringLiteral("txtStat22"), completion.at(0)});
     figures.append({QStringLiteral("txtStat23"), completion.at(1)});
     figures.append({QStringLiteral("txtStat24"), completion.at(2)});
-    return figures;
 }
 
 }  // namespace corv::review

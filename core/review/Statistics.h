@@ -67,6 +67,10 @@ private:
 // Throws db::DbError, or AmountError naming the record whose amount is no
 // number.
 QList<Figure> trackingFigures(db::Connection& connection, const StatisticsFilter& filter);
+// The same, each figure appended to `figures` as soon as it is worked out
+// (the two or three sums of one set together), so that after a failure the
+// figures worked out before it are there.
+void trackingFigures(db::Connection& connection, const StatisticsFilter& filter, QList<Figure>& figures);
 
 // The average age text: the first four characters of the number's text.
 QString averageAgeText(double years);

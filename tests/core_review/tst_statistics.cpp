@@ -179,6 +179,26 @@ private slots:
                      QStringLiteral("人员“张三”（%1）的实际配套金额（E05.E0502）不是数字：“12万”，无法合计。").arg(key));
         }
     }
+
+    // After a failure the figures worked out before it are at hand, the
+    // sums of the failing set not among them.
+    void figuresBeforeAFailure()
+    {
+        reviewtest::Database data;
+        const QString key = data.person({{"A0101", "张三"}, {"A0130", "001001"}}, "02");
+        data.insert("E02", {{"A00", key}, {"E0299", 1}, {"SHBYear", "2024"}});
+        data.insert("E05", {{"A00", key}, {"E0599", 1}, {"SHBYear", "2024"}, {"E0501", "1.5"}, {"E0502", "2"}});
+        data.insert("F02", {{"A00", key}, {"F0299", 1}});
+        data.insert("F05", {{"A00", key}, {"F0501", "10"}, {"F0502", "5"}, {"F0503", "四万"}});
+        QList<corv::review::Figure> figures;
+        QVERIFY_THROWS_EXCEPTION(corv::review::AmountError,
+                                 corv::review::trackingFigures(data.connection(), StatisticsFilter{}, figures));
+        QStringList boxes;
+        for (const auto& f : figures)
+            boxes << f.box;
+        QCOMPARE(boxes, (QStringList{"txtStat11", "txtStat12", "txtStat13", "txtStat21"}));
+        QCOMPARE(texts(figures), (QStringList{"1", "1.5", "2", "1"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStatistics)

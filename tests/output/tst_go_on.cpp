@@ -8,6 +8,9 @@
 #include "ui/ScriptedUiServices.h"
 
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -92,6 +95,68 @@ private slots:
         // Each question had a window of its own, starting from "no".
         QCOMPARE(windows.size(), 2);
         QCOMPARE(answersBefore, QList<bool>({false, false}));
+    }
+
+    // The question stands over the middle of the window whose run asks it,
+    // clear of that window's buttons at its foot, for a window of its own and
+    // for one inside the main window.
+    void centredOnItsOwner_data()
+    {
+        QTest::addColumn<bool>("insideMainWindow");
+        QTest::newRow("window of its own") << false;
+        QTest::newRow("window inside the main window") << true;
+    }
+    void centredOnItsOwner()
+    {
+        QFETCH(bool, insideMainWindow);
+        ui::QtUiServices desktop;
+        ui::setServices(&desktop);
+
+        QWidget own;
+        QMainWindow main;
+        QWidget* owner = &own;
+        if (insideMainWindow) {
+            main.setGeometry(10, 10, 780, 760);
+            auto* area = new QMdiArea;
+            main.setCentralWidget(area);
+            owner = new QWidget;
+            owner->setFixedSize(500, 330);
+            QMdiSubWindow* frame = area->addSubWindow(owner);
+            frame->show();
+            frame->move(260, 300);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+        } else {
+            own.setGeometry(30, 50, 745, 499);
+            own.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&own));
+        }
+        auto* exitButton = new QPushButton(QStringLiteral("返回(&X)"), owner);
+        exitButton->setGeometry(owner->width() - 85, owner->height() - 32, 79, 24);
+        exitButton->show();
+
+        clsPrintGoOn question;
+        question.setClsTitle(kQuestion);
+        question.setOwner(owner);
+        QRect shown;
+        QWidget* parent = nullptr;
+        whenShown([&](dlgPrintGoOn* window) {
+            shown = window->frameGeometry();
+            parent = window->parentWidget();
+            window->cmdCancel->click();
+        });
+        QVERIFY(!question.blnGoOn());
+        ui::setServices(nullptr);
+
+        const QRect ownerRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+        const QPoint offset = shown.center() - ownerRect.center();
+        QVERIFY2(offset.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("centre %1,%2 beside the owner's %3,%4")
+                                .arg(shown.center().x()).arg(shown.center().y())
+                                .arg(ownerRect.center().x()).arg(ownerRect.center().y())));
+        QVERIFY(!shown.intersects(QRect(exitButton->mapToGlobal(QPoint(0, 0)), exitButton->size())));
+        // Kept above the owner's window.
+        QCOMPARE(parent, owner->window());
     }
 
     void windowLayout()

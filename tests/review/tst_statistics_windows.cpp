@@ -198,6 +198,47 @@ private slots:
         QCOMPARE(boxText(window, "txtStat12"), QString("1.25"));
     }
 
+    // A stored amount that is no number stops the sums where it stands: the
+    // figures worked out before it show, the others keep what they showed.
+    void trackingFiguresBeforeAnError_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("planned matching amount") << "E05" << "E0501" << QStringList{"2", "", "", "", "", "", ""};
+        QTest::newRow("actual matching amount") << "E05" << "E0502" << QStringList{"2", "", "", "", "", "", ""};
+        QTest::newRow("project investment") << "F05" << "F0501" << QStringList{"2", "3.25", "3", "1", "", "", ""};
+        QTest::newRow("funding used") << "F05" << "F0503" << QStringList{"2", "3.25", "3", "1", "", "", ""};
+    }
+    void trackingFiguresBeforeAnError()
+    {
+        QFETCH(QString, set);
+        QFETCH(QString, column);
+        QFETCH(QStringList, shown);
+        Program program;
+        const QString a = program.person({{"A0101", "甲"}, {"A0130", "001001"}, {"A0137", "2023"}}, "02");
+        const QString b = program.person({{"A0101", "乙"}, {"A0130", "001002"}, {"A0137", "2024"}}, "02");
+        program.insert("E02", {{"A00", a}, {"E0299", 1}, {"SHBYear", "2023"}});
+        program.insert("E02", {{"A00", b}, {"E0299", 1}, {"SHBYear", "2024"}});
+        program.insert("E05", {{"A00", a}, {"E0599", 1}, {"SHBYear", "2023"}, {"E0501", 1.25}, {"E0502", QVariant()}});
+        program.insert("E05", {{"A00", b}, {"E0599", 1}, {"SHBYear", "2024"}, {"E0501", 2}, {"E0502", 3}});
+        program.insert("F02", {{"A00", a}, {"F0299", 1}});
+        program.insert("F05", {{"A00", a}, {"F0501", 10}, {"F0502", 5.5}, {"F0503", 4}});
+        const QString holder = set == QLatin1String("F05") ? a : b;
+        program.db().Execute(QStringLiteral("UPDATE %1 SET %2 = '两万' WHERE A00 = ?").arg(set, column), {holder});
+        Form* window = openStatistics(program, QStringLiteral("MnuStatY"), QStringLiteral("frmGenZongTongji"));
+        QVERIFY(window && window->isVisible());
+        program.messages();
+        child<QPushButton>(window, "cmdTongji")->click();
+        const QStringList messages = program.messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral("“两万”")), qPrintable(messages.first()));
+        QStringList texts;
+        for (const char* box : {"txtStat11", "txtStat12", "txtStat13", "txtStat21", "txtStat22", "txtStat23", "txtStat24"})
+            texts << boxText(window, QString::fromLatin1(box));
+        QCOMPARE(texts, shown);
+    }
+
     void printWithoutWorkbook()
     {
         Program program;

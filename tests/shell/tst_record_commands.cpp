@@ -300,8 +300,19 @@ private slots:
         QCOMPARE(list->currentKey(), kKeyA);
     }
 
+    // Leaving the category window any way but a stored choice cancels the
+    // add: "退出", its Escape key, or the window manager's close (Alt+F4),
+    // though the window shows no close box.
+    void addCancelledInCategoryWindow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("退出") << QStringLiteral("exit");
+        QTest::newRow("Escape") << QStringLiteral("escape");
+        QTest::newRow("window manager's close") << QStringLiteral("close");
+    }
     void addCancelledInCategoryWindow()
     {
+        QFETCH(QString, how);
         ProgramFolder folder;
         addPersons(folder);
         addLibrary(folder);
@@ -311,12 +322,20 @@ private slots:
         gConn->Execute(QStringLiteral("insert into A01 (A00, A0101, A0199) values ('late', '王五', 3)"));
         const qlonglong keysBefore = gConn->scalar(QStringLiteral("select count(*) from S_GUID")).toLongLong();
         const std::shared_ptr<EntrySeen> seen = lookAndClose();
-        shelltest::whenModal([](Form* form) {
+        shelltest::whenModal([how](Form* form) {
             QCOMPARE(form->objectName(), QStringLiteral("frmZZStyle"));
-            form->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+            if (how == QLatin1String("exit")) {
+                form->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+            } else if (how == QLatin1String("escape")) {
+                QVERIFY(QTest::qWaitForWindowActive(form));
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form, Qt::Key_Escape);
+            } else {
+                form->close();
+            }
         });
         runCommand(list, "AddNew");
         QTest::qWait(20);
+        QVERIFY(shelltest::openForms(QStringLiteral("frmZZStyle")).isEmpty());
 
         QVERIFY(!seen->opened);
         QVERIFY(scripted.services.messageBoxes().isEmpty());

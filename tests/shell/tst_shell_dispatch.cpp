@@ -675,6 +675,15 @@ private slots:
         QVERIFY(window->IsUnload);
         QCOMPARE(gConn->scalar(QStringLiteral("select ZZType from ZZStyle")).toString(), QStringLiteral("2"));
 
+        // Closed by the window manager (it shows no close box): an exit,
+        // also after a choice was made; nothing written.
+        window = new frmZZStyle;
+        window->setUp();
+        window->option(QStringLiteral("4"))->setChecked(true);
+        window->close();
+        QVERIFY(window->IsUnload);
+        QCOMPARE(gConn->scalar(QStringLiteral("select ZZType from ZZStyle")).toString(), QStringLiteral("2"));
+
         // A failed store ends the program.
         window = new frmZZStyle;
         window->setUp();

@@ -1,0 +1,262 @@
+// The working windows the menu commands open, each as a person meets it:
+// wholly inside the main window (shown maximised as at every start, and at
+// its first-run normal size), at a size the user cannot change and without a
+// maximise button, and closed by the keys of its exit button (Escape, and
+// Alt+X where the button answers it).
+#include "ShellFixture.h"
+
+#include "shell/CommandTable.h"
+
+#include <QAbstractButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+
+using namespace quenby;
+using shelltest::ProgramFolder;
+
+namespace {
+
+// The child frame of a window inside the main window, or the window itself.
+QWidget* outerFrame(Form* window)
+{
+    return window->subWindow() ? static_cast<QWidget*>(window->subWindow()) : window;
+}
+
+bool hasMaximiseButton(Form* window)
+{
+    return outerFrame(window)->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+}
+
+// The window's outer rectangle in screen coordinates.
+QRect screenRect(Form* window)
+{
+    if (QMdiSubWindow* frame = window->subWindow())
+        return QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    return window->frameGeometry();
+}
+
+// The main window's area in screen coordinates: its child area for a child
+// window, its whole frame for a window of its own.
+QRect mainArea(FrmMain* main, Form* window)
+{
+    if (window->subWindow()) {
+        QWidget* viewport = main->mdiArea()->viewport();
+        return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    }
+    return main->frameGeometry();
+}
+
+// Puts the keyboard into the window as a click into it would.
+bool focusInto(FrmMain* main, Form* window)
+{
+    if (QMdiSubWindow* frame = window->subWindow()) {
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main))
+            return false;
+        main->mdiArea()->setActiveSubWindow(frame);
+    } else {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !window->isAncestorOf(focus)) {
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
+                child->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+    focus = QApplication::focusWidget();
+    return focus && window->isAncestorOf(focus);
+}
+
+struct Seen {
+    bool shown = false;
+    bool exitButtonShown = false;
+    bool fixedSize = false;
+    bool maximiseButton = true;
+    QRect rect;
+    QRect area;
+    bool closedByKey = false;
+};
+
+void look(FrmMain* main, Form* window, const QString& exitButton, Seen& seen)
+{
+    seen.shown = true;
+    auto* exit = window->findChild<QAbstractButton*>(exitButton);
+    seen.exitButtonShown = exit && exit->isEnabled() && exit->isVisibleTo(window);
+    seen.fixedSize = window->minimumSize() == window->maximumSize();
+    seen.maximiseButton = hasMaximiseButton(window);
+    seen.rect = screenRect(window);
+    seen.area = mainArea(main, window);
+}
+
+void pressKey(FrmMain* main, Form* window, const QString& key, Seen& seen)
+{
+    QPointer<Form> guard(window);
+    if (!focusInto(main, window)) {
+        qWarning("no focus in %s", qPrintable(window->objectName()));
+        return;
+    }
+    if (key == QLatin1String("Escape"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    // A caption's own key clicks its button a moment later, as on screen.
+    seen.closedByKey = QTest::qWaitFor([&guard] { return !guard || guard->isClosed(); }, 2000);
+}
+
+// Opens the window by its command, looks at it and presses the key.
+Seen openAndPress(FrmMain* main, const QString& item, const QString& windowClass, bool modal,
+                  const QString& exitButton, const QString& key)
+{
+    Seen seen;
+    if (modal) {
+        shelltest::whenModal([&](Form* window) {
+            if (window->objectName() != windowClass)
+                return;
+            look(main, window, exitButton, seen);
+            pressKey(main, window, key, seen);
+            if (!seen.closedByKey)
+                window->closeWindow();
+        });
+        main->runCommand(item);
+        return seen;
+    }
+    main->runCommand(item);
+    Form* window = shelltest::openForm(windowClass);
+    if (!window || !window->isVisible())
+        return seen;
+    if (!QTest::qWaitForWindowExposed(outerFrame(window)->window()))
+        return seen;
+    QCoreApplication::processEvents();
+    look(main, window, exitButton, seen);
+    pressKey(main, window, key, seen);
+    return seen;
+}
+
+FrmMain* startMain(const ProgramFolder& folder, bool maximised)
+{
+    FrmMain* main = shelltest::startMainWindow(folder);
+    if (maximised)
+        main->showMaximized();
+    if (!QTest::qWaitForWindowExposed(main))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return main;
+}
+
+} // namespace
+
+class TestCommandWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { shelltest::dropAllWindows(); }
+
+    void commandWindows_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<QString>("exitButton");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("maximised");
+
+        struct Row {
+            const char* item;
+            const char* windowClass;
+            bool modal;
+            const char* exitButton;
+            bool altX; // "返回(&X)", or no close box of its own
+        };
+        const Row rows[] = {
+            {"MnuDataSend", "frmDataSend", true, "cmdClose", true},
+            {"MnuDataBackup", "FrmDataBackUp", true, "cmdExit", true},
+            {"MnuResume", "FrmDataBackUp", true, "cmdExit", true},
+            {"MnuPersonOrder", "frmPersonOrder", false, "cmdExit", false},
+            {"menuPSType", "frmPSTypeSet", false, "cmdExit", false},
+            {"mnuDeptInfo", "frmUserUnitSet", true, "cmdExit", true},
+            {"MnuDataEmport", "frmDataEmport", false, "cmdNav1", false},
+            {"MnuDataImport", "frmDataImport", false, "cmdNav1", false},
+            {"mnuAwoke", "frmAwoke", false, "cmdExit", false},
+            {"mnuSelect", "frmPSfilter", false, "cmdExit", false},
+            {"mnuPSManage", "frmPSfilterResult", false, "cmdExit", false},
+            {"MnuStatX", "frmPersonTongji", false, "cmdExit", true},
+            {"MnuStatY", "frmGenZongTongji", false, "cmdExit", true},
+            {"mnuReportSB", "frmPersonApplyOut", false, "cmdExit", true},
+            {"mnuReportJH", "frmPlanApplyOut", false, "cmdExit", true},
+            {"mnuReportJZ", "frmDevApplyOut", false, "cmdExit", true},
+            {"mnuReportJT", "frmPersonApplyOut", false, "cmdExit", true},
+            {"mnuOutPutList", "frmListApplyOut", false, "cmdExit", false},
+            {"MnuAbout", "frmAbout", false, "cmdOK", false},
+        };
+        for (const Row& row : rows) {
+            QStringList keys{QStringLiteral("Escape")};
+            if (row.altX)
+                keys << QStringLiteral("Alt+X");
+            for (const QString& key : keys) {
+                // Maximised as every start shows it; the child windows also at the
+                // first-run normal size, smaller than most of them.
+                for (const bool maximised : {true, false}) {
+                    if (!maximised && (key != QLatin1String("Escape") || row.modal
+                                       || commandRow(QString::fromLatin1(row.item))->shownAs != ShownAs::Child))
+                        continue;
+                    QTest::addRow("%s %s%s", row.item, qPrintable(key), maximised ? "" : " first-run size")
+                        << QString::fromLatin1(row.item) << QString::fromLatin1(row.windowClass) << row.modal
+                        << QString::fromLatin1(row.exitButton) << key << maximised;
+                }
+            }
+        }
+    }
+
+    void commandWindows()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, windowClass);
+        QFETCH(bool, modal);
+        QFETCH(QString, exitButton);
+        QFETCH(QString, key);
+        QFETCH(bool, maximised);
+
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder, maximised);
+        QVERIFY(main);
+        const Seen seen = openAndPress(main, item, windowClass, modal, exitButton, key);
+        QVERIFY2(seen.shown, "the window did not show");
+        QVERIFY2(seen.exitButtonShown, qPrintable(exitButton + QStringLiteral(" not shown")));
+        QVERIFY2(seen.fixedSize, "the user can change its size");
+        QVERIFY2(!seen.maximiseButton, "it has a maximise button");
+        QVERIFY2(seen.area.contains(seen.rect),
+                 qPrintable(QStringLiteral("window at %1,%2 %3x%4 outside the main window's %5,%6 %7x%8")
+                                .arg(seen.rect.x()).arg(seen.rect.y()).arg(seen.rect.width()).arg(seen.rect.height())
+                                .arg(seen.area.x()).arg(seen.area.y()).arg(seen.area.width()).arg(seen.area.height())));
+        QVERIFY2(seen.closedByKey, qPrintable(key + QStringLiteral(" did not close it")));
+        QVERIFY(!scripted.services.ended());
+    }
+};
+
+// The screen of a clerk's desktop, not the offscreen platform's small default.
+int main(int argc, char** argv)
+{
+    QTemporaryDir config;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QString file = config.filePath(QStringLiteral("screen.json"));
+        QFile json(file);
+        if (json.open(QIODevice::WriteOnly))
+            json.write(R"({"screens":[{"name":"screen","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96}]})");
+        json.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    TestCommandWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_command_windows.moc"
