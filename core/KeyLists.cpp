@@ -1,7 +1,5 @@
 #include "core/KeyLists.h"
 
-#include "core/Keys.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -12,17 +10,8 @@ QString keyListSql()
     return QStringLiteral("(SELECT value FROM json_each(?))");
 }
 
-void CheckKeys(const QStringList& keys)
-{
-    for (const QString& key : keys) {
-        if (!IsGuidKey(key))
-            throw db::DbError(QStringLiteral("无效的记录编号：%1").arg(key.left(40)));
-    }
-}
-
 QString keyListParameter(const QStringList& keys)
 {
-    CheckKeys(keys);
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
 }
 

@@ -3,7 +3,10 @@
 // array the statement reads with json_each, never written into the
 // statement. One statement serves a list of any length (no limit of
 // parameters, no chunks), so a list is selected, ordered or changed as a
-// set. Each key must have the minted shape (see core/Keys.h).
+// set. A key goes in as it is stored, whatever its shape: a record of an
+// older file may have a key of another shape, or with a trailing blank, and
+// binding keeps any text out of the statement. Only where a key names a file
+// is its shape checked (core/Keys.h).
 //
 //   conn.Execute("DELETE FROM A01 WHERE A00 IN " + corv::keyListSql(), {corv::keyListParameter(keys)});
 //
@@ -22,12 +25,8 @@ namespace corv {
 QString keyListSql();
 
 // The keys as the JSON array text bound to keyListSql's parameter, in
-// order. A key that is not of the minted shape is an error (db::DbError
-// naming it), so no statement runs for part of a list.
+// order, each exactly as given.
 QString keyListParameter(const QStringList& keys);
-
-// Throws db::DbError for the first key that is not of the minted shape.
-void CheckKeys(const QStringList& keys);
 
 // Runs the statement with its "{keys}" replaced by keyListSql() and its
 // parameters `before` + the key list + `after`: one statement, so a failure

@@ -1,7 +1,9 @@
 #pragma once
 // Record keys (A00): minted by the database, 36 characters in the GUID shape.
-// Every key that comes from a list, a package or a file is checked against
-// that shape before it names a file or reaches a statement.
+// A stored key may have another shape (a record of an older file, a key with
+// a trailing blank): statements take any key as a bound value, so only where
+// a key becomes a file name (the photo) or arrives in a package is its shape
+// checked, and there the file is passed over, never the record.
 #include "db/Connection.h"
 
 #include <QString>

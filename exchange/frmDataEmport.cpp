@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,11 +218,18 @@ void frmDataEmport::cmdBrowse_Click()
         return;
     if (FileExists(chosen)) {
         // The old file stays until the new package is complete: the writer
-        // replaces it only then, so a later cancel loses nothing.
-        ui::msgBox(QStringLiteral("是否覆盖现有文件"), ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("提示"),
-                   this);
+        // replaces it only then, so a later cancel loses nothing. Only Yes
+        // lets Finish replace it.
+        m_replaceAgreed = askReplace() ? chosen : QString();
     }
     txtFileDir->setText(chosen);
+}
+
+bool frmDataEmport::askReplace()
+{
+    return ui::msgBox(QStringLiteral("是否覆盖现有文件"), ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("提示"),
+                      this)
+        == ui::Answer::Yes;
 }
 
 bool frmDataEmport::ValidateExportPath()
@@ -246,6 +254,15 @@ void frmDataEmport::finishClicked()
         message(QStringLiteral("信息导出失败，您没有选择需要导出的数据！"), QStringLiteral("数据导出"), kInformation);
         closeWindow();
         return;
+    }
+    // An existing file is replaced only when the user said so for this very
+    // path: answered No at Browse, or typed, the question comes again, and
+    // No keeps the file and the wizard on this step.
+    const QFileInfo target(m_filePath);
+    if ((target.exists() || target.isSymLink()) && m_filePath != m_replaceAgreed) {
+        if (!askReplace())
+            return;
+        m_replaceAgreed = m_filePath;
     }
     ex::ExportRequest request;
     request.packagePath = m_filePath;

@@ -28,6 +28,8 @@ private:
     void SuggestFileName();
     bool ValidateExportPath();
     void cmdBrowse_Click() override;
+    // "是否覆盖现有文件": true for Yes.
+    bool askReplace();
     bool nextFromKinds();
     bool nextFromPersons();
     bool nextFromUnits();
@@ -40,6 +42,8 @@ private:
     QCheckBox* chkType[4] = {};
     QComboBox* cboSHBYear = nullptr;
     QString m_filePath;
+    // The path whose existing file the user agreed to replace.
+    QString m_replaceAgreed;
 };
 
 } // namespace quenby

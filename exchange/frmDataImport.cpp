@@ -146,10 +146,14 @@ bool frmDataImport::ValidateImportPath()
     return checkPackagePath(QStringLiteral("指定导入的文件名或路径不合法或不存在！"), true);
 }
 
+QString frmDataImport::missingMemberText(const QString& member) const
+{
+    return QStringLiteral("数据包中文件 ") + ex::memberPath(m_filePath, member) + QStringLiteral(" 不存在！");
+}
+
 void frmDataImport::missingMember(const QString& member)
 {
-    message(QStringLiteral("数据包中文件 ") + ex::memberPath(m_filePath, member) + QStringLiteral(" 不存在！"),
-            kImportTitle, kInformation);
+    message(missingMemberText(member), kImportTitle, kInformation);
 }
 
 bool frmDataImport::CheckPackageVersion()
@@ -168,9 +172,12 @@ bool frmDataImport::CheckPackageVersion()
 
 bool frmDataImport::IsBureauPackage()
 {
-    // Without the member the sender cannot be told: refused, naming it.
+    // Without the member the sender cannot be told: refused, naming it and
+    // saying why.
     if (!ex::memberExists(m_filePath, ex::Member::DeptInfo)) {
-        missingMember(ex::Member::DeptInfo);
+        message(missingMemberText(ex::Member::DeptInfo)
+                    + QStringLiteral("\n无法确认该上报文件是否来自局级单位，本系统不能接收！"),
+                kImportTitle, kInformation);
         return true;
     }
     bool bureau = true;
@@ -193,6 +200,7 @@ bool frmDataImport::loadList(const QString& member, QTreeWidget* list)
         return false;
     }
     try {
+        ex::requireDistinctListKeys(m_filePath, member);
         db::Recordset rs;
         rs.Open(ex::memberPath(m_filePath, member), db::CommandType::File);
         m_ListFiller.FillLstvData(rs, list, m_Columns, QStringLiteral("A00"));

@@ -41,6 +41,7 @@ private:
     QString listExisting(const KeyCollection& keys, const QStringList& stageMembers, const QString& table,
                          const QString& nameColumn);
     bool loadList(const QString& member, QTreeWidget* list);
+    QString missingMemberText(const QString& member) const;
     void missingMember(const QString& member);
     void cmdBrowse_Click() override;
     void removeWorkFolder();

@@ -1,6 +1,5 @@
 #include "core/exchange/DatabaseMaintenance.h"
 
-#include "core/Keys.h"
 #include "db/Recordset.h"
 
 #include <QDir>
@@ -247,7 +246,9 @@ QString issueWorkFile(const QString& folder, const QString& personName)
 void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QString& workFile,
                        const QString& target, bool overwrite)
 {
-    if (!IsGuidKey(key))
+    // The key is bound, so any stored key will do (a record of an older file
+    // may have another shape); only an empty one names nobody.
+    if (key.isEmpty())
         throw db::DbError(QStringLiteral("人员编号格式不正确。"));
     if (!overwrite && QFileInfo::exists(target))
         throw db::DbError(QStringLiteral("文件 %1 已存在。").arg(target));

@@ -64,6 +64,28 @@ std::optional<QString> packageYear(const QString& folder)
     return std::nullopt;
 }
 
+void requireDistinctListKeys(const QString& folder, const QString& member)
+{
+    db::Recordset rs;
+    openMember(rs, folder, member);
+    if (rs.Eof())
+        return;
+    const int key = rs.fieldIndex(QStringLiteral("A00"));
+    if (key < 0)
+        throw db::DbError(QStringLiteral("数据包中文件 %1 缺少字段 A00。").arg(member));
+    QSet<QString> seen;
+    for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
+        const QVariant value = rs.value(key);
+        if (value.isNull())
+            throw ExchangeError(QStringLiteral("上报文件“%1”的第%2行没有编号,无法导入!").arg(member).arg(row));
+        const QString text = value.toString();
+        const QString folded = text.toCaseFolded();
+        if (seen.contains(folded))
+            throw ExchangeError(QStringLiteral("上报文件“%1”中的编号“%2”重复出现,无法导入!").arg(member, text));
+        seen.insert(folded);
+    }
+}
+
 QSet<QString> keysInMembers(const QString& folder, const QStringList& members)
 {
     QSet<QString> keys;

@@ -27,6 +27,12 @@ bool memberHoldsRows(const QString& folder, const QString& member);
 // row (the label keeps its text). A null value gives an empty text.
 std::optional<QString> packageYear(const QString& folder);
 
+// A display list member ("PersonLst.xml", "DeptLst.xml") names each record
+// once: a row without a key A00, or a key that an earlier row holds (letter
+// case ignored, as the database compares keys), refuses the package
+// (ExchangeError naming the member and the key). The member must exist.
+void requireDistinctListKeys(const QString& folder, const QString& member);
+
 // The keys A00 found in any of the members that exist in the folder.
 QSet<QString> keysInMembers(const QString& folder, const QStringList& members);
 

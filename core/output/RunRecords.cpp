@@ -1,7 +1,6 @@
 #include "core/output/RunRecords.h"
 
 #include "core/KeyLists.h"
-#include "core/Keys.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
@@ -10,20 +9,48 @@ namespace corv::output {
 
 QStringList parseKeyList(const QString& a00Lst)
 {
+    // Each key stands between apostrophes, an apostrophe inside it written
+    // twice; commas separate the keys. Any stored key is taken as it is:
+    // the keys reach the statement bound, never as text of it.
     const QString text = a00Lst.trimmed();
     if (text.size() < 2 || !text.startsWith(QLatin1Char('(')) || !text.endsWith(QLatin1Char(')')))
         throw KeyListError("the key list is not in parentheses");
+    const QString inner = text.mid(1, text.size() - 2);
+    const QChar quote(QLatin1Char('\''));
     QStringList keys;
-    for (const QString& part : text.mid(1, text.size() - 2).split(QLatin1Char(','))) {
-        const QString item = part.trimmed();
-        if (item.size() < 2 || !item.startsWith(QLatin1Char('\'')) || !item.endsWith(QLatin1Char('\'')))
+    qsizetype at = 0;
+    const auto skipBlanks = [&] {
+        while (at < inner.size() && inner.at(at).isSpace())
+            ++at;
+    };
+    for (;;) {
+        skipBlanks();
+        if (at >= inner.size() || inner.at(at) != quote)
             throw KeyListError("a key of the list is not quoted");
-        const QString key = item.mid(1, item.size() - 2);
-        if (!corv::IsGuidKey(key))
-            throw KeyListError("a key of the list is not a record key");
+        ++at;
+        QString key;
+        for (;;) {
+            if (at >= inner.size())
+                throw KeyListError("a key of the list is not closed");
+            if (inner.at(at) == quote) {
+                if (at + 1 < inner.size() && inner.at(at + 1) == quote) {
+                    key += quote;
+                    at += 2;
+                    continue;
+                }
+                ++at;
+                break;
+            }
+            key += inner.at(at++);
+        }
         keys << key;
+        skipBlanks();
+        if (at >= inner.size())
+            return keys;
+        if (inner.at(at) != QLatin1Char(','))
+            throw KeyListError("keys of the list are not separated by commas");
+        ++at;
     }
-    return keys;
 }
 
 QString keyListText(const QStringList& keys)
@@ -31,8 +58,11 @@ QString keyListText(const QStringList& keys)
     if (keys.isEmpty())
         return QString(QLatin1String(""));
     QStringList quoted;
-    for (const QString& key : keys)
-        quoted << QLatin1Char('\'') + key + QLatin1Char('\'');
+    for (const QString& key : keys) {
+        QString escaped = key;
+        escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+        quoted << QLatin1Char('\'') + escaped + QLatin1Char('\'');
+    }
     return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 

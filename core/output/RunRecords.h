@@ -1,7 +1,7 @@
 #pragma once
 // The records of an output run: the key list a selection window hands over
-// ("('k1','k2')"), checked key by key, and the records it names read in
-// display order with their category and name.
+// ("('k1','k2')", an apostrophe in a key written twice), and the records it
+// names read in display order with their category and name.
 #include "core/Domain.h"
 
 #include <QList>
@@ -22,10 +22,12 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// Parses "('k1','k2',...)" into its keys, in order. Throws KeyListError for
-// an empty or malformed list or a key that is not GUID-shaped.
+// Parses "('k1','k2',...)" into its keys, in order, each as stored ("''"
+// inside a key is one apostrophe). Throws KeyListError for an empty or
+// malformed list.
 QStringList parseKeyList(const QString& a00Lst);
-// The key list text for keys ("('k1','k2')"), empty for none.
+// The key list text for keys ("('k1','k2')", an apostrophe written twice),
+// empty for none.
 QString keyListText(const QStringList& keys);
 
 // "Gr" persons, "Jt" units (exact spelling); nothing for any other text.

@@ -1,7 +1,5 @@
 #include "core/records/PersonOrderStore.h"
 
-#include "core/KeyLists.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -20,13 +18,9 @@ int PersonOrderStore::save(const QList<NewNumber>& numbers)
 {
     if (numbers.isEmpty())
         return 0;
-    QStringList keys;
     QJsonArray pairs;
-    for (const NewNumber& entry : numbers) {
-        keys << entry.key;
+    for (const NewNumber& entry : numbers)
         pairs.append(QJsonArray{entry.key, entry.number});
-    }
-    CheckKeys(keys);
     // One statement: either every moved person gets its number or none does.
     return m_conn.Execute(
         QStringLiteral("update A01 set A0199 = moved.number from "

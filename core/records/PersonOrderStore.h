@@ -23,7 +23,7 @@ public:
         double number; // the new A0199
     };
     // Writes the new numbers in one statement (all or none); returns the rows
-    // changed. Throws DbError for a key that is not GUID-shaped.
+    // changed. Keys are matched as stored, whatever their shape.
     int save(const QList<NewNumber>& numbers);
 
 private:

@@ -21,9 +21,9 @@ public:
     QStringList recordTables() const;
 
     // Deletes the records' rows from every table of recordTables() in one
-    // transaction: all or nothing. Every key must have the record-key shape
-    // (corv::IsGuidKey; db::DbError otherwise, before anything is deleted). Returns the
-    // number of rows deleted from A01 and B01.
+    // transaction: all or nothing. Any stored key is taken as it is, also one
+    // not of the minted shape. Returns the number of rows deleted from A01
+    // and B01.
     int deleteRecords(const QStringList& keys) const;
 
 private:

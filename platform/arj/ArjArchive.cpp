@@ -1,5 +1,7 @@
 #include "ArjArchive.h"
 
+#include "core/FileFailure.h"
+
 #include <QDateTime>
 #include <algorithm>
 #include <QDir>
@@ -7,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+
+#include <cerrno>
 
 namespace arj {
 namespace {
@@ -42,8 +46,10 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// The user's text for a failure while reading archive.
-QString readingDescription(Errc code, const QString& archive, const QString& member, const QString& folder = QString())
+// The user's text for a failure while reading archive; `cause` says why a
+// file could not be written.
+QString readingDescription(Errc code, const QString& archive, const QString& member, const QString& folder = QString(),
+                           const QString& cause = QString())
 {
     const QString a = shown(archive);
     switch (code) {
@@ -78,6 +84,8 @@ QString readingDescription(Errc code, const QString& archive, const QString& mem
     case Errc::ReadFailed:
         return QStringLiteral("无法读取压缩文件“%1”！").arg(a);
     case Errc::WriteFailed:
+        if (!cause.isEmpty())
+            return QStringLiteral("无法在文件夹“%1”中写入文件“%2”：%3！").arg(shown(folder), member, cause);
         return QStringLiteral("无法在文件夹“%1”中写入文件“%2”！").arg(shown(folder), member);
     case Errc::DestinationExists:
         return QStringLiteral("文件夹“%1”中已有文件“%2”，无法解压！").arg(shown(folder), member);
@@ -105,7 +113,10 @@ QString memberText(const std::string& name)
     const QString detail = QStringLiteral("%1: %2%3")
                                .arg(QString::fromLatin1(errcName(e.code())), QString::fromUtf8(e.what()),
                                     member.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(member));
-    throw ArjError(e.code(), readingDescription(e.code(), archive, member, folder), detail);
+    // A file that could not be written carries the system's text of why.
+    const QString cause =
+        e.code() == Errc::WriteFailed ? platform::fileFailureCause(QString::fromUtf8(e.what())) : QString();
+    throw ArjError(e.code(), readingDescription(e.code(), archive, member, folder, cause), detail);
 }
 
 void openArchive(QFile& file, const QString& archivePath)
@@ -168,7 +179,10 @@ void checkInputNames(const QString& archivePath, const QList<ArchiveInput>& file
 
 [[noreturn]] void archiveWriteFailed(const QSaveFile& out, const QString& archivePath)
 {
-    writeFailure(Errc::WriteFailed, QStringLiteral("无法写入压缩文件“%1”！").arg(shown(archivePath)), out.errorString());
+    const int code = errno; // the failed call's, before anything else runs
+    writeFailure(Errc::WriteFailed,
+                 QStringLiteral("无法写入压缩文件“%1”：%2！").arg(shown(archivePath), platform::fileFailureCause(out, code)),
+                 out.errorString());
 }
 
 void writeBytes(QSaveFile& out, const std::vector<std::uint8_t>& bytes, const QString& archivePath)
@@ -242,8 +256,12 @@ void writeArchive(const QString& archivePath, const QList<ArchiveInput>& files)
 {
     checkInputNames(archivePath, files);
     QSaveFile out(archivePath);
-    if (!out.open(QIODevice::WriteOnly))
-        writeFailure(Errc::WriteFailed, QStringLiteral("无法创建压缩文件“%1”！").arg(shown(archivePath)), out.errorString());
+    if (!out.open(QIODevice::WriteOnly)) {
+        const int code = errno;
+        writeFailure(Errc::WriteFailed,
+                     QStringLiteral("无法创建压缩文件“%1”：%2！").arg(shown(archivePath), platform::fileFailureCause(out, code)),
+                     out.errorString());
+    }
     MainHeaderFields main;
     main.archiveName = headerArchiveName(archivePath);
     main.dosTime = dosTimeOf(QDateTime::currentDateTime());

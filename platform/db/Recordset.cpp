@@ -1,4 +1,5 @@
 #include "db/Recordset.h"
+#include "core/FileFailure.h"
 #include "db/RecordsetXml.h"
 #include "db/SqliteSupport.h"
 
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 
 namespace db {
@@ -551,10 +553,16 @@ void Recordset::Save(const QString& destination, PersistFormat format) const
         return impl.cell(row, c);
     });
     QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        throw DbError(QStringLiteral("无法写入文件“%1”：%2").arg(shown, out.errorString()));
-    if (out.write(document) != document.size() || !out.commit())
-        throw DbError(QStringLiteral("无法写入文件“%1”：%2").arg(shown, out.errorString()));
+    // errno is taken right after the failed call: a file saved under a
+    // temporary name may report no cause of its own.
+    if (!out.open(QIODevice::WriteOnly)) {
+        const int code = errno;
+        throw DbError(QStringLiteral("无法写入文件“%1”：%2").arg(shown, platform::fileFailureCause(out, code)));
+    }
+    if (out.write(document) != document.size() || !out.commit()) {
+        const int code = errno;
+        throw DbError(QStringLiteral("无法写入文件“%1”：%2").arg(shown, platform::fileFailureCause(out, code)));
+    }
 }
 
 void Recordset::Close()

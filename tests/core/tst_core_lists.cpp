@@ -149,24 +149,29 @@ private slots:
         QVERIFY(!corv::keyListSql().contains(QLatin1Char('\'')));
     }
 
-    void keysNotOfTheMintedShapeAreRefused_data()
+    // A stored key of any shape is bound as it is: it selects exactly its
+    // own row, and nothing it holds reaches the statement's text.
+    void keysOfAnyShapeAreBoundAsStored_data()
     {
         QTest::addColumn<QString>("key");
         QTest::newRow("apostrophe") << QStringLiteral("k'3");
         QTest::newRow("injection") << QStringLiteral("') OR 1=1 --");
-        QTest::newRow("empty") << QString();
+        QTest::newRow("empty") << QStringLiteral("");
         QTest::newRow("braced") << QLatin1Char('{') + kK1 + QLatin1Char('}');
         QTest::newRow("short") << kK1.left(35);
+        QTest::newRow("trailing blank") << kK2 + QLatin1Char(' ');
+        QTest::newRow("not a key at all") << QStringLiteral("abc");
     }
 
-    void keysNotOfTheMintedShapeAreRefused()
+    void keysOfAnyShapeAreBoundAsStored()
     {
         QFETCH(QString, key);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::keyListParameter({kK1, key}));
+        QCOMPARE(QJsonDocument::fromJson(corv::keyListParameter({kK1, key}).toUtf8()).array().at(1).toString(), key);
         Db d;
-        QVERIFY_THROWS_EXCEPTION(db::DbError,
-            corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A00 IN {keys}"), {kK1, key}));
-        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01")).toInt(), 3); // nothing ran
+        d.conn.Execute(QStringLiteral("INSERT INTO A01 (A00, A0199) VALUES (?, 9)"), {key});
+        QCOMPARE(corv::ExecuteForKeys(d.conn, QStringLiteral("DELETE FROM A01 WHERE A00 IN {keys}"), {kK1, key}), 2);
+        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01")).toInt(), 2); // K2 and K3 stay
+        QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01 where A00 in (?, ?)"), {kK2, kK3}).toInt(), 2);
     }
 
     void boundKeysSelectExactlyThoseRows()

@@ -6,6 +6,7 @@
 #include "DrivenProgram.h"
 #include "db/Connection.h"
 
+#include <QFile>
 #include <QTest>
 
 using uidriver::DrivenProgram;
@@ -93,6 +94,60 @@ private slots:
         QFile photo(ostrel.file(QStringLiteral("ExpertPhotos/") + kKey + "01.jpg"));
         QVERIFY(photo.open(QIODevice::ReadOnly));
         QCOMPARE(photo.readAll(), QByteArray("photo of 01"));
+    }
+
+    // On the real program: a package path naming an existing file is asked
+    // about again at Finish, and No keeps the file; a person whose key has a
+    // trailing blank (an older file's) is deleted with the other ticked one.
+    void existingPackageAndAnOddKey()
+    {
+        DrivenProgram pimsey(QStringLiteral(QUENBY_PIMSEY_EXE));
+        const QString odd = kKey + "02 ";
+        {
+            db::Connection conn;
+            conn.Open(pimsey.database());
+            for (const QVariantList& p : {QVariantList{kKey + "01", 1, "张一"}, QVariantList{odd, 2, "李二"}}) {
+                conn.Execute("INSERT INTO A01 (A00, A0199, A0101, A0104, A0106, A0137) VALUES (?, ?, ?, '1', '1970-01-02', '2024')", p);
+                conn.Execute("INSERT INTO P01 (A00, P0123, P0109) VALUES (?, '01', '项目')", {p.at(0)});
+                conn.Execute("INSERT INTO A02 (A00, A0299, A0203) VALUES (?, 1, '学习经历')", {p.at(0)});
+            }
+        }
+        pimsey.write(QStringLiteral("old.arj"), QStringLiteral("old"));
+        const QString list = QStringLiteral("frmPersonWh/lstvPerson");
+        const int code = pimsey.run({"click cmdEnter",
+                                     "wait frmPersonWh",
+                                     "menu MnuDataEmport",
+                                     "wait frmDataEmport",
+                                     "click cmdNav3",
+                                     "check chkType1",
+                                     "combo cboSHBYear 2024",
+                                     "click cmdNav3",
+                                     "click cmdNav3",
+                                     "text txtFileDir " + pimsey.file(QStringLiteral("old.arj")),
+                                     "click cmdNav3",
+                                     "click cmdNav4",
+                                     "sleep 300",
+                                     "wait frmDataEmport/cmdNav4",
+                                     "click cmdNav1",
+                                     "gone frmDataEmport",
+                                     "wait\t" + list,
+                                     "rows\t" + list + "\t2",
+                                     "tick\t" + list + "\t0",
+                                     "tick\t" + list + "\t1",
+                                     "click\tfrmPersonWh/Delete",
+                                     "rows\t" + list + "\t0",
+                                     "exit 0"},
+                                    {"No", "Yes"});
+        QVERIFY2(code == 0 && pimsey.driverFailures().isEmpty(), qPrintable(pimsey.report()));
+        QCOMPARE(pimsey.messages(), (QStringList{QStringLiteral("提示|是否覆盖现有文件|No"),
+                                                 QStringLiteral("删除人员|删除您所选择的人员吗？|Yes")}));
+        QFile old(pimsey.file(QStringLiteral("old.arj")));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        db::Connection conn;
+        conn.Open(pimsey.database());
+        QCOMPARE(conn.scalar("SELECT count(*) FROM A01").toInt(), 0);
+        QCOMPARE(conn.scalar("SELECT count(*) FROM A02").toInt(), 0);
     }
 };
 

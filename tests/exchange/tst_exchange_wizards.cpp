@@ -437,6 +437,75 @@ private slots:
         QVERIFY(QFileInfo::exists(existing));
     }
 
+    // The file at the package path is replaced only after Yes to "是否覆盖现有文件"
+    // for that path: No at Browse (or a typed path) is asked again at Finish,
+    // and No there keeps the file and the wizard on its last step.
+    void exportReplacesOnlyWhenAgreed_data()
+    {
+        QTest::addColumn<QString>("browse");  // the answer at Browse; empty: the path is typed
+        QTest::addColumn<QString>("finish");  // the answer at Finish; empty: no question expected
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("No at Browse, No at Finish") << "No" << "No" << false;
+        QTest::newRow("No at Browse, Yes at Finish") << "No" << "Yes" << true;
+        QTest::newRow("Yes at Browse") << "Yes" << "" << true;
+        QTest::newRow("typed, No at Finish") << "" << "No" << false;
+        QTest::newRow("typed, Yes at Finish") << "" << "Yes" << true;
+    }
+
+    void exportReplacesOnlyWhenAgreed()
+    {
+        QFETCH(QString, browse);
+        QFETCH(QString, finish);
+        QFETCH(bool, replaced);
+        ProgramFolder folder;
+        useFolder(folder, 2);
+        addPerson(*gConn, "01", 1, "张一", "01", "2024");
+        const QString existing = folder.file("old.arj");
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        ui::ScopedScriptedUi scripted;
+        auto* wizard = openWizard<frmDataEmport>();
+        click(wizard, 3);
+        child<QCheckBox>(wizard, "chkType1")->setChecked(true);
+        auto* years = child<QComboBox>(wizard, "cboSHBYear");
+        years->setCurrentIndex(years->findText("2024"));
+        click(wizard, 3);
+        click(wizard, 3);
+        QCOMPARE(wizard->currentStep(), 4);
+        QStringList expected;
+        if (browse.isEmpty()) {
+            child<QLineEdit>(wizard, "txtFileDir")->setText(existing);
+        } else {
+            scripted.services.enqueuePath(existing);
+            scripted.services.enqueue(browse == "Yes" ? ui::Answer::Yes : ui::Answer::No);
+            child<QPushButton>(wizard, "cmdBrowse")->click();
+            expected << "提示 | 是否覆盖现有文件";
+        }
+        click(wizard, 3);
+        QCOMPARE(wizard->currentStep(), 5);
+        if (!finish.isEmpty()) {
+            scripted.services.enqueue(finish == "Yes" ? ui::Answer::Yes : ui::Answer::No);
+            expected << "提示 | 是否覆盖现有文件";
+        }
+        click(wizard, 4);
+        if (replaced)
+            expected << "数据导出 | 信息导出成功！";
+        QCOMPARE(messagesText(scripted.services), expected.join('\n'));
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        if (replaced) {
+            QVERIFY(wizard->isClosed());
+            QVERIFY(!arj::readArchiveDirectory(existing).empty());
+        } else {
+            QCOMPARE(f.readAll(), QByteArray("old"));
+            QVERIFY(!wizard->isClosed());
+            QCOMPARE(wizard->currentStep(), 5);
+        }
+    }
+
     void importPathChecks_data()
     {
         QTest::addColumn<QString>("path");
@@ -492,8 +561,22 @@ private slots:
                            "注意 | 您所选择的上报文件和本程序的版本不对应,请核实版本信息！"};
         QTest::newRow("bureau package") << "bureau"
                                         << QStringList{"注意 | 您所选择的上报文件是局级单位的上报文件，本系统不能接收！"};
-        QTest::newRow("no unit member") << "nodeptinfo" << QStringList{"数据导入 | 数据包中文件 <work>/TS_DeptInfo.xml 不存在！"};
+        // Without the member the sender cannot be checked: the refusal says so.
+        QTest::newRow("no unit member")
+            << "nodeptinfo"
+            << QStringList{"数据导入 | 数据包中文件 <work>/TS_DeptInfo.xml 不存在！\n"
+                           "无法确认该上报文件是否来自局级单位，本系统不能接收！"};
         QTest::newRow("no person list") << "nopersons" << QStringList{"数据导入 | 数据包中文件 <work>/PersonLst.xml 不存在！"};
+        // A list naming one record twice (the second time in other letter
+        // case), or a row without a key, is refused in the system's words.
+        const QString step1 = QStringLiteral("数据导入向导 - 指定要导入信息所在的路径和文件名 | ");
+        QTest::newRow("person listed twice")
+            << "twiceperson"
+            << QStringList{step1 + "上报文件“PersonLst.xml”中的编号“" + kKey.toLower() + "01”重复出现,无法导入!"};
+        QTest::newRow("unit listed twice")
+            << "twiceunit" << QStringList{step1 + "上报文件“DeptLst.xml”中的编号“" + kKey + "51”重复出现,无法导入!"};
+        QTest::newRow("person without key")
+            << "nokey" << QStringList{step1 + "上报文件“PersonLst.xml”的第2行没有编号,无法导入!"};
     }
 
     void importRefusedPackages()
@@ -519,6 +602,21 @@ private slots:
                 QFile::remove(QDir(dir).filePath("TS_DeptInfo.xml"));
             else if (variant == "nopersons")
                 QFile::remove(QDir(dir).filePath("PersonLst.xml"));
+            else if (variant == "twiceperson" || variant == "nokey")
+                writeMember(dir, "PersonLst.xml",
+                            "CREATE TABLE L (A0199 INTEGER, A00 VARCHAR(36), A0101 VARCHAR(20), A0106 VARCHAR(10), "
+                            "A0114 VARCHAR(100), A0104 VARCHAR(20), A0123 VARCHAR(40));"
+                            "INSERT INTO L VALUES (1, '" + kKey + "01', '张一', '1970-01-02', '', '男', ''),"
+                            "(2, " + (variant == "nokey" ? QStringLiteral("NULL") : "'" + kKey.toLower() + "01'")
+                                + ", '张一', '1970-01-02', '', '男', '');",
+                            "SELECT * FROM L ORDER BY A0199");
+            else if (variant == "twiceunit")
+                writeMember(dir, "DeptLst.xml",
+                            "CREATE TABLE L (B0199 INTEGER, A00 VARCHAR(36), B0101 VARCHAR(60), B0105 VARCHAR(60), "
+                            "B0106 VARCHAR(6), B0113 INTEGER, B0102 VARCHAR(20));"
+                            "INSERT INTO L VALUES (1, '" + kKey + "51', '某研究所', '', '', 1, ''),"
+                            "(2, '" + kKey + "51', '某研究所', '', '', 1, '');",
+                            "SELECT * FROM L ORDER BY B0199");
         });
         ui::ScopedScriptedUi scripted;
         auto* wizard = openWizard<frmDataImport>();

@@ -3,6 +3,8 @@
 // run itself, each with its exact message.
 #include "FormFixture.h"
 
+#include "core/output/RunRecords.h"
+#include "core/records/RecordDeletion.h"
 #include "output/FormOutputRun.h"
 #include "shell/FileHelpers.h"
 
@@ -90,6 +92,36 @@ private slots:
         QCOMPARE(shown(scripted.services), QList<Shown>(questions, kGoOn));
     }
 
+    // A ticked record whose key is of another shape (an older file's, one
+    // with a trailing blank) is printed with the others, as the selection
+    // window hands the list over.
+    void oddKeyAmongTheTicked()
+    {
+        formtest::ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        QStringList keys;
+        for (int order = 1; order <= 3; ++order) {
+            formtest::RecordOptions o;
+            o.order = order;
+            o.rows = 1;
+            o.name = QStringLiteral("人员%1").arg(order);
+            keys << formtest::insertRecord(folder.db(), o);
+        }
+        const QString odd = keys.at(1) + QStringLiteral(" ");
+        for (const QString& table : corv::RecordDeletion(folder.db()).recordTables())
+            folder.db().Execute(QStringLiteral("UPDATE \"%1\" SET A00 = ? WHERE A00 = ?").arg(table), {odd, keys.at(1)});
+        keys[1] = odd;
+        quenby::clsReportShB run;
+        run.ClsName = QStringLiteral("申报表输出");
+        run.A00Lst = corv::output::keyListText(keys);
+        run.ProjectType = QStringLiteral("Gr");
+        run.DbsConnection = quenby::gConn;
+        QVERIFY(run.PrinterOut());
+        QCOMPARE(run.documents().size(), 3);
+        QVERIFY(QFileInfo(run.documents().at(1)).fileName().startsWith(QStringLiteral("CorvessaA类项目申请表_人员2_")));
+        QCOMPARE(shown(scripted.services), QList<Shown>(2, kGoOn));
+    }
+
     void recordsWithoutForm()
     {
         formtest::ProgramFolder folder;
@@ -126,7 +158,10 @@ private slots:
         QTest::newRow("ShB other case") << "ShB" << "gr" << key << "创建申报表对象时出错！";
         QTest::newRow("ShB empty type") << "ShB" << "" << key << "创建申报表对象时出错！";
         QTest::newRow("ShB empty list") << "ShB" << "Gr" << "" << "创建申报表对象时出错！";
-        QTest::newRow("ShB not a key") << "ShB" << "Gr" << "('1'' OR ''1''=''1')" << "创建申报表对象时出错！";
+        // A key of any text is bound as a value: it names no record here.
+        QTest::newRow("ShB odd key") << "ShB" << "Gr" << "('1'' OR ''1''=''1')" << "没有信息输出！";
+        QTest::newRow("ShB unclosed key") << "ShB" << "Gr" << "('1'' OR 1=1)" << "创建申报表对象时出错！";
+        QTest::newRow("ShB keys not separated") << "ShB" << "Gr" << "('a' 'b')" << "创建申报表对象时出错！";
         QTest::newRow("JT other type") << "JT" << "JT" << key << "结题表输出出错！";
         QTest::newRow("Dev other type") << "Dev" << "gr" << key << "进展表输出出错！";
         QTest::newRow("Plan malformed list") << "Plan" << "Gr" << "'x'" << "计划表输出出错！";

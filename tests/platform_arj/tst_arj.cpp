@@ -3,6 +3,7 @@
 
 #include "arj/ArjArchive.h"
 #include "arj/PackageArchiver.h"
+#include "core/FileFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using arj::Errc;
 
@@ -172,6 +181,71 @@ QByteArray flipped(QByteArray bytes, int at)
     return bytes;
 }
 
+bool writeProcFile(const char* path, const QByteArray& text)
+{
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return ok;
+}
+
+// Runs `work` in a child process that has its own mount namespace, with a
+// tmpfs of 64 KiB mounted on `mountPoint`: a full disk without touching any
+// disk of the machine (the mount is private to the child and goes with it).
+// Returns what `work` returned, or nullopt when the system allows no private
+// mount here (then `why` says what failed).
+std::optional<QString> onATinyDisk(const QString& mountPoint, const std::function<QString()>& work, QString& why)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::nullopt;
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const auto give = [&](char kind, const QByteArray& text) {
+            (void)!::write(fds[1], &kind, 1);
+            (void)!::write(fds[1], text.constData(), size_t(text.size()));
+            ::_exit(0);
+        };
+        if (::unshare(CLONE_NEWNS) != 0) {
+            // Without the right to mount: a user namespace of our own grants it.
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                give('!', "unshare");
+            writeProcFile("/proc/self/setgroups", "deny");
+            if (!writeProcFile("/proc/self/uid_map", QByteArray("0 ") + QByteArray::number(uid) + " 1")
+                || !writeProcFile("/proc/self/gid_map", QByteArray("0 ") + QByteArray::number(gid) + " 1"))
+                give('!', "id maps");
+        }
+        // Nothing mounted here may show outside the child.
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            give('!', "private mounts");
+        if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+            give('!', "mount tmpfs");
+        give('=', work().toUtf8());
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return std::nullopt;
+    }
+    QByteArray answer;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (answer.isEmpty() || answer.at(0) != '=') {
+        why = answer.isEmpty() ? QStringLiteral("no answer") : QString::fromUtf8(answer.mid(1));
+        return std::nullopt;
+    }
+    return QString::fromUtf8(answer.mid(1));
+}
+
 } // namespace
 
 class TstArj : public QObject {
@@ -194,6 +268,9 @@ private slots:
     void craftedArchivesAreRefusedWithNothingWritten();
     void existingFilesInTheDestinationAreNeverReplaced();
     void descriptionsNameArchiveAndMember();
+    void fullDiskIsToldInWords();
+    void writeFailuresSayWhy_data();
+    void writeFailuresSayWhy();
 
 private:
     QString path(const QString& name) const { return m_dir->path() + "/" + name; }
@@ -578,6 +655,56 @@ void TstArj::descriptionsNameArchiveAndMember()
     } catch (const arj::ArjError& e) {
         QCOMPARE(e.description(), QStringLiteral("压缩文件“%1”中含有不允许的文件名“a\\x01.xml”，拒绝解压！").arg(path("ctl.arj")));
     }
+}
+
+// A device that is full gives the system's "no space" text; the user reads
+// that the disk is full.
+void TstArj::fullDiskIsToldInWords()
+{
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        QSKIP("no /dev/full here");
+    QCOMPARE(full.write("x", 1), qint64(-1));
+    QCOMPARE(platform::fileFailureCause(full), QStringLiteral("磁盘已满"));
+    QCOMPARE(platform::fileFailureCause(QStringLiteral("some other failure")), QStringLiteral("some other failure"));
+}
+
+// Extracting into, or writing an archive onto, a disk that fills up: the
+// description names the folder or archive and says the disk is full.
+void TstArj::writeFailuresSayWhy_data()
+{
+    QTest::addColumn<bool>("extracting");
+    QTest::newRow("extracting a package") << true;
+    QTest::newRow("writing a package") << false;
+}
+
+void TstArj::writeFailuresSayWhy()
+{
+    QFETCH(bool, extracting);
+    const QByteArray big(200 * 1024, 'x');
+    writeFile(path("work/A10.xml"), big);
+    arj::writeArchive(path("pkg.arj"), {{QStringLiteral("A10.xml"), path("work/A10.xml")}});
+    const QString tiny = path("tiny");
+    QVERIFY(QDir().mkpath(tiny));
+    QString why;
+    const std::optional<QString> description = onATinyDisk(tiny, [&]() -> QString {
+        try {
+            if (extracting)
+                arj::extractArchive(path("pkg.arj"), tiny + QStringLiteral("/inputTemp"));
+            else
+                arj::writeArchive(tiny + QStringLiteral("/out.arj"), {{QStringLiteral("A10.xml"), path("work/A10.xml")}});
+        } catch (const arj::ArjError& e) {
+            return e.description();
+        }
+        return QStringLiteral("written");
+    }, why);
+    if (!description)
+        QSKIP(qPrintable(QStringLiteral("no private mount allowed here: ") + why));
+    if (extracting)
+        QCOMPARE(*description, QStringLiteral("无法在文件夹“%1/inputTemp”中写入文件“A10.xml”：磁盘已满！").arg(tiny));
+    else
+        QCOMPARE(*description, QStringLiteral("无法写入压缩文件“%1/out.arj”：磁盘已满！").arg(tiny));
+    QCOMPARE(entries(tiny), QStringList()); // the mount went with the child
 }
 
 QTEST_GUILESS_MAIN(TstArj)

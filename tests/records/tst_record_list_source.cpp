@@ -3,6 +3,10 @@
 // the checks of the record commands, the display-order indexes, the list
 // model, and the deletion of whole records across every information set.
 #include "core/entry/PersonRecord.h"
+#include "core/exchange/DatabaseMaintenance.h"
+#include "core/output/RunRecords.h"
+#include "core/records/FundingStateStore.h"
+#include "core/records/PersonOrderStore.h"
 #include "core/records/RecordDeletion.h"
 #include "core/records/RecordList.h"
 #include "core/records/RecordListModel.h"
@@ -319,8 +323,9 @@ private slots:
         Database db;
         addRecords(db.conn);
         RecordDeletion deletion(db.conn);
-        // A key of the wrong shape: refused before anything is deleted.
-        QVERIFY_THROWS_EXCEPTION(db::DbError, deletion.deleteRecords({kP1, QStringLiteral("x' OR '1'='1")}));
+        // A key that names no record is bound as a value: it deletes nothing
+        // else, whatever it holds.
+        QCOMPARE(deletion.deleteRecords({QStringLiteral("x' OR '1'='1")}), 0);
         QCOMPARE(db.conn.scalar(QStringLiteral("SELECT count(*) FROM A01")).toLongLong(), 4);
         // A failure in a later set undoes the earlier ones.
         db.conn.Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON P01 BEGIN "
@@ -343,7 +348,7 @@ private slots:
                 db.conn.Execute(QStringLiteral("INSERT INTO \"%1\" (A00) VALUES (?), (?)").arg(table), {kP1, kP3});
         }
         const velmora::PersonRecord record(db.conn);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, record.DeleteRecord(QStringLiteral("x' OR '1'='1")));
+        record.DeleteRecord(QStringLiteral("x' OR '1'='1")); // a bound value: nothing else goes
         QCOMPARE(db.conn.scalar(QStringLiteral("SELECT count(*) FROM A01")).toLongLong(), 4);
         record.DeleteRecord(kP1);
         for (const QString& table : tables)
@@ -351,6 +356,81 @@ private slots:
                          .toLongLong(),
                      0);
         QCOMPARE(db.conn.scalar(QStringLiteral("SELECT count(*) FROM A02 WHERE A00 = ?"), {kP3}).toLongLong(), 1);
+    }
+
+    // A record of an older file may have a key of another shape. Every
+    // operation on a list that ticks it, among others, works on all of them:
+    // the keys are bound as stored; only the photo, whose file name is the
+    // key, is passed over for a key that is no minted one.
+    void listOperationsTakeAnyStoredKey_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("odd");
+        const QStringList keys{QStringLiteral("abc"), kP1.left(35) + QStringLiteral("9 "), QStringLiteral("O'Neil,1"),
+                               QStringLiteral("{") + kP1.left(35) + QStringLiteral("8}"), QStringLiteral("../x")};
+        const char* names[] = {"abc", "trailing blank", "apostrophe and comma", "braced", "path"};
+        for (const char* operation : {"delete", "photos", "order", "output", "funding state", "one-person copy"}) {
+            for (int i = 0; i < keys.size(); ++i)
+                QTest::addRow("%s, %s", operation, names[i]) << QString::fromLatin1(operation) << keys.at(i);
+        }
+    }
+
+    void listOperationsTakeAnyStoredKey()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, odd);
+        Database db;
+        addRecords(db.conn);
+        db.conn.Execute(QStringLiteral("INSERT INTO A01 (A00, A0101, A0136, A0199) VALUES (?, '旧人', '01', 5)"), {odd});
+        db.conn.Execute(QStringLiteral("INSERT INTO P01 (A00, P0123) VALUES (?, '01')"), {odd});
+        db.conn.Execute(QStringLiteral("INSERT INTO A02 (A00) VALUES (?), (?)"), {odd, kP2});
+        const auto count = [&](const QString& sql, const QVariantList& params = {}) {
+            return db.conn.scalar(sql, params).toLongLong();
+        };
+        if (operation == QLatin1String("delete")) {
+            QCOMPARE(RecordDeletion(db.conn).deleteRecords({kP1, odd, kP3}), 3);
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM A01 WHERE A00 IN (?, ?, ?)"), {kP1, odd, kP3}), 0);
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM A02 WHERE A00 = ?"), {odd}), 0);
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM A01")), 2);
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM A02")), 1);
+        } else if (operation == QLatin1String("photos")) {
+            const QString folder = db.folder() + QStringLiteral("/ExpertPhotos");
+            QVERIFY(QDir().mkpath(folder));
+            for (const QString& name : {kP1 + QStringLiteral(".jpg"), QStringLiteral("abc.jpg"), QStringLiteral("x.jpg")}) {
+                QFile file(db.folder() + QStringLiteral("/") + (name == QLatin1String("x.jpg") ? name
+                                                                  : QStringLiteral("ExpertPhotos/") + name));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+            QCOMPARE(deletePhotos(folder, {kP1, odd, kP3}), QString());
+            QVERIFY(!QFile::exists(folder + QStringLiteral("/") + kP1 + QStringLiteral(".jpg")));
+            QVERIFY(QFile::exists(folder + QStringLiteral("/abc.jpg"))); // no key names it
+            QVERIFY(QFile::exists(db.folder() + QStringLiteral("/x.jpg")));
+        } else if (operation == QLatin1String("order")) {
+            QCOMPARE(PersonOrderStore(db.conn).save({{kP1, 7}, {odd, 1}, {kP3, 9}}), 3);
+            QCOMPARE(count(QStringLiteral("SELECT A0199 FROM A01 WHERE A00 = ?"), {odd}), 1);
+            QCOMPARE(count(QStringLiteral("SELECT A0199 FROM A01 WHERE A00 = ?"), {kP3}), 9);
+        } else if (operation == QLatin1String("output")) {
+            const QStringList keys{kP1, odd, kP3};
+            const QStringList parsed = output::parseKeyList(output::keyListText(keys));
+            QCOMPARE(parsed, keys);
+            QStringList found;
+            for (const output::RunRecord& record : output::runRecords(db.conn, ListKind::Persons, parsed))
+                found << record.key;
+            QCOMPARE(found, (QStringList{kP3, kP1, odd})); // display order
+        } else if (operation == QLatin1String("funding state")) {
+            QCOMPARE(FundingStateStore(db.conn).setState({kP1, odd, kP3}, QStringLiteral("03")), 3);
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM P01 WHERE P0123 = '03' AND A00 IN (?, ?, ?)"),
+                           {kP1, odd, kP3}),
+                     3);
+        } else {
+            const QString target = db.folder() + QStringLiteral("/one.mdb");
+            makeOnePersonCopy(db.conn, odd, db.folder() + QStringLiteral("/work.mdb"), target, false);
+            db::Connection copy;
+            copy.Open(target);
+            QCOMPARE(copy.scalar(QStringLiteral("SELECT count(*) FROM A01")).toLongLong(), 1);
+            QCOMPARE(copy.scalar(QStringLiteral("SELECT A00 FROM A01")).toString(), odd);
+            QCOMPARE(copy.scalar(QStringLiteral("SELECT count(*) FROM A02")).toLongLong(), 1);
+        }
     }
 
     void photos()

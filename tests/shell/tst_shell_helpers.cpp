@@ -310,25 +310,24 @@ private slots:
 
     void keyListsAreBoundNotQuoted_data()
     {
-        // What used to be quoted into the statement is now refused: only
-        // keys of the minted shape reach a query, and only as parameters.
+        // What used to be quoted into the statement is bound: any stored key
+        // reaches a query only as a parameter, exactly as it is.
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<int>("bound");
         QTest::newRow("none") << QStringList() << 0;
         QTest::newRow("one") << QStringList{QStringLiteral("11111111-2222-3333-4444-555555555555")} << 1;
-        QTest::newRow("apostrophe") << QStringList{QStringLiteral("o'k")} << -1;
-        QTest::newRow("empty key") << QStringList{QString()} << -1;
+        QTest::newRow("apostrophe") << QStringList{QStringLiteral("o'k")} << 1;
+        QTest::newRow("empty key") << QStringList{QString()} << 1;
     }
 
     void keyListsAreBoundNotQuoted()
     {
         QFETCH(QStringList, keys);
         QFETCH(int, bound);
-        if (bound < 0) {
-            QVERIFY_THROWS_EXCEPTION(db::DbError, corv::keyListParameter(keys));
-            return;
-        }
-        QCOMPARE(QJsonDocument::fromJson(corv::keyListParameter(keys).toUtf8()).array().size(), bound);
+        const QJsonArray array = QJsonDocument::fromJson(corv::keyListParameter(keys).toUtf8()).array();
+        QCOMPARE(array.size(), bound);
+        for (int i = 0; i < bound; ++i)
+            QCOMPARE(array.at(i).toString(), keys.at(i));
         QVERIFY(!corv::keyListSql().contains(QLatin1Char('\'')));
     }
 
