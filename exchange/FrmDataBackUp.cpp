@@ -7,7 +7,6 @@
 #include "shell/WindowFrame.h"
 #include "ui/UiServices.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,11 +23,6 @@ const QString kCaption = QStringLiteral("数据备份与数据恢复");
 const QString kBackup = QStringLiteral("数据备份");
 const QString kRestore = QStringLiteral("数据恢复");
 const QString kFilter = QStringLiteral("数据库文件 (*.mdb)");
-
-QString workingDatabase()
-{
-    return programFile(QStringLiteral("ExpertKemb.mdb"));
-}
 
 } // namespace
 
@@ -85,6 +79,17 @@ void FrmDataBackUp::setUp()
     } else {
         CenterForm(this, false);
     }
+}
+
+void FrmDataBackUp::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    // The opener disabled the half it does not offer: the focus starts in
+    // the other one (the backup path box only takes the dialog's answer).
+    if (!cmdResume->isEnabled() && cmdShowOpen->isEnabled())
+        cmdShowOpen->setFocus();
+    else if (!cmdBackUp->isEnabled() && txtResumePath->isEnabled())
+        txtResumePath->setFocus();
 }
 
 void FrmDataBackUp::cmdShowOpen_Click()
@@ -161,24 +166,20 @@ void FrmDataBackUp::cmdResume_Click()
 
 bool FrmDataBackUp::restore(const QString& path)
 {
-    const QString working = workingDatabase();
-    QString prepared;
     try {
-        // Checked and, when older, upgraded on a copy; nothing changes yet.
-        prepared = corv::prepareRestore(sharedConnection(), path);
-        gConn->Close();
-        corv::replaceDatabaseFile(prepared, working);
+        corv::restoreDatabase(sharedConnection(), path);
+    } catch (const corv::RestoreReopenError& error) {
+        // The working file is out of reach: the program cannot go on.
+        QString reopen = error.reopenFailure();
+        if (reopen.endsWith(QStringLiteral("。")))
+            reopen.chop(1);
+        ui::msgBox(QStringLiteral("数据恢复出错！出错原因是") + error.failure()
+                       + QStringLiteral("\n数据库文件 ExpertKemb.mdb 无法重新打开（") + reopen
+                       + QStringLiteral("），程序将退出，请重新启动系统！"),
+                   ui::Buttons::OK, ui::Icon::Critical, kRestore, this);
+        EndProgram(1);
+        return true;
     } catch (const std::exception& error) {
-        if (!prepared.isEmpty()) {
-            QFile::remove(prepared);
-            // The working file was not replaced: go on running on it.
-            if (gConn && !gConn->isOpen()) {
-                try {
-                    gConn->Open(working);
-                } catch (const std::exception&) {
-                }
-            }
-        }
         ui::msgBox(QStringLiteral("数据恢复出错！出错原因是") + errorDescription(error), ui::Buttons::OK,
                    ui::Icon::Critical, kRestore, this);
         return false;

@@ -27,6 +27,9 @@ public:
     QPushButton* cmdRShowOpen = nullptr;
     QPushButton* cmdExit = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool restore(const QString& path);
 };

@@ -1,6 +1,7 @@
 #include "shell/MainModule.h"
 
 #include "core/Domain.h"
+#include "core/exchange/DatabaseMaintenance.h"
 #include "core/records/RecordList.h"
 #include "core/records/RecordListPrefetch.h"
 #include "core/SingleInstance.h"
@@ -22,6 +23,17 @@ namespace {
 
 const QString kDatabaseFile = QStringLiteral("ExpertKemb.mdb");
 const QString kConnectionTitle = QStringLiteral("建立数据库连接");
+
+// How long entering the system waits for another program's lock: an
+// ordinary commit ends well within it.
+constexpr int kEnterBusyWaitMs = 1000;
+
+void showDatabaseBusy()
+{
+    ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile
+                   + QStringLiteral(" 正被其他程序使用，暂时无法打开！请关闭使用它的程序后再试。"),
+               ui::Buttons::OK, ui::Icon::Exclamation, kConnectionTitle);
+}
 
 std::unique_ptr<platform::SingleInstance>& instanceLock()
 {
@@ -73,9 +85,7 @@ bool OpenDbConnection()
         // lead a clerk to restore an old copy over good data.
         const auto* dbError = dynamic_cast<const db::DbError*>(&error);
         if (dbError && dbError->busy()) {
-            ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile
-                           + QStringLiteral(" 正被其他程序使用，暂时无法打开！请关闭使用它的程序后再试。"),
-                       ui::Buttons::OK, ui::Icon::Exclamation, kConnectionTitle);
+            showDatabaseBusy();
             return false;
         }
         ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile + QStringLiteral(" 已损坏或无法打开！"),
@@ -89,6 +99,19 @@ bool OpenDbConnection()
         // A database that cannot take them (read-only) is still usable, only slower.
     }
     gConn = std::move(connection);
+    return true;
+}
+
+bool DatabaseFree()
+{
+    try {
+        if (gConn && gConn->heldByAnother(kEnterBusyWaitMs)) {
+            showDatabaseBusy();
+            return false;
+        }
+    } catch (const std::exception&) {
+        // A closed connection is no lock of another program: the windows say what is wrong.
+    }
     return true;
 }
 
@@ -121,12 +144,18 @@ bool StartUp(short editionFlag)
     QApplication::setWindowIcon(ProgramIcon());
     platform::enterPressesFocusedButton();
     releaseInstanceLock();
-    auto lock = std::make_unique<platform::SingleInstance>(programFolder());
+    // One program at a time works on the folder's database, whoever started
+    // it: the lock sits beside the database file.
+    auto lock = std::make_unique<platform::SingleInstance>(programFile(kDatabaseFile));
     if (!lock->tryAcquire()) {
         ui::msgBox(QStringLiteral("程序已经在本机运行！"), ui::Buttons::OK, ui::Icon::Information,
                    QStringLiteral("重要提示"));
         return false;
     }
+    // What a restore cut short by a crash or power cut left behind; only
+    // the holder of the lock may clear it, no restore of another program
+    // can be under way.
+    corv::removeRestoreLeftovers(programFile(kDatabaseFile));
     if (!OpenDbConnection())
         return false;
     instanceLock() = std::move(lock);

@@ -23,6 +23,10 @@ void releaseInstanceLock();
 // Opens gConn on the program folder's database; false (after its message)
 // when the file is missing or cannot be opened.
 bool OpenDbConnection();
+// Whether the shared connection can read the database now. When another
+// program holds it locked, shows the start-up's busy message after a short
+// wait (not the long one every statement allows) and answers false.
+bool DatabaseFree();
 // Sets gZZType from ZZStyle: "1" to "7" give 1 to 7; anything else, no row,
 // or any failure gives 1.
 void LoadZZStyle();

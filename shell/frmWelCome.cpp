@@ -5,6 +5,7 @@
 #include "shell/FileHelpers.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
+#include "shell/MainModule.h"
 #include "shell/ValueHelpers.h"
 #include "shell/frmSplash.h"
 #include "ui/UiServices.h"
@@ -88,6 +89,10 @@ void frmWelCome::setUp()
 void frmWelCome::cmdEnter_Click()
 {
     if (m_entering)
+        return;
+    // A database another program holds locked would stall every window the
+    // main window opens: say so at once, and let the user try again.
+    if (!DatabaseFree())
         return;
     m_entering = true;
     QPointer<frmWelCome> self(this);

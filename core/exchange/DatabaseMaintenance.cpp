@@ -85,6 +85,18 @@ private:
 
 const QString kCodeColumns = QStringLiteral("codeId, DmCpt, DmCod, DmAbr, DmHnd, DmAttr, IsParent");
 
+const QString kRestorePurpose = QStringLiteral("restore");
+
+// A failure found in the prepared copy, told of the file the user chose:
+// the hidden copy means nothing to a clerk.
+db::DbError namingChosen(const db::DbError& error, const QString& prepared, const QString& chosen)
+{
+    QString text = error.description();
+    text.replace(prepared, chosen);
+    text.replace(QFileInfo(prepared).fileName(), QFileInfo(chosen).fileName());
+    return db::DbError(text, error.code());
+}
+
 } // namespace
 
 void backupDatabase(const db::Connection& conn, const QString& target, bool overwrite)
@@ -183,7 +195,7 @@ QString prepareRestore(const db::Connection& running, const QString& chosen, boo
     if (!QFileInfo(chosen).isFile())
         throw db::DbError(QStringLiteral("您所选择的数据库文件不存在！"));
     const QString working = running.path();
-    const QString prepared = reserveFileBeside(working, QStringLiteral("restore"));
+    const QString prepared = reserveFileBeside(working, kRestorePurpose);
     try {
         // The chosen file is only read: checks and upgrade work on the copy.
         QFile::remove(prepared);
@@ -199,6 +211,9 @@ QString prepareRestore(const db::Connection& running, const QString& chosen, boo
             if (upgraded)
                 *upgraded = true;
         }
+    } catch (const db::DbError& error) {
+        removeDatabaseFile(prepared);
+        throw namingChosen(error, prepared, chosen);
     } catch (...) {
         removeDatabaseFile(prepared);
         throw;
@@ -210,6 +225,58 @@ void replaceDatabaseFile(const QString& prepared, const QString& working)
 {
     renameReplacing(prepared, working);
     QFile::remove(prepared + QStringLiteral("-journal"));
+}
+
+RestoreReopenError::RestoreReopenError(const QString& failure, const QString& reopenFailure)
+    : db::DbError(failure + QLatin1Char('\n') + reopenFailure), m_failure(failure), m_reopenFailure(reopenFailure)
+{
+}
+
+void restoreDatabase(db::Connection& shared, const QString& chosen, bool* upgraded,
+                     const DatabaseFileReplacer& replace)
+{
+    // Checked and, when older, upgraded on a copy; nothing changes yet.
+    const QString prepared = prepareRestore(shared, chosen, upgraded);
+    const QString working = shared.path();
+    db::DbError failure(QString{});
+    try {
+        shared.Close();
+        replace(prepared, working);
+        return;
+    } catch (const db::DbError& error) {
+        failure = error;
+    } catch (const std::exception& error) {
+        failure = db::DbError(QString::fromLocal8Bit(error.what()));
+    }
+    removeDatabaseFile(prepared);
+    // The program goes on only with its connection open again.
+    try {
+        if (!shared.isOpen())
+            shared.Open(working);
+    } catch (const db::DbError& reopen) {
+        throw RestoreReopenError(failure.description(), reopen.description());
+    }
+    throw failure;
+}
+
+int removeRestoreLeftovers(const QString& working)
+{
+    const QFileInfo file(working);
+    const QRegularExpression leftover(QStringLiteral("^\\.%1\\.%2\\.[A-Za-z0-9]{6}(-journal)?$")
+                                          .arg(QRegularExpression::escape(file.fileName()), kRestorePurpose));
+    const QDir folder = file.absoluteDir();
+    int removed = 0;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        if (!leftover.match(name).hasMatch())
+            continue;
+        const QFileInfo found(folder.filePath(name));
+        // Looked at without following a link; removing takes the name only.
+        if (found.isSymLink() || !found.isFile())
+            continue;
+        if (QFile::remove(found.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString PersonLine::text() const

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace corv {
 
 // The layout mark of current database files (Version.Ver).
@@ -44,6 +46,43 @@ void upgradeDatabase(db::Connection& file, const QString& runningPath);
 
 // Puts the prepared file in place of the working file in one step (rename).
 void replaceDatabaseFile(const QString& prepared, const QString& working);
+
+// How the prepared file takes the working file's place (replaceDatabaseFile;
+// tests put a failing one in its place).
+using DatabaseFileReplacer = std::function<void(const QString& prepared, const QString& working)>;
+
+// A restore that failed after the shared connection was closed, and whose
+// working file could not be opened again: the program cannot go on.
+class RestoreReopenError : public db::DbError {
+public:
+    RestoreReopenError(const QString& failure, const QString& reopenFailure);
+    // Why the restore failed, and why the working file would not open again.
+    QString failure() const { return m_failure; }
+    QString reopenFailure() const { return m_reopenFailure; }
+
+private:
+    QString m_failure;
+    QString m_reopenFailure;
+};
+
+// The restore once the user has confirmed it: prepares the chosen file
+// (prepareRestore), closes `shared` (the program's connection to the working
+// database), puts the prepared file in place of the working file and leaves
+// `shared` closed: the program ends and its next start opens the restored
+// data. When a step fails, no prepared file is left behind and `shared` is
+// opened again on the working file, which is unchanged unless the replace
+// itself failed; DbError tells why, naming the chosen file where the file
+// was at fault. When the working file cannot be opened again,
+// RestoreReopenError is thrown instead and `shared` stays closed.
+void restoreDatabase(db::Connection& shared, const QString& chosen, bool* upgraded = nullptr,
+                     const DatabaseFileReplacer& replace = replaceDatabaseFile);
+
+// Removes what a restore cut short (a crash, a power cut) left beside the
+// working file `working`: the prepared copies ".<name>.restore.XXXXXX" and
+// their journals, only files of exactly that name and never through a link.
+// Only the program that holds the folder's lock may call it. Returns the
+// number of files removed.
+int removeRestoreLeftovers(const QString& working);
 
 // Person lines of the one-person copy window: key, name and ID number.
 struct PersonLine {

@@ -309,6 +309,13 @@ struct Connection::SchemaCache {
     QHash<QString, TableColumns> columns;       // case-folded table name -> columns
 };
 
+namespace {
+
+// How long a statement waits for another connection's lock before it fails.
+constexpr int kBusyWaitMs = 5000;
+
+} // namespace
+
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -335,7 +342,7 @@ void Connection::Open(const QString& path, bool mustExist, bool readOnly)
         throw DbError(QStringLiteral("无法打开数据库 %1：%2").arg(path, message), rc);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     m_db = db;
     m_path = path;
     m_transDepth = 0;
@@ -422,6 +429,21 @@ void Connection::backupTo(const QString& path, bool overwrite) const
         QFile::remove(temporary + QStringLiteral("-journal"));
         throw DbError(QStringLiteral("无法复制数据库到 %1：%2").arg(path, failure));
     }
+}
+
+bool Connection::heldByAnother(int waitMs)
+{
+    requireOpen();
+    sqlite3_busy_timeout(m_db, waitMs);
+    bool held = false;
+    try {
+        // Reading the schema outside a transaction takes a shared lock.
+        scalar(QStringLiteral("select count(*) from sqlite_master"));
+    } catch (const DbError& error) {
+        held = error.busy();
+    }
+    sqlite3_busy_timeout(m_db, kBusyWaitMs);
+    return held;
 }
 
 ObjectState Connection::State() const

@@ -114,6 +114,11 @@ public:
     void Open(const QString& path, bool mustExist = true, bool readOnly = false);
     void Close();
     ObjectState State() const;
+    // Whether another connection holds the database so that it cannot even
+    // be read (an exclusive lock): asks once, waiting at most `waitMs` for
+    // another program's ordinary commit to end, instead of the long wait
+    // every statement allows. Throws DbError when the connection is closed.
+    bool heldByAnother(int waitMs);
     bool isOpen() const { return State() == ObjectState::Open; }
     QString path() const { return m_path; }
 

@@ -59,6 +59,8 @@ class TestBackupRestore : public QObject {
         QCOMPARE(shown.first(), kRestoreQuestion);
         QVERIFY2(shown.last().startsWith(QStringLiteral("数据恢复|数据恢复出错！出错原因是")), qPrintable(shown.last()));
         QVERIFY2(shown.last().contains(cause), qPrintable(shown.last()));
+        // Named as the user chose it, never by the hidden copy the checks ran on.
+        QVERIFY2(!shown.last().contains(QLatin1String(".restore.")), qPrintable(shown.last()));
         QVERIFY(shown.last().endsWith(QLatin1String("|Critical")));
         QVERIFY(!services().ended());
         QCOMPARE(fileHash(working()), before);
@@ -312,6 +314,53 @@ private slots:
             seedCopy(chosen, {QStringLiteral("drop table A01")});
         }
         expectRefused(chosen, cause);
+    }
+
+    // The working file vanished while the program ran (a folder stands in its
+    // place): the restore cannot put the file there, nor open the working
+    // file again; the program says so and ends instead of going on without
+    // its database.
+    void restoreThatCannotReopenEndsTheProgram()
+    {
+        const QString chosen = elsewhere(QStringLiteral("current.mdb"));
+        seedCopy(chosen);
+        QVERIFY(QFile::remove(working()));
+        QVERIFY(QDir().mkpath(working() + QStringLiteral("/occupied")));
+        const QStringList shown = restore(chosen);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.first(), kRestoreQuestion);
+        QVERIFY2(shown.last().startsWith(QStringLiteral("数据恢复|数据恢复出错！出错原因是")), qPrintable(shown.last()));
+        QVERIFY2(shown.last().contains(QStringLiteral("数据库文件 ExpertKemb.mdb 无法重新打开")), qPrintable(shown.last()));
+        QVERIFY2(shown.last().endsWith(QStringLiteral("程序将退出，请重新启动系统！|Critical")), qPrintable(shown.last()));
+        QVERIFY(services().ended());
+        QCOMPARE(services().exitCode(), 1);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("restore")),
+                 QStringList());
+    }
+
+    // Opened for one half, the focus starts in that half, not in the path
+    // box of the half the opener disabled.
+    void focusStartsInTheOfferedHalf_data()
+    {
+        QTest::addColumn<QStringList>("disabled");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("backup") << QStringList{"cmdResume", "cmdRShowOpen"} << "cmdShowOpen";
+        QTest::newRow("restore") << QStringList{"cmdBackUp", "cmdShowOpen"} << "txtResumePath";
+    }
+    void focusStartsInTheOfferedHalf()
+    {
+        QFETCH(QStringList, disabled);
+        QFETCH(QString, focused);
+        // As the opener does: set up, the other half disabled, then shown.
+        auto* window = new FrmDataBackUp;
+        window->setUp();
+        for (const QString& name : disabled)
+            window->findChild<QWidget*>(name)->setEnabled(false);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
     void lookAtTheWindow()

@@ -46,6 +46,7 @@ private slots:
                                     tab({"property", "frmPersonWh", "visible", "true"}),
                                     tab({"click", "MnuDataBackup"}),
                                     tab({"property", "FrmDataBackUp/cmdResume", "enabled", "false"}),
+                                    tab({"focus", "FrmDataBackUp/cmdShowOpen"}),
                                     tab({"click", "FrmDataBackUp/cmdShowOpen"}),
                                     tab({"click", "FrmDataBackUp/cmdBackUp"}),
                                     tab({"click", "FrmDataBackUp/cmdExit"}),
@@ -54,6 +55,7 @@ private slots:
                                     tab({"click", "frmPersonOrder/cmdSave"}),
                                     tab({"click", "MnuResume"}),
                                     tab({"property", "FrmDataBackUp/cmdBackUp", "enabled", "false"}),
+                                    tab({"focus", "FrmDataBackUp/txtResumePath"}),
                                     tab({"click", "FrmDataBackUp/cmdRShowOpen"}),
                                     tab({"click", "FrmDataBackUp/cmdResume"})},
                                    {"path:" + backup, "OK", "OK", "path:" + backup + ".mdb", "Yes", "OK"});

@@ -3,10 +3,10 @@
 //                                    the process-wide UI services, then ends the
 //                                    program with the answer's number as exit code
 //   platform_helper msgbox-in-loop   the same from inside the running message loop
-//   platform_helper lock FOLDER hold takes the single-instance lock of FOLDER,
+//   platform_helper lock FILE hold   takes the single-instance lock of FILE,
 //                                    prints "locked" or "refused", keeps it until
 //                                    its input closes
-//   platform_helper lock FOLDER die  takes the lock and dies without releasing it
+//   platform_helper lock FILE die    takes the lock and dies without releasing it
 #include "core/SingleInstance.h"
 #include "ui/UiServices.h"
 
@@ -54,6 +54,6 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fputs("usage: platform_helper msgbox|msgbox-in-loop|lock FOLDER hold|die\n", stderr);
+    std::fputs("usage: platform_helper msgbox|msgbox-in-loop|lock FILE hold|die\n", stderr);
     return 2;
 }

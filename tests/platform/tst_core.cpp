@@ -17,12 +17,17 @@ using namespace platform;
 
 namespace {
 
-// A helper process that takes the lock of a folder.
+// A helper process that takes the lock of a file.
 class LockHolder {
 public:
-    LockHolder(const QString& folder, const char* how)
+    LockHolder(const QString& file, const char* how, const QString& runtimeFolder = QString())
     {
-        process.start(QStringLiteral(PLATFORM_HELPER), {QStringLiteral("lock"), folder, QLatin1String(how)});
+        if (!runtimeFolder.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+            process.setProcessEnvironment(env);
+        }
+        process.start(QStringLiteral(PLATFORM_HELPER), {QStringLiteral("lock"), file, QLatin1String(how)});
     }
     ~LockHolder()
     {
@@ -129,50 +134,85 @@ private slots:
         QTemporaryDir programs;
         QDir(programs.path()).mkpath(QStringLiteral("Ostrel"));
         QDir(programs.path()).mkpath(QStringLiteral("Pimsey"));
-        const QString ostrel = programs.filePath(QStringLiteral("Ostrel"));
+        const QString ostrel = programs.filePath(QStringLiteral("Ostrel/ExpertKemb.mdb"));
 
         SingleInstance first(ostrel);
         QVERIFY(first.tryAcquire());
         QVERIFY(first.tryAcquire()); // held already
         SingleInstance second(ostrel);
         QVERIFY(!second.tryAcquire());
-        SingleInstance sameFolderOtherSpelling(programs.filePath(QStringLiteral("Pimsey/../Ostrel/")));
-        QVERIFY(!sameFolderOtherSpelling.tryAcquire());
-        SingleInstance other(programs.filePath(QStringLiteral("Pimsey")));
+        SingleInstance sameFileOtherSpelling(programs.filePath(QStringLiteral("Pimsey/../Ostrel/ExpertKemb.mdb")));
+        QVERIFY(!sameFileOtherSpelling.tryAcquire());
+        SingleInstance other(programs.filePath(QStringLiteral("Pimsey/ExpertKemb.mdb")));
         QVERIFY(other.tryAcquire());
 
+        // A hidden file beside the one it guards, gone once let go.
+        QCOMPARE(first.lockFilePath(),
+                 QDir(QFileInfo(programs.filePath(QStringLiteral("Ostrel"))).canonicalFilePath())
+                     .filePath(QStringLiteral(".ExpertKemb.mdb.lock")));
+        QVERIFY(QFileInfo::exists(first.lockFilePath()));
         first.release();
+        QVERIFY(!QFileInfo::exists(first.lockFilePath()));
         QVERIFY(second.tryAcquire());
         second.release();
         other.release();
         QVERIFY(!QFileInfo::exists(first.lockFilePath()));
-        QVERIFY(first.lockFilePath().startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
     }
 
     void singleInstanceAcrossProcesses()
     {
         QTemporaryDir program;
+        const QString database = program.filePath(QStringLiteral("ExpertKemb.mdb"));
         {
-            LockHolder running(program.path(), "hold");
+            LockHolder running(database, "hold");
             QCOMPARE(running.answer(), QByteArray("locked"));
-            SingleInstance here(program.path());
+            SingleInstance here(database);
             QVERIFY(!here.tryAcquire());
         }
-        SingleInstance here(program.path());
+        SingleInstance here(database);
         QVERIFY(here.tryAcquire());
-        LockHolder second(program.path(), "hold");
+        LockHolder second(database, "hold");
         QCOMPARE(second.answer(), QByteArray("refused"));
+    }
+
+    // Another desktop login has a runtime folder of its own; the program
+    // folder's database is still worked on by one program at a time.
+    void singleInstanceAcrossLogins()
+    {
+        QTemporaryDir program;
+        QTemporaryDir otherRuntime;
+        const QString database = program.filePath(QStringLiteral("ExpertKemb.mdb"));
+        SingleInstance here(database);
+        QVERIFY(here.tryAcquire());
+        LockHolder otherLogin(database, "hold", otherRuntime.path());
+        QCOMPARE(otherLogin.answer(), QByteArray("refused"));
+    }
+
+    // A copy of the folder made while the program runs (a backup of the
+    // whole folder) carries the lock file but no lock: its program starts.
+    void copiedFolderIsNotLocked()
+    {
+        QTemporaryDir programs;
+        QDir(programs.path()).mkpath(QStringLiteral("running"));
+        QDir(programs.path()).mkpath(QStringLiteral("copy"));
+        SingleInstance running(programs.filePath(QStringLiteral("running/ExpertKemb.mdb")));
+        QVERIFY(running.tryAcquire());
+        SingleInstance copy(programs.filePath(QStringLiteral("copy/ExpertKemb.mdb")));
+        QVERIFY(QFile::copy(running.lockFilePath(), copy.lockFilePath()));
+        QVERIFY(copy.tryAcquire());
+        QVERIFY(running.held());
     }
 
     void staleLockOfDeadProcessIsTakenOver()
     {
         QTemporaryDir program;
+        const QString database = program.filePath(QStringLiteral("ExpertKemb.mdb"));
         {
-            LockHolder crashed(program.path(), "die");
+            LockHolder crashed(database, "die");
             QCOMPARE(crashed.answer(), QByteArray("locked"));
             QVERIFY(crashed.process.waitForFinished(10000));
         }
-        SingleInstance here(program.path());
+        SingleInstance here(database);
         QVERIFY(QFileInfo::exists(here.lockFilePath()));
         QVERIFY(here.tryAcquire());
     }
@@ -192,7 +232,8 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QTemporaryDir program;
-        SingleInstance here(program.path());
+        const QString database = program.filePath(QStringLiteral("ExpertKemb.mdb"));
+        SingleInstance here(database);
         {
             QFile lock(here.lockFilePath());
             QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -200,7 +241,7 @@ private slots:
         }
         QVERIFY(here.tryAcquire());
         // Taken over for good: the next start is refused again.
-        SingleInstance next(program.path());
+        SingleInstance next(database);
         QVERIFY(!next.tryAcquire());
         here.release();
         QVERIFY(next.tryAcquire());

@@ -29,10 +29,13 @@ public:
     }
     QString path() const { return m_dir.path(); }
 
-    // Starts the program with its own log file.
-    void start(QProcess& process, const QString& logName)
+    // Starts the program with its own log file (and its own runtime folder,
+    // as another desktop login has, when one is given).
+    void start(QProcess& process, const QString& logName, const QString& runtimeFolder = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!runtimeFolder.isEmpty())
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QUENBY_UI_SCRIPT"), m_dir.filePath(QStringLiteral("script.txt")));
         env.insert(QStringLiteral("QUENBY_UI_LOG"), m_dir.filePath(logName));
@@ -90,19 +93,30 @@ private slots:
                                    QStringLiteral("end\tcode=0")}));
     }
 
+    void secondInstance_data()
+    {
+        QTest::addColumn<bool>("otherLogin");
+        QTest::newRow("same login") << false;
+        QTest::newRow("another desktop login") << true;
+    }
+
     void secondInstance()
     {
+        QFETCH(bool, otherLogin);
         Installation installation(editionExecutable(QStringLiteral("Pimsey")), true);
+        QTemporaryDir otherRuntime;
         QProcess first;
         installation.start(first, QStringLiteral("first.log"));
         QVERIFY(first.waitForStarted(10000));
         // The first instance holds the program folder once its lock file is there.
-        const QString lockFile = platform::SingleInstance(installation.path()).lockFilePath();
+        const QString lockFile =
+            platform::SingleInstance(QDir(installation.path()).filePath(QStringLiteral("ExpertKemb.mdb")))
+                .lockFilePath();
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lockFile), 20000);
         QCOMPARE(first.state(), QProcess::Running);
 
         QProcess second;
-        installation.start(second, QStringLiteral("second.log"));
+        installation.start(second, QStringLiteral("second.log"), otherLogin ? otherRuntime.path() : QString());
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(installation.log(QStringLiteral("second.log")),

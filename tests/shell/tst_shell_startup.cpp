@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -94,7 +95,7 @@ private slots:
         QFETCH(short, edition);
         ProgramFolder folder;
         ui::ScopedScriptedUi scripted;
-        platform::SingleInstance running(folder.path());
+        platform::SingleInstance running(folder.file(QStringLiteral("ExpertKemb.mdb")));
         QVERIFY(running.tryAcquire());
         QVERIFY(!StartUp(edition));
         QCOMPARE(scripted.services.calls().size(), 1);
@@ -130,7 +131,7 @@ private slots:
         QVERIFY(!gConn);
         QVERIFY(Form::openForms().isEmpty());
         // The program folder is free again for the next start.
-        platform::SingleInstance next(folder.path());
+        platform::SingleInstance next(folder.file(QStringLiteral("ExpertKemb.mdb")));
         QVERIFY(next.tryAcquire());
     }
 
@@ -170,6 +171,79 @@ private slots:
         // Free again: the next start opens it.
         QVERIFY(StartUp(2));
         QVERIFY(gConn);
+    }
+
+    // Entering while another program holds the database locked says so at
+    // once, as the start does, and leaves the welcome window for another try.
+    void enterWhileTheDatabaseIsHeld_data()
+    {
+        QTest::addColumn<short>("edition");
+        QTest::newRow("Ostrel") << short(1);
+        QTest::newRow("Pimsey") << short(2);
+    }
+
+    void enterWhileTheDatabaseIsHeld()
+    {
+        QFETCH(short, edition);
+        ProgramFolder folder;
+        setOwnUnit(folder, firstUnit(folder).first, QStringLiteral("某路1号"), QStringLiteral("100000"));
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(StartUp(edition));
+        db::Connection holder;
+        holder.Open(folder.file(QStringLiteral("ExpertKemb.mdb")), true);
+        holder.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        QElapsedTimer clock;
+        clock.start();
+        welcomeWindow()->cmdEnter_Click();
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(scripted.services.messageBoxes().size(), 1);
+        QCOMPARE(scripted.services.lastMessageBox()->text,
+                 QStringLiteral("数据库文件 ExpertKemb.mdb 正被其他程序使用，暂时无法打开！请关闭使用它的程序后再试。"));
+        QCOMPARE(scripted.services.lastMessageBox()->title, QStringLiteral("建立数据库连接"));
+        QCOMPARE(scripted.services.lastMessageBox()->icon, ui::Icon::Exclamation);
+        QVERIFY(!gMainForm);
+        QVERIFY(!scripted.services.ended());
+        QVERIFY(welcomeWindow() && welcomeWindow()->isVisible());
+        // Free again: the same button enters.
+        holder.Execute(QStringLiteral("ROLLBACK"));
+        scripted.services.clearLog();
+        welcomeWindow()->cmdEnter_Click();
+        QVERIFY(gMainForm);
+        QVERIFY(shelltest::openForm(QStringLiteral("frmPersonWh")));
+        QVERIFY(scripted.services.messageBoxes().isEmpty());
+    }
+
+    // A restore cut short by a crash or power cut leaves its hidden copy of a
+    // database (and its journal) beside the working file; the next start
+    // removes exactly those, and only once it holds the program folder.
+    void startRemovesWhatACutShortRestoreLeft()
+    {
+        ProgramFolder folder;
+        const QStringList leftovers{QStringLiteral(".ExpertKemb.mdb.restore.kQwZxa"),
+                                    QStringLiteral(".ExpertKemb.mdb.restore.kQwZxa-journal")};
+        const QStringList kept{QStringLiteral(".ExpertKemb.mdb.copy.kQwZxa"), QStringLiteral("ExpertKemb.mdb.restore.kQwZxa"),
+                               QStringLiteral(".ExpertKemb.mdb.restore.kQwZx")};
+        for (const QString& name : leftovers + kept) {
+            QFile file(folder.file(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'x'));
+        }
+        ui::ScopedScriptedUi scripted;
+        {
+            // Another program holds the folder: its restore may be under way.
+            platform::SingleInstance running(folder.file(QStringLiteral("ExpertKemb.mdb")));
+            QVERIFY(running.tryAcquire());
+            QVERIFY(!StartUp(2));
+            for (const QString& name : leftovers + kept)
+                QVERIFY2(QFileInfo::exists(folder.file(name)), qPrintable(name));
+        }
+        scripted.services.clearLog();
+        QVERIFY(StartUp(2));
+        for (const QString& name : leftovers)
+            QVERIFY2(!QFileInfo::exists(folder.file(name)), qPrintable(name));
+        for (const QString& name : kept)
+            QVERIFY2(QFileInfo::exists(folder.file(name)), qPrintable(name));
+        QVERIFY(scripted.services.messageBoxes().isEmpty());
     }
 
     void welcomeWindowByEdition_data()

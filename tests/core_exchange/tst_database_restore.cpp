@@ -1,0 +1,220 @@
+// The restore's steps without a window: the shared connection closed, the
+// file put in place, the connection opened again when a step fails (or the
+// failure said when it cannot be), refusals told of the chosen file, and the
+// clean-up of what a restore cut short left behind.
+#include "core/exchange/DatabaseMaintenance.h"
+
+#include "db/Connection.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+
+namespace {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+void seedCopy(const QString& path, const QStringList& statements = {})
+{
+    QFile::remove(path);
+    QVERIFY(QFile::copy(QStringLiteral(CORV_SEED_DB), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    db::Connection conn;
+    conn.Open(path);
+    for (const QString& statement : statements)
+        conn.Execute(statement);
+}
+
+QStringList hiddenRestoreFiles(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".restore."));
+}
+
+} // namespace
+
+class TestDatabaseRestore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_program;
+    QTemporaryDir m_elsewhere;
+    db::Connection m_shared;
+
+    QString working() const { return m_program.filePath(QStringLiteral("ExpertKemb.mdb")); }
+    QString chosen() const { return m_elsewhere.filePath(QStringLiteral("备份.mdb")); }
+
+private slots:
+    void init()
+    {
+        seedCopy(working(), {QStringLiteral("insert into ZZStyle (ZZType, TypeName, ZZYear) values ('8', '测试', '2001')")});
+        seedCopy(chosen(), {QStringLiteral("insert into ZZStyle (ZZType, TypeName, ZZYear) values ('3', 'C类', '2019')")});
+        m_shared.Open(working());
+    }
+    void cleanup()
+    {
+        m_shared.Close();
+        // Every test starts on a program folder of nothing but its database.
+        const QDir folder(m_program.path());
+        for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+    }
+
+    void restorePutsTheFileInPlace()
+    {
+        const QByteArray chosenBefore = fileHash(chosen());
+        corv::restoreDatabase(m_shared, chosen());
+        QVERIFY(!m_shared.isOpen());
+        QCOMPARE(fileHash(working()), chosenBefore);
+        QCOMPARE(fileHash(chosen()), chosenBefore);
+        QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
+    }
+
+    // The file could not be put in place: the working file is reopened and
+    // the program goes on; when it is gone, the failure says so and the
+    // connection stays closed.
+    void failedReplace_data()
+    {
+        QTest::addColumn<bool>("workingGone");
+        QTest::newRow("working file still there") << false;
+        QTest::newRow("working file gone") << true;
+    }
+    void failedReplace()
+    {
+        QFETCH(bool, workingGone);
+        const QByteArray before = fileHash(working());
+        const QString path = working();
+        const auto failing = [&](const QString& prepared, const QString& target) {
+            QCOMPARE(target, path);
+            QVERIFY(QFileInfo::exists(prepared));
+            QVERIFY(!m_shared.isOpen()); // closed before the file is touched
+            if (workingGone)
+                QFile::remove(target);
+            throw db::DbError(QStringLiteral("无法替换文件 %1：磁盘已满").arg(target));
+        };
+        try {
+            corv::restoreDatabase(m_shared, chosen(), nullptr, failing);
+            QFAIL("the restore went through");
+        } catch (const corv::RestoreReopenError& error) {
+            QVERIFY(workingGone);
+            QCOMPARE(error.failure(), QStringLiteral("无法替换文件 %1：磁盘已满").arg(path));
+            QVERIFY2(error.reopenFailure().contains(path), qPrintable(error.reopenFailure()));
+            QVERIFY(!m_shared.isOpen());
+        } catch (const db::DbError& error) {
+            QVERIFY(!workingGone);
+            QCOMPARE(error.description(), QStringLiteral("无法替换文件 %1：磁盘已满").arg(path));
+            QVERIFY(m_shared.isOpen());
+            QCOMPARE(m_shared.path(), path);
+            QCOMPARE(m_shared.scalar(QStringLiteral("select ZZYear from ZZStyle where ZZType = '8'")).toString(),
+                     QStringLiteral("2001"));
+            QCOMPARE(fileHash(working()), before);
+        }
+        QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
+    }
+
+    // A refused file is named as the user chose it, never by the hidden copy
+    // the checks ran on.
+    void refusalsNameTheChosenFile_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("not a database") << QByteArray("text") << "不是本系统的数据库文件";
+        QTest::newRow("no Version table") << QByteArray("noversion") << "Version";
+        QTest::newRow("no person table") << QByteArray("noa01") << "A01";
+    }
+    void refusalsNameTheChosenFile()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QString, cause);
+        if (kind == "text") {
+            QFile file(chosen());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("Not a database at all.\n").repeated(200));
+        } else {
+            seedCopy(chosen(), {kind == "noversion" ? QStringLiteral("drop table Version") : QStringLiteral("drop table A01")});
+        }
+        const QByteArray before = fileHash(working());
+        try {
+            corv::restoreDatabase(m_shared, chosen());
+            QFAIL("the file was taken");
+        } catch (const db::DbError& error) {
+            const QString text = error.description();
+            QVERIFY2(text.contains(cause), qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1String(".restore.")), qPrintable(text));
+            if (kind == "text")
+                QVERIFY2(text.contains(chosen()), qPrintable(text));
+        }
+        QVERIFY(m_shared.isOpen());
+        QCOMPARE(fileHash(working()), before);
+        QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
+    }
+
+    void leftoversOfACutShortRestore_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("prepared copy") << ".ExpertKemb.mdb.restore.aBcDeF" << true;
+        QTest::newRow("its journal") << ".ExpertKemb.mdb.restore.aBcDeF-journal" << true;
+        QTest::newRow("digits") << ".ExpertKemb.mdb.restore.a1B2c3" << true;
+        QTest::newRow("five letters") << ".ExpertKemb.mdb.restore.aBcDe" << false;
+        QTest::newRow("seven letters") << ".ExpertKemb.mdb.restore.aBcDeFg" << false;
+        QTest::newRow("not hidden") << "ExpertKemb.mdb.restore.aBcDeF" << false;
+        QTest::newRow("one-person copy") << ".ExpertKemb.mdb.copy.aBcDeF" << false;
+        QTest::newRow("another file's") << ".Other.mdb.restore.aBcDeF" << false;
+        QTest::newRow("other journal") << ".ExpertKemb.mdb.restore.aBcDeF-wal" << false;
+        QTest::newRow("lock") << ".ExpertKemb.mdb.lock" << false;
+        QTest::newRow("working journal") << "ExpertKemb.mdb-journal" << false;
+    }
+    void leftoversOfACutShortRestore()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        QFile file(m_program.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        QCOMPARE(corv::removeRestoreLeftovers(working()), removed ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(m_program.filePath(name)), !removed);
+        QVERIFY(QFileInfo::exists(working()));
+    }
+
+    // The names the restore really gives its copies are found.
+    void leftoverOfARealPreparedCopy()
+    {
+        QTemporaryFile copy(m_program.filePath(QStringLiteral(".ExpertKemb.mdb.restore.XXXXXX")));
+        copy.setAutoRemove(false);
+        QVERIFY(copy.open());
+        const QString made = copy.fileName();
+        copy.close();
+        QCOMPARE(corv::removeRestoreLeftovers(working()), 1);
+        QVERIFY(!QFileInfo::exists(made));
+    }
+
+    // Links and folders of such a name are left alone, and so is what a link
+    // points to.
+    void leftoverLinksAreNotFollowed()
+    {
+        const QString target = m_elsewhere.filePath(QStringLiteral("precious.mdb"));
+        seedCopy(target);
+        const QString link = m_program.filePath(QStringLiteral(".ExpertKemb.mdb.restore.LiNkEd"));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(QDir(m_program.path()).mkdir(QStringLiteral(".ExpertKemb.mdb.restore.FoLdEr")));
+        QCOMPARE(corv::removeRestoreLeftovers(working()), 0);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo::exists(target));
+        QVERIFY(QFileInfo(m_program.filePath(QStringLiteral(".ExpertKemb.mdb.restore.FoLdEr"))).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseRestore)
+#include "tst_database_restore.moc"
