@@ -712,6 +712,10 @@ void A1ctrlUser::prepareRefill()
     // Like a new editor, it counts as loading until its first fill.
     m_loading = true;
     m_gridActive = false;
+    // A new editor starts without the focus; where to put it is the first
+    // focus rule's business (runFocusRoutineAsNew).
+    if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     if (m_rs) {
         disconnect(m_rs.get(), nullptr, this, nullptr);
         if (m_rs->State() == db::ObjectState::Open)
@@ -725,6 +729,7 @@ void A1ctrlUser::prepareRefill()
     FieldItems.reset();
     m_labOpt->clear();
     m_labExplain->clear();
+    beforeRefill();
     // The fields keep their text until the fill: every fill sets every field.
 }
 

@@ -137,6 +137,10 @@ protected:
     // Runs after every fill by setCtrl: the photo and child-row editors
     // reload what they show besides the fields.
     virtual void afterFill() {}
+    // Runs when the editor is made ready to be filled again: what an editor
+    // shows besides the fields, and a fill may leave as it is, goes back to
+    // how a new editor shows it.
+    virtual void beforeRefill() {}
 
 private:
     void buildControls();

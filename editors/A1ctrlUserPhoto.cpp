@@ -18,4 +18,9 @@ void A1ctrlUserA01::afterFill()
     m_photo->showPhoto();
 }
 
+void A1ctrlUserA01::beforeRefill()
+{
+    m_photo->clearPhoto();
+}
+
 } // namespace velmora

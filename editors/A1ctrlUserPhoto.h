@@ -15,6 +15,9 @@ public:
 protected:
     // After the fields, the photo of WhInfo.personID.
     void afterFill() override;
+    // A fill leaves the image as it is when the record has no photo: a
+    // refill starts from the empty image of a new editor.
+    void beforeRefill() override;
 
 private:
     PhotoArea* m_photo = nullptr; // wires "cmdAddPhoto" to its command

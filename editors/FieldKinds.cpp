@@ -82,13 +82,14 @@ QString boxText(const QPlainTextEdit* box)
 {
     return box->toPlainText();
 }
-int boxLimit(const QLineEdit* box)
+// What a box keeps of a text: a one-line box holds no line breaks.
+QString keptText(const QLineEdit* box, const QString& text)
 {
-    return box->maxLength();
+    return corv::OneLineText(text, box->maxLength());
 }
-int boxLimit(const QPlainTextEdit* box)
+QString keptText(const QPlainTextEdit* box, const QString& text)
 {
-    return box->property("maxLength").toInt();
+    return corv::TypedText(text, box->property("maxLength").toInt());
 }
 void showText(QLineEdit* box, int limit, const QString& text)
 {
@@ -123,7 +124,7 @@ public:
         value.kind = Kind;
         // Stored as typing leaves it: whole characters, no control codes.
         const auto* box = qobject_cast<const Box*>(control);
-        value.text = box ? corv::TypedText(boxText(box), boxLimit(box)) : QString();
+        value.text = box ? keptText(box, boxText(box)) : QString();
         return value;
     }
     std::optional<QString> check(QWidget* control, const cFieldItem& item) const override
@@ -144,16 +145,7 @@ public:
     {
         auto* box = new QLineEdit(holder);
         InstallKeyFilter(box, field.filter);
-        QObject::connect(box, &QLineEdit::textChanged, box, [box] {
-            // The box's own cut at its limit may split a character, and a
-            // paste may bring control characters: both are dropped.
-            const QString clean = corv::TypedText(box->text(), box->maxLength());
-            if (clean != box->text()) {
-                const int position = std::min<int>(box->cursorPosition(), clean.size());
-                box->setText(clean);
-                box->setCursorPosition(position);
-            }
-        });
+        KeepOneLine(box);
         return box;
     }
 };
@@ -314,6 +306,21 @@ public:
 };
 
 } // namespace
+
+void KeepOneLine(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+        // The box's own cut at its limit may split a character, a paste may
+        // bring control characters (dropped) and line breaks, which the box
+        // shows as blanks and so holds as blanks.
+        const QString clean = keptText(box, box->text());
+        if (clean != box->text()) {
+            const int position = std::min<int>(box->cursorPosition(), clean.size());
+            box->setText(clean);
+            box->setCursorPosition(position);
+        }
+    });
+}
 
 QString BadInputMessage(const cFieldItem& item)
 {

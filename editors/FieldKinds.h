@@ -11,6 +11,7 @@
 #include <QString>
 #include <optional>
 
+class QLineEdit;
 class QWidget;
 
 namespace velmora {
@@ -38,6 +39,11 @@ public:
 // The class for a kind of the layout. Kinds without typing (the tick box)
 // check nothing.
 const FieldKindControl& FieldKindFor(FieldKind kind);
+
+// A one-line box keeps only what it shows: line breaks and tabs become
+// blanks, control characters go, and a cut at its limit never splits a
+// character.
+void KeepOneLine(QLineEdit* box);
 
 // The message of a masked entry that is no complete value: caption + "录入数据不规范！".
 QString BadInputMessage(const cFieldItem& item);

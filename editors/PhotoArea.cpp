@@ -33,6 +33,12 @@ void PhotoArea::showPhoto()
     }
 }
 
+void PhotoArea::clearPhoto()
+{
+    if (m_image)
+        m_image->clear();
+}
+
 void PhotoArea::cmdAddPhoto_Click()
 {
     const QString title = QStringLiteral("更新照片");

@@ -20,6 +20,8 @@ public:
     // Loads the person's photo when the file exists; otherwise the image
     // keeps what it showed.
     void showPhoto();
+    // The image empty, as in a new editor.
+    void clearPhoto();
     // The command "更新照片".
     void cmdAddPhoto_Click();
 

@@ -1,6 +1,7 @@
 #include "frmC04.h"
 
 #include "ErrorText.h"
+#include "FieldKinds.h"
 #include "LibraryState.h"
 #include "core/Twips.h"
 #include "ui/UiServices.h"
@@ -94,6 +95,7 @@ QLineEdit* frmC04::addTextBox(QFrame* frame, const QString& name, int maxLength,
     box->setObjectName(name);
     box->setMaxLength(maxLength);
     box->setGeometry(twipsRect(left, top, width, kBoxHeight));
+    KeepOneLine(box);
     return box;
 }
 

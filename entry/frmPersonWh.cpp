@@ -358,6 +358,7 @@ A1ctrlUser* frmPersonWh::LoadUCtrl(const QString& uctrlName)
     ctrl->setObjectName(uctrlName);
     ctrl->setHost(this);
     ctrl->setGeometry(twipsRect(300, 300, 13000, 9800));
+    fitToFrame(ctrl);
     ctrl->setVisible(true);
     return ctrl;
 }
@@ -640,16 +641,21 @@ void frmPersonWh::reject()
 void frmPersonWh::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    if (A1ctrlUser* ctrl = GetUserCtrl())
+        fitToFrame(ctrl);
+}
+
+void frmPersonWh::fitToFrame(A1ctrlUser* ctrl)
+{
     // The hosted editor reaches to the editing frame's right and bottom
-    // edges, never beyond what the frame shows.
-    if (A1ctrlUser* ctrl = GetUserCtrl()) {
-        const int width = m_frmCtrl->width() - ctrl->x();
-        const int height = m_frmCtrl->height() - ctrl->y();
-        if (width > 0)
-            ctrl->resize(width, ctrl->height());
-        if (height > 0)
-            ctrl->resize(ctrl->width(), height);
-    }
+    // edges, never beyond what the frame shows: the first editor and every
+    // later one alike.
+    const int width = m_frmCtrl->width() - ctrl->x();
+    const int height = m_frmCtrl->height() - ctrl->y();
+    if (width > 0)
+        ctrl->resize(width, ctrl->height());
+    if (height > 0)
+        ctrl->resize(ctrl->width(), height);
 }
 
 void frmPersonWh::keyPressEvent(QKeyEvent* event)

@@ -116,6 +116,7 @@ private:
     bool confirmLeaving(A1ctrlUser* ctrl);
     void showCurrentSetAgain();
     void setAddDeleteEnabled(bool enabled);
+    void fitToFrame(A1ctrlUser* ctrl);
     void unload();
     // Runs a user's action and shows what failed in it.
     void guarded(const std::function<void()>& action);

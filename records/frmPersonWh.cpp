@@ -486,7 +486,12 @@ void frmPersonWh::tbList_ButtonClick(const QString& key)
             ui::msgBox(QStringLiteral("资助类型设置错误！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
         // The persons or units are listed once, without filter, with the year list rebuilt.
         FillYearList();
-        lstvPerson_ItemClick(selectedRow());
+        // The current key follows the list: its selected row, or none. A key
+        // of the other kind would open that record with this kind's category.
+        const int row = selectedRow();
+        if (row < 0)
+            m_currentKey.clear();
+        lstvPerson_ItemClick(row);
     } catch (const std::exception& error) {
         showError(error, kCaption);
     }

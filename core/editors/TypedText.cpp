@@ -43,4 +43,15 @@ QString TypedText(const QString& text, int limit)
     return clean;
 }
 
+QString OneLineText(const QString& text, int limit)
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : line) {
+        if (c == u'\r' || c == u'\n' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return TypedText(line, limit);
+}
+
 } // namespace corv

@@ -12,4 +12,10 @@ namespace corv {
 // at most limit UTF-16 units, only ever between whole characters.
 QString TypedText(const QString& text, int limit = 0);
 
+// What a one-line box holds: each line break (CR LF, CR, LF or a Unicode
+// line or paragraph separator) and each tab as one blank, which is how the
+// box shows them, then as TypedText. A pasted
+// text of several lines is stored as the box shows it.
+QString OneLineText(const QString& text, int limit = 0);
+
 } // namespace corv

@@ -1,5 +1,6 @@
 // Typed and pasted text: control characters dropped (tab and line breaks
-// kept), cuts at a length limit only between whole characters.
+// kept, but blanks in a one-line box), cuts at a length limit only between
+// whole characters.
 #include "core/editors/TypedText.h"
 
 #include <QTest>
@@ -51,6 +52,34 @@ private slots:
         QFETCH(int, limit);
         QFETCH(QString, expected);
         QCOMPARE(corv::TypedText(text, limit), expected);
+    }
+
+    // A one-line box's text: line breaks and tabs as the blanks it shows.
+    void oneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("CR LF is one blank") << "a\r\nb" << 0 << "a b";
+        QTest::newRow("LF") << "a\nb" << 0 << "a b";
+        QTest::newRow("CR") << "a\rb" << 0 << "a b";
+        QTest::newRow("LF CR is two") << "a\n\rb" << 0 << "a  b";
+        QTest::newRow("tab") << "a\tb" << 0 << "a b";
+        QTest::newRow("other controls dropped") << "a\x01" "b\r\n" << 0 << "ab ";
+        QTest::newRow("limit after the blanks") << "ab\r\ncd" << 4 << "ab c";
+        QTest::newRow("line and paragraph separators")
+            << (QStringLiteral("a") + QChar(QChar::LineSeparator) + QStringLiteral("b")
+                + QChar(QChar::ParagraphSeparator) + QStringLiteral("c"))
+            << 0 << "a b c";
+        QTest::newRow("plain") << "中文" << 0 << "中文";
+    }
+
+    void oneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QString, expected);
+        QCOMPARE(corv::OneLineText(text, limit), expected);
     }
 };
 

@@ -8,6 +8,8 @@
 #include "ui/ScriptedUiServices.h"
 #include "widgets/MaskedEdit.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -237,6 +239,46 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(rowsOf(*ws.conn, set.table, kPerson), 1);
+    }
+
+    // A text pasted with line breaks into a one-line box is shown with
+    // blanks, and stored as shown.
+    void pastedLinesAreStoredAsShown_data()
+    {
+        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("1 use") << ChildRowKind::C04 << "txtC0401" << "C0401";
+        QTest::newRow("2 item") << ChildRowKind::P03Budget << "txtP0301_t" << "P0301";
+        QTest::newRow("3 source") << ChildRowKind::P03Fund << "txtP0303_q" << "P0303";
+    }
+
+    void pastedLinesAreStoredAsShown()
+    {
+        QFETCH(ChildRowKind, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        childrows::Workspace ws(m_template);
+        ui::ScopedScriptedUi scripted;
+        const ChildRowSet& set = ChildRowSetOf(kind);
+        frmC04 dialog;
+        dialog.iType = QString::number(int(kind));
+        dialog.iState = 1;
+        dialog.strPersonID = kPerson;
+        dialog.show();
+        fill(dialog, validEntries(kind));
+        auto* box = qobject_cast<QLineEdit*>(dialog.field(field));
+        QVERIFY(box);
+        box->clear();
+        QApplication::clipboard()->setText(QStringLiteral("设备\r\n购置"));
+        box->paste();
+        QCOMPARE(box->displayText(), QStringLiteral("设备 购置"));
+        QCOMPARE(box->text(), box->displayText());
+        saveButton(dialog, kind)->click();
+        QVERIFY(scripted.services.messageBoxes().isEmpty());
+        QCOMPARE(ws.conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE A00 = ?").arg(column, set.table), {kPerson})
+                     .toString(),
+                 QStringLiteral("设备 购置"));
     }
 
     // An amount that cannot be read fails the save with the layout's error

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,6 +78,42 @@ private slots:
         QTEST(int(value.kind), "controlKind");
         QTEST(value.text, "text");
         QTEST(value.checked, "checked");
+    }
+
+    // A one-line box shows line breaks and tabs as blanks: what it stores
+    // is what it shows, whether pasted or typed.
+    void pastedLinesInOneLineField_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CR LF") << "北京市\r\n海淀区" << "" << "北京市 海淀区";
+        QTest::newRow("LF") << "a\nb\nc" << "" << "a b c";
+        QTest::newRow("CR") << "a\rb" << "" << "a b";
+        QTest::newRow("tab") << "a\tb" << "" << "a b";
+        QTest::newRow("trailing break") << "abc\r\n" << "" << "abc ";
+        // The box cuts a paste at its length first, the break counted as typed.
+        QTest::newRow("cut at the length") << "ab\r\ncd" << "5" << "ab c";
+        QTest::newRow("no breaks") << "abc" << "" << "abc";
+    }
+
+    void pastedLinesInOneLineField()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, length);
+        QFETCH(QString, stored);
+        QWidget holder;
+        FieldLayout layout;
+        const FieldKindControl& text = FieldKindFor(FieldKind::Text);
+        auto* box = qobject_cast<QLineEdit*>(text.build(layout, &holder));
+        QVERIFY(box);
+        text.write(box, itemOf(QStringLiteral("varchar"), QString(), length));
+        QApplication::clipboard()->setText(pasted);
+        QCOMPARE(QApplication::clipboard()->text(), pasted);
+        box->paste();
+        QCOMPARE(box->displayText(), stored);
+        QCOMPARE(text.read(box).text, box->displayText());
+        QCOMPARE(text.text(box), stored);
     }
 
     void codedTextIsPickedNotTyped()

@@ -6,6 +6,7 @@
 #include "EntryFixture.h"
 #include "modPersonWh.h"
 #include "ui/ScriptedUiServices.h"
+#include "widgets/MaskedEdit.h"
 #include "widgets/VerticalMenu.h"
 
 #include <QAction>
@@ -733,6 +734,67 @@ private slots:
             entrytest::openThroughUserCtrl(db, 4, key, 1, [](frmPersonWh&) {}, &shown, &error);
         QVERIFY(shown);
         QCOMPARE(again, false);
+    }
+
+    // A date typed in part (the year of a year and month) in a new row of
+    // the plan's schedule, then saved with the toolbar as a user does:
+    // refused with the date check's message, or kept as typed; never stored
+    // as an empty row.
+    void partlyTypedDateInANewRow_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::addColumn<QString>("stored");
+        const QString dateMessage = QStringLiteral("阶段起始时间 数据应该是日期型，例如1990年03月");
+        QTest::newRow("year only") << "2026" << dateMessage << "";
+        QTest::newRow("year and one digit") << "20261" << dateMessage << "";
+        QTest::newRow("two digits") << "20" << dateMessage << "";
+        QTest::newRow("whole") << "202603" << "" << "2026-03";
+    }
+
+    void partlyTypedDateInANewRow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        EntryDb db;
+        db.open();
+        ui::ScopedScriptedUi ui;
+        const QString key = db.person(2, QStringLiteral("02"));
+        OpenWindow w(db, 1, key, 2);
+        w->Load(); // the real save
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        choose(*w, "Plan1");
+        const QString rowsSql = QStringLiteral("SELECT count(*) FROM Plan1 WHERE A00 = ?");
+        const int rowsBefore = db.count(rowsSql, {key});
+        if (rowsBefore > 0)
+            press(*w, "Add");
+        A1ctrlUser* editor = w->GetUserCtrl();
+        const qint16 newRow = editor->WhInfo.id;
+        QWidget* start = editor->fieldControl(QStringLiteral("Plan101"));
+        QVERIFY(start);
+        QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(4, start->height() / 2));
+        QTRY_VERIFY(start->hasFocus());
+        QTest::keyClicks(start, typed);
+        ui.services.clearLog();
+        press(*w, "Save");
+
+        const QList<ui::LoggedCall> boxes = ui.services.messageBoxes();
+        if (message.isEmpty()) {
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.isEmpty() ? QString() : boxes.first().text));
+            QCOMPARE(db.scalarText(QStringLiteral("SELECT FORMAT_DATE(Plan101, 'yyyy-MM') FROM Plan1 "
+                                                  "WHERE A00 = ? AND Plan199 = ?"),
+                                   {key, newRow}),
+                     stored);
+        } else {
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes.first().text, message);
+            QCOMPARE(boxes.first().title, QStringLiteral("错误信息"));
+            QCOMPARE(db.count(rowsSql, {key}), rowsBefore);
+            // The entry stays for the user to finish.
+            QVERIFY(qobject_cast<platform::MaskedEdit*>(start)->Text().startsWith(typed.left(4)));
+        }
     }
 };
 

@@ -516,6 +516,50 @@ private slots:
         QCOMPARE(list->editorCategory(), qint16(5));
     }
 
+    // After a switch of the list kind the current key names no record of
+    // the other kind: nothing is selected in the new list, so a record
+    // command asks for a record instead of opening the one clicked before
+    // under the other kind's category and stage menu.
+    void categorySwitchLeavesNoKeyOfTheOtherKind_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("fromUnits");
+        QTest::addColumn<QString>("key");
+        for (const char* command : {"ModEdit", "PlanInfo", "DevInfo", "JTInfo"}) {
+            QTest::addRow("%s, persons to units", command) << command << false << kP1;
+            QTest::addRow("%s, units to persons", command) << command << true << kU1;
+        }
+    }
+
+    void categorySwitchLeavesNoKeyOfTheOtherKind()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, fromUnits);
+        QFETCH(QString, key);
+        ProgramFolder folder;
+        addRecords(folder);
+        if (fromUnits)
+            shelltest::openDatabase(folder)->Execute(QStringLiteral("update ZZStyle set ZZType = '6'"));
+        ui::ScopedScriptedUi scripted;
+        startMain(folder, 1);
+        frmPersonWh* list = listWindow();
+        list->lstvPerson_ItemClick(rowOf(list, key));
+        QCOMPARE(list->currentKey(), key);
+
+        toolButton(list, fromUnits ? "GRProject" : "JTProject")->trigger();
+        QCOMPARE(list->listKind(), fromUnits ? corv::ListKind::Persons : corv::ListKind::Units);
+        QCOMPARE(list->currentKey(), QString());
+        scripted.services.clearLog();
+        toolButton(list, command.toLatin1().constData())->trigger();
+        QCOMPARE(scripted.services.messageBoxes().size(), 1);
+        QCOMPARE(scripted.services.lastMessageBox()->text, QStringLiteral("请选择要维护的人员或单位！"));
+
+        // A row of the new list clicked is the current record again.
+        list->lstvPerson_ItemClick(0);
+        QCOMPARE(list->currentKey(), list->model()->key(0).trimmed());
+        QCOMPARE(list->editorCategory(), qint16(list->model()->category(0)));
+    }
+
     void deleteTicked()
     {
         ProgramFolder folder;
