@@ -43,19 +43,6 @@ void RecordsetModel::setFixedCategory(const QVariant& category)
     m_fixedCategory = category;
 }
 
-void RecordsetModel::setCheckable(bool on)
-{
-    if (m_checkable == on)
-        return;
-    beginResetModel();
-    m_checkable = on;
-    const bool hadTicks = !m_checked.isEmpty();
-    m_checked.clear();
-    endResetModel();
-    if (hadTicks)
-        emit checkedChanged();
-}
-
 void RecordsetModel::setRunningNumbers(bool on)
 {
     beginResetModel();
@@ -69,7 +56,6 @@ void RecordsetModel::load(db::Recordset& rs)
     m_fields.clear();
     m_fieldIndex.clear();
     m_rows.clear();
-    m_checked.clear();
     const int fieldCount = rs.fieldCount();
     for (int c = 0; c < fieldCount; ++c) {
         m_fields.append(rs.Fields(c).Name());
@@ -102,7 +88,6 @@ void RecordsetModel::clear()
 {
     beginResetModel();
     m_rows.clear();
-    m_checked.clear();
     m_rowOfKey.clear();
     endResetModel();
 }
@@ -155,64 +140,6 @@ int RecordsetModel::rowOfKey(const QString& key) const
     return m_rowOfKey.value(folded(key), -1);
 }
 
-bool RecordsetModel::isChecked(int row) const
-{
-    return m_checked.contains(row);
-}
-
-void RecordsetModel::setChecked(int row, bool checked)
-{
-    if (!m_checkable || row < 0 || row >= m_rows.size() || isChecked(row) == checked)
-        return;
-    if (checked)
-        m_checked.insert(row);
-    else
-        m_checked.remove(row);
-    emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
-    emit checkedChanged();
-}
-
-void RecordsetModel::setAllChecked(bool checked)
-{
-    if (!m_checkable || m_rows.isEmpty())
-        return;
-    m_checked.clear();
-    if (checked) {
-        for (int row = 0; row < m_rows.size(); ++row)
-            m_checked.insert(row);
-    }
-    emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, 0), {Qt::CheckStateRole});
-    emit checkedChanged();
-}
-
-QStringList RecordsetModel::checkedKeys() const
-{
-    QList<int> rows(m_checked.cbegin(), m_checked.cend());
-    std::sort(rows.begin(), rows.end());
-    QStringList keys;
-    keys.reserve(rows.size());
-    for (int row : rows)
-        keys.append(keyAt(row));
-    return keys;
-}
-
-void RecordsetModel::setCheckedKeys(const QStringList& keys)
-{
-    if (!m_checkable)
-        return;
-    QSet<QString> wanted;
-    for (const QString& key : keys)
-        wanted.insert(folded(key));
-    m_checked.clear();
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (wanted.contains(folded(keyAt(row))))
-            m_checked.insert(row);
-    }
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, 0), {Qt::CheckStateRole});
-    emit checkedChanged();
-}
-
 int RecordsetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -248,10 +175,6 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return cellText(index.row(), index.column());
-    case Qt::CheckStateRole:
-        if (m_checkable && index.column() == 0)
-            return isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
-        return QVariant();
     case KeyRole:
         return keyAt(index.row());
     case CategoryRole:
@@ -261,14 +184,6 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
     default:
         return QVariant();
     }
-}
-
-bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::CheckStateRole || !m_checkable || !index.isValid() || index.column() != 0)
-        return false;
-    setChecked(index.row(), value.toInt() == Qt::Checked);
-    return true;
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -287,10 +202,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_checkable && index.column() == 0)
-        result |= Qt::ItemIsUserCheckable;
-    return result;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 } // namespace corv

@@ -1,28 +1,25 @@
 #pragma once
-// A list or grid over the rows of a query: the model behind the output,
-// exchange and review windows' lists and the editors' grids. (The record
-// list, thousands of rows at start-up, has a lean model of its own over rows
-// already made text: core/records/RecordListModel.)
+// A grid over the rows of a query: the model behind the editors' grids. (The
+// record list, thousands of rows at start-up, has a lean model of its own
+// over rows already made text: core/records/RecordListModel; the other
+// windows that tick rows use the program's TickAllList.)
 //
 //   corv::RecordsetModel model;
 //   model.setColumns({{"姓名", "A0101"}, {"申报类别", "A0136Cpt"}});
 //   model.setKeyField("A00");           // each row's key, KeyRole
 //   model.setCategoryField("A0136");    // each row's category, CategoryRole
-//   model.setCheckable(true);           // tick boxes in the first column
 //   model.load(conn, sql, params);      // copies the rows once
 //   view->setModel(&model);
-//   const QStringList keys = model.checkedKeys();  // ticked rows, list order
 //
 // Rows are copied when loaded (a recordset is a snapshot; reading it row by
 // row would move its cursor). Every field of the query is kept, shown or not
-// (value()). Nothing but the tick boxes is edited through the model. Keys
+// (value()). Nothing is edited through the model. Keys
 // travel as data: no caller reads a key or a category back from a caption.
 #include "db/Recordset.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -62,14 +59,11 @@ public:
     // fixed category (null unless set).
     void setCategoryField(const QString& field);
     void setFixedCategory(const QVariant& category);
-    // Tick boxes in the first column; switching them off clears the ticks.
-    void setCheckable(bool on);
-    bool isCheckable() const { return m_checkable; }
     // The first column shows the running number 1, 2, 3 ... instead of its field.
     void setRunningNumbers(bool on);
 
     // Replaces the rows by the recordset's rows; the recordset is left on its
-    // first row, without any move notification. Ticks are cleared.
+    // first row, without any move notification.
     void load(db::Recordset& rs);
     // Opens the query read-only on the connection and loads its rows.
     void load(db::Connection& conn, const QString& sql, const QVariantList& params = {});
@@ -83,25 +77,11 @@ public:
     // The row whose key equals `key` (letter case ignored, as keys compare); -1 when none.
     int rowOfKey(const QString& key) const;
 
-    bool isChecked(int row) const;
-    void setChecked(int row, bool checked);
-    void setAllChecked(bool checked);
-    int checkedCount() const { return int(m_checked.size()); }
-    // The keys of the ticked rows, in list order.
-    QStringList checkedKeys() const;
-    // Ticks the rows whose keys are given (letter case ignored), clearing the others.
-    void setCheckedKeys(const QStringList& keys);
-
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-signals:
-    // A tick was set or cleared (by the user or by code).
-    void checkedChanged();
 
 private:
     int fieldIndex(const QString& field) const;
@@ -113,14 +93,12 @@ private:
     QString m_keyField = QStringLiteral("A00");
     QString m_categoryField;
     QVariant m_fixedCategory;
-    bool m_checkable = false;
     bool m_runningNumbers = false;
 
     QStringList m_fields;                 // every field of the query, in its order
     QHash<QString, int> m_fieldIndex;     // folded name -> position
     QVector<QVector<QVariant>> m_rows;
     QHash<QString, int> m_rowOfKey;       // folded key -> first row with it
-    QSet<int> m_checked;
 };
 
 } // namespace corv

@@ -96,34 +96,6 @@ private slots:
         QVERIFY(model.keyAt(0).isEmpty()); // no key field in this query
     }
 
-    void ticksGiveTheKeysInListOrder()
-    {
-        Db d;
-        RecordsetModel model;
-        model.setColumns({{QStringLiteral("姓名"), QStringLiteral("A0101")}});
-        model.load(d.conn, QStringLiteral("select * from A01 order by A0199"));
-        QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable));
-        model.setChecked(0, true); // no tick boxes: nothing happens
-        QVERIFY(model.checkedKeys().isEmpty());
-
-        model.setCheckable(true);
-        QSignalSpy changed(&model, &RecordsetModel::checkedChanged);
-        QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
-        QVERIFY(model.setData(model.index(2, 0), Qt::Checked, Qt::CheckStateRole));
-        model.setChecked(0, true);
-        QCOMPARE(model.index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-        QCOMPARE(model.index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-        QCOMPARE(model.checkedKeys(), (QStringList{kK2, kK3}));
-        QCOMPARE(changed.count(), 2);
-
-        model.setAllChecked(true);
-        QCOMPARE(model.checkedKeys(), (QStringList{kK2, kK1, kK3}));
-        model.setCheckedKeys({kK1.toUpper()});
-        QCOMPARE(model.checkedKeys(), (QStringList{kK1}));
-        model.load(d.conn, QStringLiteral("select * from A01 order by A0199"));
-        QCOMPARE(model.checkedCount(), 0); // a new load clears the ticks
-    }
-
     // A list of any length is one parameter, its keys in order.
     void keyListParameter_data()
     {
