@@ -1,7 +1,7 @@
 #include "core/records/RecordList.h"
 
 #include "db/Connection.h"
-#include "db/SqliteSupport.h"
+#include "db/RowCursor.h"
 
 #include <QHash>
 #include <QSet>
@@ -115,17 +115,16 @@ QByteArray codeKey(const char* bytes, int size)
 QHash<QByteArray, QString> readCaptions(db::Connection& conn, const char* table)
 {
     QHash<QByteArray, QString> captions;
-    db::detail::Statement statement(conn, QStringLiteral("SELECT DmCod, DmCpt FROM %1").arg(QLatin1String(table)));
-    sqlite3_stmt* stmt = statement.get();
-    while (statement.step()) {
-        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!code)
+    db::RowCursor rows(conn, QStringLiteral("SELECT DmCod, DmCpt FROM %1").arg(QLatin1String(table)));
+    while (rows.next()) {
+        const QByteArrayView code = rows.text(0);
+        if (code.isNull())
             continue;
-        const QByteArray key = codeKey(code, sqlite3_column_bytes(stmt, 0));
+        const QByteArray key = codeKey(code.data(), int(code.size()));
         if (captions.contains(key))
             continue;
-        const auto* caption = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        captions.insert(key, plainText(trimmedValue(caption, sqlite3_column_bytes(stmt, 1), 0), 0));
+        const QByteArrayView caption = rows.text(1);
+        captions.insert(key, plainText(trimmedValue(caption.data(), int(caption.size()), 0), 0));
     }
     return captions;
 }
@@ -160,20 +159,19 @@ public:
             int keySize;
         };
         std::vector<Row> rows;
-        db::detail::Statement statement(conn, QStringLiteral("SELECT A00, P0123 FROM P01 ORDER BY rowid"));
-        sqlite3_stmt* stmt = statement.get();
-        while (statement.step()) {
-            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            if (!key)
+        db::RowCursor projects(conn, QStringLiteral("SELECT A00, P0123 FROM P01 ORDER BY rowid"));
+        while (projects.next()) {
+            const QByteArrayView key = projects.text(0);
+            if (key.isNull())
                 continue; // matches no record
-            const int keySize = sqlite3_column_bytes(stmt, 0);
+            const int keySize = int(key.size());
             rows.push_back({qsizetype(m_bytes.size()), keySize});
-            m_bytes.append(key, keySize);
-            const auto* state = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            const int stateSize = state ? sqlite3_column_bytes(stmt, 1) : -1;
+            m_bytes.append(key.data(), size_t(keySize));
+            const QByteArrayView state = projects.text(1);
+            const int stateSize = state.isNull() ? -1 : int(state.size());
             m_states.append({qint32(m_bytes.size()), qint32(stateSize)});
-            if (state)
-                m_bytes.append(state, stateSize);
+            if (!state.isNull())
+                m_bytes.append(state.data(), size_t(stateSize));
         }
         m_next.fill(-1, qsizetype(rows.size()));
         m_chains.reserve(qsizetype(rows.size()));
@@ -415,23 +413,21 @@ struct RecordListSource::Fill {
                 form.captions = readCaptions(conn, sources.at(column).codeTable);
             }
         }
-        db::detail::Statement statement(conn.handle(), sql);
-        statement.bind(params);
-        sqlite3_stmt* stmt = statement.get();
-        while (statement.step()) {
-            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            const int keySize = key ? sqlite3_column_bytes(stmt, 0) : -1;
-            rows.keys.append(key ? QString::fromUtf8(key, keySize) : QString());
+        db::RowCursor records(conn, sql, db::RowCursor::Reuse::Once);
+        records.bind(params);
+        while (records.next()) {
+            const QByteArrayView key = records.text(0);
+            const int keySize = key.isNull() ? -1 : int(key.size());
+            rows.keys.append(key.isNull() ? QString() : QString::fromUtf8(key));
             keySpans.append({qint32(keyBytes.size()), qint32(keySize)});
-            if (key)
-                keyBytes.append(key, keySize);
+            if (!key.isNull())
+                keyBytes.append(key.data(), size_t(keySize));
             for (int column = 1; column < columnCount; ++column) {
-                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-                const int size = bytes ? sqlite3_column_bytes(stmt, column) : 0;
+                const QByteArrayView bytes = records.text(column);
                 const RecordListRows::Form& form = rows.m_forms.at(column);
                 // Codes are looked up as stored; texts are kept as shown.
-                const QByteArrayView value = form.coded ? (bytes ? QByteArrayView(bytes, size) : QByteArrayView())
-                                                        : trimmedValue(bytes, size, form.kind);
+                const QByteArrayView value =
+                    form.coded ? bytes : trimmedValue(bytes.data(), int(bytes.size()), form.kind);
                 rows.m_spans.append(rows.keep(value));
             }
             rows.categories.append(categoryOfCaption(rows.cell(rows.count() - 1, 2)));

@@ -3,7 +3,7 @@
 #include "core/Domain.h"
 #include "core/KeyLists.h"
 #include "core/review/EligibilityReview.h"
-#include "db/SqliteSupport.h"
+#include "db/RowCursor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,29 +56,28 @@ ReviewPass::Text ReviewPass::Arena::keep(const char* bytes, qsizetype size, bool
     return Text(kept, size);
 }
 
-ReviewPass::Text ReviewPass::keep(sqlite3_stmt* stmt, int column, bool fold)
+ReviewPass::Text ReviewPass::keep(const db::RowCursor& rows, int column, bool fold)
 {
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
+    if (rows.isNull(column))
         return Text();
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return m_arena.keep(bytes, sqlite3_column_bytes(stmt, column), fold);
+    const QByteArrayView text = rows.text(column);
+    return m_arena.keep(text.data(), text.size(), fold);
 }
 
 void ReviewPass::readProjects(db::Connection& connection)
 {
-    db::detail::Statement statement(connection, QStringLiteral("SELECT rowid, A00, P0123 = '%1', P0123 = '%2', P0110 FROM P01 "
-                                                               "WHERE A00 IS NOT NULL")
-                                                    .arg(FundingState::Applied, FundingState::Completed));
-    sqlite3_stmt* stmt = statement.get();
-    while (statement.step()) {
+    db::RowCursor rows(connection, QStringLiteral("SELECT rowid, A00, P0123 = '%1', P0123 = '%2', P0110 FROM P01 "
+                                                  "WHERE A00 IS NOT NULL")
+                                       .arg(FundingState::Applied, FundingState::Completed));
+    while (rows.next()) {
         const auto index = qint32(m_projects.size());
         Project& p = m_projects.emplace_back();
-        p.row = sqlite3_column_int64(stmt, 0);
-        p.applied = sqlite3_column_int(stmt, 2) != 0;
-        p.concluded = sqlite3_column_int(stmt, 3) != 0;
-        p.oldMark = keep(stmt, 4, false);
+        p.row = rows.int64(0);
+        p.applied = rows.int64(2) != 0;
+        p.concluded = rows.int64(3) != 0;
+        p.oldMark = keep(rows, 4, false);
         // Rows of one key stay in the order read.
-        Chain& chain = m_projectsByKey[keep(stmt, 1, true)];
+        Chain& chain = m_projectsByKey[keep(rows, 1, true)];
         if (chain.last == kNone)
             chain.first = index;
         else
@@ -93,30 +92,25 @@ void ReviewPass::readPersons(db::Connection& connection, const QString& sql, con
     const QByteArray failed = ReviewMark::Failed.toUtf8();
     const QByteArray categoryD = Category::D.toUtf8();
     const QByteArray categoryG = Category::G.toUtf8();
-    const auto column = [](sqlite3_stmt* stmt, int i) {
-        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
-    };
-
-    db::detail::Statement statement(connection, sql);
-    statement.bind(params);
-    sqlite3_stmt* stmt = statement.get();
-    while (statement.step()) {
+    db::RowCursor rows(connection, sql);
+    rows.bind(params);
+    while (rows.next()) {
         Person& p = m_persons.emplace_back();
-        p.row = sqlite3_column_int64(stmt, 0);
-        p.key = keep(stmt, 1, true);
-        p.number = keep(stmt, 2, true);
-        p.oldRemark = keep(stmt, 3, false);
-        if (sqlite3_column_type(stmt, 4) != SQLITE_NULL) {
-            const QByteArrayView mark = column(stmt, 4);
+        p.row = rows.int64(0);
+        p.key = keep(rows, 1, true);
+        p.number = keep(rows, 2, true);
+        p.oldRemark = keep(rows, 3, false);
+        if (!rows.isNull(4)) {
+            const QByteArrayView mark = rows.text(4);
             p.criteriaMark = mark == passed ? Mark::Passed : mark == failed ? Mark::Failed : Mark::Keep;
         }
-        if (sqlite3_column_type(stmt, 5) != SQLITE_NULL) {
+        if (!rows.isNull(5)) {
             // Category codes are digits: folding cannot change them.
-            const QByteArrayView category = column(stmt, 5);
+            const QByteArrayView category = rows.text(5);
             p.group = category == categoryD ? Group::D : category == categoryG ? Group::G : Group::Other;
         }
-        p.hasAge = sqlite3_column_type(stmt, 6) != SQLITE_NULL;
-        p.age = sqlite3_column_int64(stmt, 6);
+        p.hasAge = !rows.isNull(6);
+        p.age = rows.int64(6);
     }
 }
 
@@ -126,19 +120,19 @@ void ReviewPass::readMembers(db::Connection& connection)
         if (!p.number.isNull())
             m_membersByNumber.insert(p.number, Chain());
     }
-    db::detail::Statement statement(connection, QStringLiteral("SELECT P0702, A00 FROM P07 WHERE P0702 IS NOT NULL "
-                                                               "AND A00 IS NOT NULL"));
-    sqlite3_stmt* stmt = statement.get();
+    db::RowCursor rows(connection, QStringLiteral("SELECT P0702, A00 FROM P07 WHERE P0702 IS NOT NULL "
+                                                  "AND A00 IS NOT NULL"));
     std::string buffer;
-    while (statement.step()) {
+    while (rows.next()) {
         // Most members are nobody's number here: looked up before anything is kept.
-        buffer.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), size_t(sqlite3_column_bytes(stmt, 0)));
+        const QByteArrayView number = rows.text(0);
+        buffer.assign(number.data(), size_t(number.size()));
         fold(buffer.data(), qsizetype(buffer.size()));
         const auto it = m_membersByNumber.find(QByteArrayView(buffer.data(), qsizetype(buffer.size())));
         if (it == m_membersByNumber.end())
             continue;
         const auto index = qint32(m_members.size());
-        m_members.push_back({keep(stmt, 1, true), kNone});
+        m_members.push_back({keep(rows, 1, true), kNone});
         if (it->last == kNone)
             it->first = index;
         else
@@ -164,12 +158,11 @@ void ReviewPass::readUnfinishedOwners(db::Connection& connection)
     QJsonArray list;
     for (const Text& owner : std::as_const(owners))
         list.append(QString::fromUtf8(owner));
-    db::detail::Statement statement(
-        connection, QStringLiteral("SELECT A00 FROM P01 WHERE A00 IN %1 AND P0123 IS NOT NULL AND P0123 <> '%2'")
-                        .arg(keyListSql(), FundingState::Completed));
-    statement.bind({QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
-    while (statement.step())
-        m_unfinishedOwners.insert(keep(statement.get(), 0, true));
+    db::RowCursor rows(connection, QStringLiteral("SELECT A00 FROM P01 WHERE A00 IN %1 AND P0123 IS NOT NULL AND P0123 <> '%2'")
+                                       .arg(keyListSql(), FundingState::Completed));
+    rows.bind({QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+    while (rows.next())
+        m_unfinishedOwners.insert(keep(rows, 0, true));
 }
 
 qint32 ReviewPass::firstProjectOf(const Person& person) const

@@ -21,10 +21,9 @@
 #include <optional>
 #include <vector>
 
-struct sqlite3_stmt;
-
 namespace db {
 class Connection;
+class RowCursor;
 }
 
 namespace corv::review {
@@ -99,7 +98,7 @@ private:
         qint32 next = kNone;
     };
 
-    Text keep(sqlite3_stmt* stmt, int column, bool fold);
+    Text keep(const db::RowCursor& rows, int column, bool fold);
     // The first of the person's project rows; kNone when it has no key or no project.
     qint32 firstProjectOf(const Person& person) const;
     bool isMember(const Person& person) const;
