@@ -176,7 +176,10 @@ private slots:
         main->resize(1280, 720);
         QCoreApplication::processEvents();
         grabWindow(main, QStringLiteral("record_list_%1").arg(edition));
-        QCOMPARE(main->menuBar()->actions().size(), 8);
+        // Only the menus shown stand on the bar: a hidden one would still take its Alt key.
+        QCOMPARE(main->menuBar()->actions().size(), edition == 1 ? 6 : 4);
+        for (QAction* menu : main->menuBar()->actions())
+            QVERIFY2(menu->isVisible(), qPrintable(menu->text()));
 
         list->closeWindow();
         QVERIFY(main->showsOwnMenus());
