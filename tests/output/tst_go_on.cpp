@@ -31,6 +31,12 @@ void whenShown(const std::function<void(dlgPrintGoOn*)>& action)
         auto* window = qobject_cast<dlgPrintGoOn*>(QApplication::activeModalWidget());
         if (!window || !window->isVisible())
             return;
+        // Keys reach only the active window: on a busy machine the question
+        // may show before it is made active.
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            return;
+        }
         timer->stop();
         timer->deleteLater();
         action(window);
