@@ -3,7 +3,7 @@
 #include "core/Domain.h"
 #include "core/records/RecordList.h"
 #include "core/records/RecordListPrefetch.h"
-#include "core/SingleInstance.h"
+#include "base/SingleInstance.h"
 #include "core/records/ZZStyleStore.h"
 #include "widgets/EnterKey.h"
 #include "shell/FileHelpers.h"

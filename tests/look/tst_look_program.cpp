@@ -5,7 +5,7 @@
 // designed size; the backup window opens centred on the main window.
 #include "LookCheck.h"
 #include "ShellFixture.h"
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "shell/CommandTable.h"
 #include "shell/Form.h"
 #include "shell/FrmMain.h"
