@@ -2,7 +2,7 @@
 
 #include "arj/ArjArchive.h"
 #include "core/Domain.h"
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "core/exchange/ExchangePackage.h"
 #include "shell/FileHelpers.h"
 #include "shell/Globals.h"

@@ -1,8 +1,8 @@
 #include "exchange/frmDataEmport.h"
 
 #include "core/Domain.h"
-#include "core/Settings.h"
-#include "core/Twips.h"
+#include "base/Settings.h"
+#include "base/Twips.h"
 #include "core/exchange/ExportSelection.h"
 #include "db/Recordset.h"
 #include "shell/FileHelpers.h"

@@ -1,6 +1,6 @@
 #include "exchange/frmDataImport.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "core/exchange/PackageReception.h"
 #include "db/Recordset.h"
 #include "shell/FileHelpers.h"

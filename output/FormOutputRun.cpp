@@ -1,6 +1,6 @@
 #include "output/FormOutputRun.h"
 
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "output/SetWord.h"

@@ -1,6 +1,6 @@
 #include "output/SelectionWindow.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "core/records/RecordList.h"
 #include "db/Recordset.h"
 #include "output/FormOutputRun.h"

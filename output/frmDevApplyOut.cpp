@@ -1,6 +1,6 @@
 #include "output/frmDevApplyOut.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "output/FormOutputRun.h"
 #include "shell/Globals.h"
 #include "shell/ValueHelpers.h"

@@ -1,6 +1,6 @@
 #include "output/frmListApplyOut.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "db/Recordset.h"
 #include "output/SetWord.h"
 #include "shell/FileHelpers.h"

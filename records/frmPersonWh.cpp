@@ -2,8 +2,8 @@
 #include "widgets/FitColumns.h"
 #include "widgets/FlowLayout.h"
 
-#include "core/Environment.h"
-#include "core/Twips.h"
+#include "base/Environment.h"
+#include "base/Twips.h"
 #include "core/records/RecordDeletion.h"
 #include "editors/IUserCtrlClient.h"
 #include "core/Keys.h"

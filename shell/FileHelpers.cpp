@@ -1,6 +1,6 @@
 #include "shell/FileHelpers.h"
 
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "shell/Globals.h"
 #include "ui/UiServices.h"
 

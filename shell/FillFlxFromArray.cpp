@@ -1,6 +1,6 @@
 #include "shell/FillFlxFromArray.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "shell/ValueHelpers.h"
 
 #include <QHeaderView>

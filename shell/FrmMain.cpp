@@ -1,9 +1,9 @@
 #include "shell/FrmMain.h"
 
 #include "core/Domain.h"
-#include "core/Environment.h"
-#include "core/Settings.h"
-#include "core/Twips.h"
+#include "base/Environment.h"
+#include "base/Settings.h"
+#include "base/Twips.h"
 #include "core/records/DeptInfoStore.h"
 #include "shell/EditionHelp.h"
 #include "shell/FileHelpers.h"

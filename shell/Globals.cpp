@@ -1,6 +1,6 @@
 #include "shell/Globals.h"
 
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "core/records/RecordListPrefetch.h"
 #include "shell/FrmMain.h"
 #include "ui/UiServices.h"

@@ -4,7 +4,7 @@
 #include "core/exchange/DatabaseMaintenance.h"
 #include "core/records/RecordList.h"
 #include "core/records/RecordListPrefetch.h"
-#include "core/SingleInstance.h"
+#include "base/SingleInstance.h"
 #include "core/records/ZZStyleStore.h"
 #include "widgets/EnterKey.h"
 #include "shell/FileHelpers.h"

@@ -1,7 +1,7 @@
 #include "shell/ValueHelpers.h"
 
 #include "core/ErrorText.h"
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "shell/FileHelpers.h"
 #include "shell/Globals.h"
 

@@ -8,7 +8,7 @@
 #include "FixtureGenerator.h"
 #include "LookCheck.h"
 #include "ShellFixture.h"
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "shell/CommandTable.h"
 #include "shell/Form.h"
 #include "shell/FrmMain.h"

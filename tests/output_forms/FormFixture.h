@@ -4,7 +4,7 @@
 // and records filled in every set so that every place of a form has a value.
 #include "../platform/PlatformTestMain.h"
 
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "ooxml/WordDocument.h"

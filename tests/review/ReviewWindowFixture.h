@@ -8,7 +8,7 @@
 #include "../shell/ShellFixture.h"
 
 #include "core/Clock.h"
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "editors/fmGrpCod.h"
 #include "shell/ValueHelpers.h"
 
