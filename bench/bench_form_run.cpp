@@ -8,7 +8,7 @@
 #include "FixtureGenerator.h"
 #include "ooxml/WordDocument.h"
 #include "output/FormOutputRun.h"
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 #include "ui/ScriptedUiServices.h"
 
 #include <QApplication>

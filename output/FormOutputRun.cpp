@@ -5,9 +5,9 @@
 #include "db/Recordset.h"
 #include "output/SetWord.h"
 #include "output/clsPrintGoOn.h"
-#include "shell/FileHelpers.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
 #include "ui/UiServices.h"
 
 #include <limits>

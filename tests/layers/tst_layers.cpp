@@ -225,7 +225,9 @@ const char* const kSampleTable = R"(# Sample
 | shared core | `core/` and every subfolder | `c` | base |
 | pickers | `editors/PickCode` | `k` | shared core, widget platform, base (the pickers) |
 | library | `editors/` | `l` | pickers, shared core, widget platform, base |
-| program | `shell/` | `q` | pickers, shared core, widget platform, base |
+| kit | `winkit/` | `w` | shared core, widget platform, base |
+| windows | `records/` | `r` | kit, pickers, shared core, widget platform, base |
+| program | `shell/` | `q` | pickers, shared core, widget platform, base, windows, kit |
 )";
 
 } // namespace
@@ -257,6 +259,12 @@ private slots:
         QTest::addRow("program takes a picker") << "shell/Globals.cpp" << "#include \"editors/PickCode.h\"\n" << "";
         QTest::addRow("program takes the library")
             << "shell/Globals.cpp" << "#include \"editors/Editor.h\"\n" << "the program may include only pickers, shared core";
+        QTest::addRow("window takes the kit") << "records/frmList.cpp" << "#include \"winkit/Form.h\"\n" << "";
+        QTest::addRow("window takes the main window")
+            << "records/frmList.cpp" << "#include \"shell/FrmMain.h\"\n" << "reaches shell/FrmMain.h (program)";
+        QTest::addRow("kit takes a window") << "winkit/Form.cpp" << "#include \"records/frmList.h\"\n" << "(windows)";
+        QTest::addRow("kit takes the main window") << "winkit/Form.cpp" << "#include \"shell/FrmMain.h\"\n" << "(program)";
+        QTest::addRow("program takes a window") << "shell/Globals.cpp" << "#include \"records/frmList.h\"\n" << "";
         QTest::addRow("a name of no file") << "core/Keys.cpp" << "#include \"core/Gone.h\"\n" << "names no file of the layers";
         QTest::addRow("a file outside the layers")
             << "core/Keys.cpp" << "#include \"../tests/Fixture.h\"\n" << "names no file of the layers";
@@ -273,7 +281,8 @@ private slots:
         for (const char* path : {"platform/db/Connection.h", "platform/db/Connection.cpp", "platform/base/Settings.h",
                                  "platform/gui/ui/UiServices.h", "core/Keys.h", "core/Keys.cpp", "core/records/List.cpp",
                                  "core/records/Other.h", "editors/PickCode.h", "editors/Editor.h", "editors/Editor.cpp",
-                                 "shell/Globals.h", "shell/Globals.cpp"})
+                                 "shell/Globals.h", "shell/Globals.cpp", "shell/FrmMain.h", "winkit/Form.h",
+                                 "winkit/Form.cpp", "records/frmList.h", "records/frmList.cpp"})
             files.insert(QString::fromLatin1(path), QByteArray());
         files.insert(file, text.toUtf8());
         const int layer = layerOf(table.layers, file);

@@ -8,7 +8,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "ooxml/WordDocument.h"
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 #include "ui/ScriptedUiServices.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 
 #include "records/frmPersonWh.h"
 #include "records/frmZZStyle.h"
-#include "shell/CommandTable.h"
+#include "winkit/CommandTable.h"
 #include "base/Settings.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "core/Clock.h"
 #include "base/Environment.h"
 #include "editors/fmGrpCod.h"
-#include "shell/ValueHelpers.h"
+#include "winkit/ValueHelpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "shell/FileHelpers.h"
+#include "winkit/FileHelpers.h"
 
 #include "base/Environment.h"
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 #include "ui/UiServices.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "shell/MenuBars.h"
+#include "winkit/MenuBars.h"
 
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 #include <QAction>
 #include <QMenu>
