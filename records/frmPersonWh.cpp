@@ -310,13 +310,9 @@ void frmPersonWh::setUp()
         // only the category toolbar changes it.
         showKind(corv::listKindOf(gZZType));
         menuItem(QStringLiteral("MnuDataEdit"))->setEnabled(false);
-        for (const char* name : {"MnuBrowseOption", "MnuUserUnitSet", "a"})
-            menuItem(QString::fromLatin1(name))->setVisible(false);
-        if (gEditionType == 2) {
+        hideEditionItems(MenuBarKind::RecordList, m_items, gEditionType);
+        if (gEditionType == 2)
             tbList->findChild<QAction*>(QStringLiteral("JTProject"))->setEnabled(false);
-            for (const char* name : {"mnuOutPutList", "MnuSDeptInfo", "mnuZZ", "MnuStat"})
-                menuItem(QString::fromLatin1(name))->setVisible(false);
-        }
         FillYearList();
         applySkin(this, gSkinPath);
     } catch (const std::exception& error) {

@@ -241,12 +241,7 @@ void FrmMain::load()
     }
     if (programEnding())
         return;
-    for (const char* name : {"MnuUserUnitSet", "MnuBrowseOption", "a"})
-        menuItem(QString::fromLatin1(name))->setVisible(false);
-    if (gEditionType != corv::Edition::Bureau) {
-        for (const char* name : {"mnuOutPutList", "mnuDeptInfo", "mnuZZ", "MnuStat"})
-            menuItem(QString::fromLatin1(name))->setVisible(false);
-    }
+    hideEditionItems(MenuBarKind::Main, m_items, gEditionType);
     dropHiddenMenus();
     Skin1.load(gSkinPath);
     Skin1.apply(this);
