@@ -3,12 +3,12 @@
 // not cost more than the single fills it is made of (templates parsed once
 // per file, one query per section and record). Prints both medians, the
 // time per form and the ratio (target: at most 1.5x).
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "db/Connection.h"
 #include "FixtureGenerator.h"
 #include "ooxml/WordDocument.h"
 #include "output/FormOutputRun.h"
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 #include "ui/ScriptedUiServices.h"
 
 #include <QApplication>

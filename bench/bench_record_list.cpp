@@ -8,7 +8,7 @@
 #include "FixtureGenerator.h"
 #include "core/records/RecordList.h"
 #include "records/frmPersonWh.h"
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 //                                 folder, clicks "enter" on the welcome window
 //                                 and ends once the record list has painted
 #include "FixtureGenerator.h"
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 #include "shell/MainModule.h"
 #include "shell/frmWelCome.h"
 #include "ui/ScriptedUiServices.h"

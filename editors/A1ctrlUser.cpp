@@ -8,7 +8,7 @@
 #include "LibraryPickCode.h"
 #include "LibraryState.h"
 #include "RecordsetModel.h"
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "core/fields/FieldDictionary.h"
 #include "loader/ClassFactory.h"
 #include "ui/UiServices.h"

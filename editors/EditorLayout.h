@@ -4,6 +4,8 @@
 // ":/velmora/layouts.json"): per editor its title, size, grid kind and the
 // fields in tab order with their captions, kinds, filters, units and frames,
 // and the changes its layout takes by funding category.
+#include "KeyFilters.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -12,7 +14,6 @@
 namespace velmora {
 
 enum class FieldKind { Text, MultiLine, YearMonth, Date, Year, Check };
-enum class KeyFilter { None, Digits, Phone, Decimal };
 enum class GridKind { Large, Small, None };          // "yes", "no", "none"
 enum class FirstFocus { Always, IfEmpty, Never };    // absent, "ifEmpty", "none"
 

@@ -3,13 +3,14 @@
 // (digits, blank, "-", "."); decimals (digits and one decimal point).
 // A refused character beeps and types nothing; Enter moves on to the next
 // field. Pasted text is taken when the filter would take it typed.
-#include "EditorLayout.h"
-
 #include <QString>
 
 class QLineEdit;
 
 namespace velmora {
+
+// The filter a field of an editor layout names.
+enum class KeyFilter { None, Digits, Phone, Decimal };
 
 // Whether the filter takes one typed character (Backspace always).
 bool KeyFilterAccepts(KeyFilter filter, QChar c);

@@ -1,6 +1,6 @@
 #include "fmGrpCod.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "core/fields/CodeTable.h"
 #include "db/Connection.h"
 #include "ui/UiServices.h"

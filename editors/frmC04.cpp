@@ -3,7 +3,7 @@
 #include "ErrorText.h"
 #include "FieldKinds.h"
 #include "LibraryState.h"
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "ui/UiServices.h"
 #include "widgets/MaskedEdit.h"
 

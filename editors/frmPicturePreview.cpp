@@ -2,7 +2,7 @@
 
 #include "ErrorText.h"
 #include "LibraryState.h"
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "core/editors/PhotoStore.h"
 #include "ui/UiServices.h"
 

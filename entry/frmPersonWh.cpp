@@ -5,7 +5,7 @@
 #include "LibraryState.h"
 #include "SaveRecord.h"
 #include "core/Domain.h"
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "core/entry/PersonRecord.h"
 #include "core/entry/StageMenu.h"
 #include "core/fields/FieldDictionary.h"

@@ -2,12 +2,12 @@
 
 #include "arj/ArjArchive.h"
 #include "core/Domain.h"
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "core/exchange/ExchangePackage.h"
-#include "shell/FileHelpers.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 // time, the navigation bar (放弃 / 上一步 / 下一步 / 完成), and the person and
 // unit lists with their select-all boxes, counters, the duplicate-person
 // rule and sorting by a person column.
-#include "shell/Form.h"
+#include "winkit/Form.h"
 #include "core/exchange/ExchangePackage.h"
-#include "shell/TickAllList.h"
-#include "shell/clsFillDataToListView.h"
+#include "winkit/TickAllList.h"
+#include "winkit/clsFillDataToListView.h"
 
 #include <QList>
 

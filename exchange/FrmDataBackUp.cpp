@@ -1,10 +1,10 @@
 #include "exchange/FrmDataBackUp.h"
 
 #include "core/exchange/DatabaseMaintenance.h"
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/MainWindowRequests.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QFileInfo>
@@ -72,7 +72,7 @@ void FrmDataBackUp::setUp()
 {
     applySkin(this, gSkinPath);
     // Opens centred on its owner, the main window (else on the screen).
-    if (QWidget* owner = gMainForm.data()) {
+    if (QWidget* owner = mainWindow() ? mainWindow()->ownerWidget() : nullptr) {
         const QRect frame = frameGeometry();
         const QPoint offset = pos() - frame.topLeft();
         move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2) + offset);

@@ -1,7 +1,7 @@
 #pragma once
 // Backup and restore of the working database: one window for both tasks;
 // the opener disables the half it does not want.
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,15 +1,14 @@
 #include "exchange/frmDataEmport.h"
 
 #include "core/Domain.h"
-#include "core/Settings.h"
-#include "core/Twips.h"
+#include "base/Settings.h"
+#include "base/Twips.h"
 #include "core/exchange/ExportSelection.h"
 #include "db/Recordset.h"
-#include "shell/FileHelpers.h"
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 #include "exchange/frmDataImport.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "core/exchange/PackageReception.h"
 #include "db/Recordset.h"
-#include "shell/FileHelpers.h"
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/MainWindowRequests.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QAction>
@@ -329,8 +329,8 @@ void frmDataImport::finishClicked()
     }
     removeWorkFolder();
     message(QStringLiteral("信息导入成功！"), kImportTitle, kInformation);
-    if (gMainForm)
-        gMainForm->PersonDataEdit();
+    if (MainWindowRequests* main = mainWindow())
+        main->PersonDataEdit();
     closeWindow();
 }
 

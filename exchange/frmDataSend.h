@@ -1,6 +1,6 @@
 #pragma once
 // The one-person copy window: a copy of the database that holds one person.
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 class QLineEdit;
 class QListWidget;

@@ -1,6 +1,6 @@
 #include "output/DocumentOutput.h"
 
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "ooxml/OoxmlError.h"
 #include "ooxml/OutputFile.h"
 #include "ui/UiServices.h"

@@ -1,13 +1,13 @@
 #include "output/FormOutputRun.h"
 
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "output/SetWord.h"
 #include "output/clsPrintGoOn.h"
-#include "shell/FileHelpers.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
 #include "ui/UiServices.h"
 
 #include <limits>

@@ -1,16 +1,15 @@
 #include "output/SelectionWindow.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "core/records/RecordList.h"
 #include "db/Recordset.h"
 #include "output/FormOutputRun.h"
-#include "shell/FileHelpers.h"
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/KeyCollection.h"
-#include "shell/TickAllList.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/Globals.h"
+#include "winkit/KeyCollection.h"
+#include "winkit/TickAllList.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QCheckBox>

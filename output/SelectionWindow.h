@@ -5,9 +5,9 @@
 // way back to the record list when the window closes.
 #include "core/Domain.h"
 #include "core/output/OutputLists.h"
-#include "shell/Form.h"
-#include "shell/TickAllList.h"
-#include "shell/clsFillDataToListView.h"
+#include "winkit/Form.h"
+#include "winkit/TickAllList.h"
+#include "winkit/clsFillDataToListView.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "ooxml/OoxmlError.h"
 #include "ooxml/TableFiller.h"
 #include "output/DocumentOutput.h"
-#include "shell/ValueHelpers.h"
+#include "winkit/ValueHelpers.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "output/dlgPrintGoOn.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "output/frmDevApplyOut.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "output/FormOutputRun.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QComboBox>

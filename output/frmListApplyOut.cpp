@@ -1,13 +1,12 @@
 #include "output/frmListApplyOut.h"
 
-#include "core/Twips.h"
+#include "base/Twips.h"
 #include "db/Recordset.h"
 #include "output/SetWord.h"
-#include "shell/FileHelpers.h"
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The bureau edition's yearly list window: the application, progress and
 // completion lists of a year, each filled into its own template.
 #include "core/output/OutputLists.h"
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 class QLineEdit;
 class QPushButton;

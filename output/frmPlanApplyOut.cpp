@@ -1,9 +1,9 @@
 #include "output/frmPlanApplyOut.h"
 
 #include "output/FormOutputRun.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 
 namespace quenby {
 

@@ -2,10 +2,9 @@
 
 #include "core/records/FundingStateStore.h"
 #include "core/records/RecordList.h"
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QButtonGroup>

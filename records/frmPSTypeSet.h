@@ -2,9 +2,9 @@
 // The funding state window: lists persons (or, in the bureau edition, units)
 // with their funding state and sets the state of the ticked ones at once.
 #include "core/Domain.h"
-#include "shell/Form.h"
-#include "shell/TickAllList.h"
-#include "shell/clsFillDataToListView.h"
+#include "winkit/Form.h"
+#include "winkit/TickAllList.h"
+#include "winkit/clsFillDataToListView.h"
 
 #include <memory>
 

@@ -1,10 +1,9 @@
 #include "records/frmPersonOrder.h"
 
 #include "core/records/PersonOrderStore.h"
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QGridLayout>

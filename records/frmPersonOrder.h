@@ -1,8 +1,8 @@
 #pragma once
 // The person order window: the persons in display order in a grid; moving
 // one up or down and saving hands the existing display numbers out anew.
-#include "shell/FillFlxFromArray.h"
-#include "shell/Form.h"
+#include "winkit/FillFlxFromArray.h"
+#include "winkit/Form.h"
 
 class QPushButton;
 class QTableWidget;

@@ -2,19 +2,19 @@
 #include "widgets/FitColumns.h"
 #include "widgets/FlowLayout.h"
 
-#include "core/Environment.h"
-#include "core/Twips.h"
+#include "base/Environment.h"
+#include "base/Twips.h"
 #include "core/records/RecordDeletion.h"
 #include "editors/IUserCtrlClient.h"
 #include "core/Keys.h"
 #include "records/frmZZStyle.h"
-#include "shell/CommandTable.h"
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/MainModule.h"
-#include "shell/MenuBars.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/CommandTable.h"
+#include "winkit/MainWindowRequests.h"
+#include "winkit/Globals.h"
+#include "winkit/Session.h"
+#include "winkit/MenuBars.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QAction>
@@ -254,9 +254,10 @@ void frmPersonWh::fillWindowList(QMenu* help)
     for (QAction* action : std::as_const(m_windowListActions))
         delete action;
     m_windowListActions.clear();
-    if (!gMainForm)
+    MainWindowRequests* main = mainWindow();
+    if (!main)
         return;
-    const QList<QMdiSubWindow*> frames = gMainForm->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    const QList<QMdiSubWindow*> frames = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
     if (frames.isEmpty())
         return;
     m_windowListActions.append(help->addSeparator());
@@ -266,13 +267,13 @@ void frmPersonWh::fillWindowList(QMenu* help)
         QAction* action = help->addAction(QStringLiteral("&%1 %2").arg(number).arg(frame->windowTitle()));
         action->setObjectName(QStringLiteral("WindowList%1").arg(number));
         action->setCheckable(true);
-        action->setChecked(frame == gMainForm->mdiArea()->activeSubWindow());
+        action->setChecked(frame == main->mdiArea()->activeSubWindow());
         QPointer<QMdiSubWindow> target(frame);
         // Switching windows swaps the bar's menus: not while this menu's click is handled.
         connect(action, &QAction::triggered, this, [this, target] {
             afterEvent(this, [target] {
-                if (target && gMainForm)
-                    gMainForm->mdiArea()->setActiveSubWindow(target);
+                if (MainWindowRequests* main = mainWindow(); target && main)
+                    main->mdiArea()->setActiveSubWindow(target);
             });
         });
         m_windowListActions.append(action);
@@ -309,13 +310,9 @@ void frmPersonWh::setUp()
         // only the category toolbar changes it.
         showKind(corv::listKindOf(gZZType));
         menuItem(QStringLiteral("MnuDataEdit"))->setEnabled(false);
-        for (const char* name : {"MnuBrowseOption", "MnuUserUnitSet", "a"})
-            menuItem(QString::fromLatin1(name))->setVisible(false);
-        if (gEditionType == 2) {
+        hideEditionItems(MenuBarKind::RecordList, m_items, gEditionType);
+        if (gEditionType == 2)
             tbList->findChild<QAction*>(QStringLiteral("JTProject"))->setEnabled(false);
-            for (const char* name : {"mnuOutPutList", "MnuSDeptInfo", "mnuZZ", "MnuStat"})
-                menuItem(QString::fromLatin1(name))->setVisible(false);
-        }
         FillYearList();
         applySkin(this, gSkinPath);
     } catch (const std::exception& error) {
@@ -378,9 +375,9 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
         nameList.append(rows.cell(row, 1));
     m_model->setRows(RecordListSource::columns(m_kind), std::move(rows));
     const int count = m_model->rowCount();
-    if (gMainForm) {
-        gMainForm->setPanelText(2, (m_kind == ListKind::Units ? QStringLiteral("单位数:") : QStringLiteral("人数:"))
-                                       + QString::number(count));
+    if (MainWindowRequests* main = mainWindow()) {
+        main->setPanelText(2, (m_kind == ListKind::Units ? QStringLiteral("单位数:") : QStringLiteral("人数:"))
+                                  + QString::number(count));
     }
     // The name box lists the names in list order; choosing one does nothing.
     m_settingBoxes = true;
@@ -769,8 +766,8 @@ void frmPersonWh::menuCommand(const QString& item)
     }
     // The main window runs the command; the close pass may close this
     // window meanwhile, so nothing of it is used afterwards.
-    if (gMainForm)
-        gMainForm->runCommandRow(*row);
+    if (MainWindowRequests* main = mainWindow())
+        main->runCommandRow(*row);
 }
 
 void frmPersonWh::exitProgram()
@@ -794,11 +791,11 @@ void frmPersonWh::closingActions()
 {
     unsetCursor();
     m_model->clear();
-    if (gMainForm) {
-        gMainForm->useMenus({});
-        gMainForm->setPanelVisible(2, false);
-        gMainForm->setItemEnabled(QStringLiteral("MnuDataEdit"), true);
-        gMainForm->setItemEnabled(QStringLiteral("MnuBrowseOption"), true);
+    if (MainWindowRequests* main = mainWindow()) {
+        main->useMenus({});
+        main->setPanelVisible(2, false);
+        main->setItemEnabled(QStringLiteral("MnuDataEdit"), true);
+        main->setItemEnabled(QStringLiteral("MnuBrowseOption"), true);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "core/records/RecordList.h"
 #include "core/records/RecordListModel.h"
 #include "db/Connection.h"
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 #include <QHash>
 #include <QString>

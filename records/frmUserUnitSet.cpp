@@ -5,9 +5,9 @@
 #include "core/records/DeptInfoRules.h"
 #include "core/records/DeptInfoStore.h"
 #include "editors/PickCode.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 // The bureau unit window: the one record of the installation's own
 // bureau-level unit. Without it the bureau edition cannot be used.
 #include "core/fields/cFieldItem.h"
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 #include <QList>
 

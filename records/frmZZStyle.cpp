@@ -1,10 +1,10 @@
 #include "records/frmZZStyle.h"
 
 #include "core/Domain.h"
-#include "shell/Globals.h"
-#include "shell/MainModule.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/Globals.h"
+#include "winkit/Session.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QButtonGroup>

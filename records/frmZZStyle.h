@@ -1,7 +1,7 @@
 #pragma once
 // The funding category window: the category and application year that the
 // next new record receives, stored as the one row of ZZStyle.
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 class QButtonGroup;
 class QComboBox;

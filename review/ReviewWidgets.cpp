@@ -6,7 +6,7 @@
 #include "editors/PickCode.h"
 #include "core/fields/cFieldItem.h"
 #include "output/SheetWriter.h"
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 #include "widgets/FitColumns.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 // the figure grid, computing and printing into the statistics workbook.
 #include "core/review/Statistics.h"
 #include "core/fields/cFieldItem.h"
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 #include <functional>
 

@@ -4,10 +4,9 @@
 #include "db/Recordset.h"
 #include "output/SetWord.h"
 #include "review/ReviewWidgets.h"
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QComboBox>

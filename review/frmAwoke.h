@@ -3,7 +3,7 @@
 // or a conclusion report by a month, narrowed by a tree of the supervising
 // units, and either list printed into its document template.
 #include "core/review/Reminders.h"
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 class QComboBox;
 class QPushButton;

@@ -3,10 +3,9 @@
 #include "core/Clock.h"
 #include "review/ReviewWidgets.h"
 #include "review/frmPSfilterResult.h"
-#include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
-#include "shell/WindowFrame.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
 #include <QGridLayout>

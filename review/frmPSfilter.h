@@ -4,7 +4,7 @@
 // shows the review result window.
 #include "core/review/EligibilityReview.h"
 #include "core/fields/cFieldItem.h"
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 class QLineEdit;
 class QPushButton;

@@ -2,7 +2,7 @@
 // The review result window: the application records with their review mark
 // and remarks, narrowed by year, outcome and category, and the whole list
 // written into the statistics workbook.
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "shell/DeveloperInfo.h"
 
-#include "core/Settings.h"
+#include "base/Settings.h"
 
 #include <QLabel>
 

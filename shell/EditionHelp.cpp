@@ -1,8 +1,8 @@
 #include "shell/EditionHelp.h"
 
 #include "core/Domain.h"
-#include "shell/FileHelpers.h"
-#include "shell/Globals.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/Globals.h"
 #include "ui/UiServices.h"
 
 namespace quenby {

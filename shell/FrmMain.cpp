@@ -1,16 +1,17 @@
 #include "shell/FrmMain.h"
 
 #include "core/Domain.h"
-#include "core/Environment.h"
-#include "core/Settings.h"
-#include "core/Twips.h"
+#include "base/Environment.h"
+#include "base/Settings.h"
+#include "base/Twips.h"
 #include "core/records/DeptInfoStore.h"
 #include "shell/EditionHelp.h"
-#include "shell/FileHelpers.h"
-#include "shell/Form.h"
-#include "shell/Globals.h"
-#include "shell/MenuBars.h"
-#include "shell/ValueHelpers.h"
+#include "shell/WindowFactory.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/Form.h"
+#include "winkit/Globals.h"
+#include "winkit/MenuBars.h"
+#include "winkit/ValueHelpers.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -29,6 +30,8 @@
 #include <stdexcept>
 
 namespace quenby {
+
+QPointer<FrmMain> gMainForm;
 
 namespace {
 
@@ -67,6 +70,8 @@ bool onSomeScreen(const QRect& frame)
 
 FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
 {
+    // The windows' requests reach whichever main window is the program's.
+    setMainWindowLookup([]() -> MainWindowRequests* { return gMainForm.data(); });
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_mdi = new QMdiArea(this);
@@ -236,12 +241,7 @@ void FrmMain::load()
     }
     if (programEnding())
         return;
-    for (const char* name : {"MnuUserUnitSet", "MnuBrowseOption", "a"})
-        menuItem(QString::fromLatin1(name))->setVisible(false);
-    if (gEditionType != corv::Edition::Bureau) {
-        for (const char* name : {"mnuOutPutList", "mnuDeptInfo", "mnuZZ", "MnuStat"})
-            menuItem(QString::fromLatin1(name))->setVisible(false);
-    }
+    hideEditionItems(MenuBarKind::Main, m_items, gEditionType);
     dropHiddenMenus();
     Skin1.load(gSkinPath);
     Skin1.apply(this);
@@ -576,21 +576,6 @@ void FrmMain::closeEvent(QCloseEvent* event)
         savePosition();
     event->accept();
     EndProgram(0);
-}
-
-void ReturnToPersonWh()
-{
-    if (gMainForm)
-        gMainForm->requestReturnToPersonWh();
-}
-
-void enableMainMenuItem(const QString& name)
-{
-    // An item hidden in this edition stays as it is.
-    if (!gMainForm)
-        return;
-    if (QAction* item = gMainForm->menuItem(name); item && item->isVisible())
-        item->setEnabled(true);
 }
 
 } // namespace quenby

@@ -2,7 +2,8 @@
 // The main window: a frame that holds the record list and the other child
 // windows, carries the menu bar from which every working window is opened,
 // and shows the status bar. Closing it ends the program.
-#include "shell/CommandTable.h"
+#include "winkit/CommandTable.h"
+#include "winkit/MainWindowRequests.h"
 #include "widgets/Skin.h"
 
 #include <QHash>
@@ -19,7 +20,7 @@ namespace quenby {
 
 class Form;
 
-class FrmMain : public QMainWindow {
+class FrmMain : public QMainWindow, public MainWindowRequests {
     Q_OBJECT
 public:
     explicit FrmMain(QWidget* parent = nullptr);
@@ -30,14 +31,14 @@ public:
     void load();
 
     // Opens a new record list window without closing others.
-    void PersonDataEdit();
+    void PersonDataEdit() override;
     // The window-switch rule: close the other windows, open a fresh record list.
     void ReturnToPersonWh();
     // The rule as a closing step: within a close pass at once, as the pass
     // runs from the event loop; otherwise (a window closed by its own button,
     // key or close box) once that event has returned, and dropped when a
     // close pass runs first (the command that ran it opens its own window).
-    void requestReturnToPersonWh();
+    void requestReturnToPersonWh() override;
     // Closes every window but this one, each with its closing actions,
     // yielding to the message loop after each (and once more when asked).
     void CloseOtherWindows(bool extraYield = false);
@@ -45,25 +46,26 @@ public:
     // Runs the command of a menu item, as choosing it does.
     void runCommand(const QString& item);
     // Runs a command of either menu bar (errors reported as its row says).
-    void runCommandRow(const CommandRow& row);
+    void runCommandRow(const CommandRow& row) override;
 
     // The menus the bar shows: a child window's own (the record list's),
     // or this window's own when the list is empty.
-    void useMenus(const QList<QMenu*>& menus);
+    void useMenus(const QList<QMenu*>& menus) override;
     bool showsOwnMenus() const { return m_ownMenusShown; }
 
     // A menu item (or a menu's own item) by its name; nullptr when unknown.
-    QAction* menuItem(const QString& name) const;
+    QAction* menuItem(const QString& name) const override;
     QMenu* menu(const QString& name) const;
-    void setItemEnabled(const QString& name, bool enabled);
+    void setItemEnabled(const QString& name, bool enabled) override;
 
     // Status bar panels, numbered 1 to 4.
-    void setPanelText(int panel, const QString& text);
+    void setPanelText(int panel, const QString& text) override;
     QString panelText(int panel) const;
-    void setPanelVisible(int panel, bool visible);
+    void setPanelVisible(int panel, bool visible) override;
     bool panelVisible(int panel) const;
 
-    QMdiArea* mdiArea() const { return m_mdi; }
+    QMdiArea* mdiArea() const override { return m_mdi; }
+    QWidget* ownerWidget() override { return this; }
     // Shows a window as a child window inside this one.
     void showChild(Form* window, bool maximised);
     // The kept instance of a window opened by a command marked single.
@@ -103,12 +105,7 @@ private:
     int m_passesRunning = 0;
 };
 
-// What closing a working window does to the main window, run from the
-// window's entry in the command table (Form); nothing when there is no main
-// window. The return to the record list goes through requestReturnToPersonWh
-// (its close pass destroys windows). A menu item hidden in this edition is
-// not enabled.
-void ReturnToPersonWh();
-void enableMainMenuItem(const QString& name);
+// The one main window; the windows reach it as mainWindow() (MainWindowRequests.h).
+extern QPointer<FrmMain> gMainForm;
 
 } // namespace quenby

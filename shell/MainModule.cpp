@@ -4,13 +4,13 @@
 #include "core/exchange/DatabaseMaintenance.h"
 #include "core/records/RecordList.h"
 #include "core/records/RecordListPrefetch.h"
-#include "core/SingleInstance.h"
-#include "core/records/ZZStyleStore.h"
+#include "base/SingleInstance.h"
 #include "widgets/EnterKey.h"
-#include "shell/FileHelpers.h"
-#include "shell/Globals.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/Globals.h"
+#include "winkit/Session.h"
 #include "shell/ProgramIcon.h"
-#include "shell/ValueHelpers.h"
+#include "winkit/ValueHelpers.h"
 #include "shell/frmWelCome.h"
 #include "ui/UiServices.h"
 
@@ -50,14 +50,6 @@ void PrefetchRecordList()
     } catch (const std::exception&) {
         gListPrefetch.reset(); // the list reads them itself
     }
-}
-
-std::optional<corv::RecordListRows> takePrefetchedRecordList(corv::ListKind kind)
-{
-    std::unique_ptr<corv::RecordListPrefetch> prefetch = std::move(gListPrefetch);
-    if (!prefetch || !gConn)
-        return std::nullopt;
-    return prefetch->take(*gConn, kind);
 }
 
 void releaseInstanceLock()
@@ -113,28 +105,6 @@ bool DatabaseFree()
         // A closed connection is no lock of another program: the windows say what is wrong.
     }
     return true;
-}
-
-void LoadZZStyle()
-{
-    gZZType = gConn && gConn->isOpen() ? corv::SavedCategory(*gConn) : corv::kFirstCategory;
-}
-
-bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& zzYear)
-{
-    try {
-        if (!gConn || !gConn->isOpen())
-            return false;
-        corv::SaveZZStyle(*gConn, zzType, typeName, zzYear);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-ZZStyleRow ReadZZStyle()
-{
-    return corv::ReadZZStyle(sharedConnection());
 }
 
 bool StartUp(short editionFlag)

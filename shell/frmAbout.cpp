@@ -2,10 +2,10 @@
 #include "shell/ProgramIcon.h"
 
 #include "shell/DeveloperInfo.h"
-#include "shell/FileHelpers.h"
+#include "winkit/FileHelpers.h"
 #include "shell/FrmMain.h"
-#include "shell/Globals.h"
-#include "shell/ValueHelpers.h"
+#include "winkit/Globals.h"
+#include "winkit/ValueHelpers.h"
 #include "ui/UiServices.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // The about window: product title, the developer's lines, and the system
 // information program. Closing it returns to the record list.
-#include "shell/Form.h"
+#include "winkit/Form.h"
 #include "widgets/Skin.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 #include "shell/frmSplash.h"
 
 #include "shell/DeveloperInfo.h"
-#include "shell/ValueHelpers.h"
+#include "winkit/ValueHelpers.h"
 
 #include <QLabel>
 #include <QPointer>

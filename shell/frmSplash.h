@@ -1,6 +1,6 @@
 #pragma once
 // The window shown while the main window loads.
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
 class QLabel;
 

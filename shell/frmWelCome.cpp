@@ -2,11 +2,11 @@
 
 #include "core/Domain.h"
 #include "shell/EditionHelp.h"
-#include "shell/FileHelpers.h"
+#include "winkit/FileHelpers.h"
 #include "shell/FrmMain.h"
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 #include "shell/MainModule.h"
-#include "shell/ValueHelpers.h"
+#include "winkit/ValueHelpers.h"
 #include "shell/frmSplash.h"
 #include "ui/UiServices.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The first window: names the edition and offers entering the system, the
 // edition's help file and the procedure document.
-#include "shell/Form.h"
+#include "winkit/Form.h"
 #include "widgets/Skin.h"
 
 class QLabel;

@@ -4,7 +4,7 @@
 // row belongs to one record through A00 and is addressed by A00 together with
 // its row number. This class reads and writes them and checks what the
 // child-row dialog was given; it shows nothing.
-#include "core/MessageKinds.h"
+#include "base/MessageKinds.h"
 #include "db/Recordset.h"
 
 #include <QHash>

@@ -6,7 +6,7 @@
 // back as notices for the caller to show; anything unexpected is thrown
 // (db::DbError, arj::ArjError, ExchangeError).
 #include "core/KeyLists.h"
-#include "core/MessageKinds.h"
+#include "base/MessageKinds.h"
 #include "db/Connection.h"
 
 #include <QList>

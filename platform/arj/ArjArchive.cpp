@@ -1,6 +1,6 @@
 #include "ArjArchive.h"
 
-#include "core/FileFailure.h"
+#include "base/FileFailure.h"
 
 #include <QDateTime>
 #include <algorithm>

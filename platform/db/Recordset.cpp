@@ -1,5 +1,5 @@
 #include "db/Recordset.h"
-#include "core/FileFailure.h"
+#include "base/FileFailure.h"
 #include "db/RecordsetXml.h"
 #include "db/SqliteSupport.h"
 

@@ -2,8 +2,8 @@
 // given, clears its cancel flag only when clearing, titles its own message
 // with the program's name, and lets a failing set-up reach the caller.
 #include "CoreFixture.h"
-#include "PickCode.h"
-#include "fmGrpCod.h"
+#include "editors/PickCode.h"
+#include "editors/fmGrpCod.h"
 #include "ui/ScriptedUiServices.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "../shell/ShellFixture.h"
 
 #include "arj/ArjArchive.h"
-#include "core/Settings.h"
+#include "base/Settings.h"
 #include "core/exchange/ExchangePackage.h"
 #include "db/Recordset.h"
 #include "exchange/frmDataEmport.h"

@@ -3,7 +3,7 @@
 // folder among them), scripted UI services, recordsets from a small table.
 #include "../platform/PlatformTestMain.h"
 
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 

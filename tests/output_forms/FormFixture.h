@@ -4,11 +4,11 @@
 // and records filled in every set so that every place of a form has a value.
 #include "../platform/PlatformTestMain.h"
 
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "ooxml/WordDocument.h"
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 #include "ui/ScriptedUiServices.h"
 
 #include <QDate>

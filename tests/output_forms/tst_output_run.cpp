@@ -6,7 +6,7 @@
 #include "core/output/RunRecords.h"
 #include "core/records/RecordDeletion.h"
 #include "output/FormOutputRun.h"
-#include "shell/FileHelpers.h"
+#include "winkit/FileHelpers.h"
 
 #include <QCryptographicHash>
 

@@ -7,7 +7,7 @@
 //                                    prints "locked" or "refused", keeps it until
 //                                    its input closes
 //   platform_helper lock FILE die    takes the lock and dies without releasing it
-#include "core/SingleInstance.h"
+#include "base/SingleInstance.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // User settings, twips, folders, the single-instance lock and skins.
 #include "PlatformTestMain.h"
 
-#include "core/Environment.h"
-#include "core/Settings.h"
-#include "core/SingleInstance.h"
-#include "core/Twips.h"
+#include "base/Environment.h"
+#include "base/Settings.h"
+#include "base/SingleInstance.h"
+#include "base/Twips.h"
 #include "widgets/Skin.h"
 
 #include <QProcess>

@@ -3,7 +3,7 @@
 
 #include "arj/ArjArchive.h"
 #include "arj/PackageArchiver.h"
-#include "core/FileFailure.h"
+#include "base/FileFailure.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 
 #include "records/frmPersonWh.h"
 #include "records/frmZZStyle.h"
-#include "shell/CommandTable.h"
-#include "core/Settings.h"
+#include "winkit/CommandTable.h"
+#include "base/Settings.h"
 
 #include <QAction>
 #include <QComboBox>

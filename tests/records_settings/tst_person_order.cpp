@@ -3,7 +3,7 @@
 #include "SettingsFixture.h"
 
 #include "records/frmPersonOrder.h"
-#include "shell/FillFlxFromArray.h"
+#include "winkit/FillFlxFromArray.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -8,9 +8,9 @@
 #include "../shell/ShellFixture.h"
 
 #include "core/Clock.h"
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "editors/fmGrpCod.h"
-#include "shell/ValueHelpers.h"
+#include "winkit/ValueHelpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,10 +3,12 @@
 // a temporary folder, user settings in a temporary folder, scripted UI
 // services, and a clean slate of windows and globals afterwards.
 #include "db/Connection.h"
-#include "shell/Form.h"
+#include "winkit/Form.h"
 #include "shell/FrmMain.h"
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 #include "shell/MainModule.h"
+#include "shell/WindowFactory.h"
+#include "winkit/Session.h"
 #include "ui/ScriptedUiServices.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // Alt+X where the button answers it).
 #include "ShellFixture.h"
 
-#include "shell/CommandTable.h"
+#include "winkit/CommandTable.h"
 
 #include <QAbstractButton>
 #include <QMdiArea>

@@ -11,7 +11,7 @@
 // while the menu's click is still being handled.
 #include "DrivenProgram.h"
 #include "db/Connection.h"
-#include "shell/CommandTable.h"
+#include "winkit/CommandTable.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // The built executables of both editions, run as a user would start them in
 // a program folder of their own, with the scripted desktop services logging
 // every message box the start-up shows.
-#include "core/SingleInstance.h"
+#include "base/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // switch rule, the exit question, the help command and the about window.
 #include "ShellFixture.h"
 
-#include "shell/CommandTable.h"
+#include "winkit/CommandTable.h"
 #include "records/frmZZStyle.h"
 #include "shell/frmAbout.h"
 

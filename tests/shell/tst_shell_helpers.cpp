@@ -5,11 +5,11 @@
 
 #include "core/KeyLists.h"
 #include "db/Recordset.h"
-#include "shell/FileHelpers.h"
-#include "shell/FillFlxFromArray.h"
-#include "shell/KeyCollection.h"
-#include "shell/ValueHelpers.h"
-#include "shell/clsFillDataToListView.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/FillFlxFromArray.h"
+#include "winkit/KeyCollection.h"
+#include "winkit/ValueHelpers.h"
+#include "winkit/clsFillDataToListView.h"
 
 #include <QAction>
 #include <QJsonArray>

@@ -3,8 +3,8 @@
 // bar and position, and the bureau edition's own unit with its first run.
 #include "ShellFixture.h"
 
-#include "core/Settings.h"
-#include "core/SingleInstance.h"
+#include "base/Settings.h"
+#include "base/SingleInstance.h"
 #include "records/frmUserUnitSet.h"
 #include "shell/frmSplash.h"
 #include "shell/frmWelCome.h"

@@ -6,7 +6,7 @@
 // One instance serves the whole process (the main program and the library
 // it loads share it), reached through services().
 
-#include "core/MessageKinds.h"
+#include "base/MessageKinds.h"
 
 #include <QString>
 #include <QStringList>

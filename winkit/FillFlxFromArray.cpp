@@ -1,7 +1,7 @@
-#include "shell/FillFlxFromArray.h"
+#include "winkit/FillFlxFromArray.h"
 
-#include "core/Twips.h"
-#include "shell/ValueHelpers.h"
+#include "base/Twips.h"
+#include "winkit/ValueHelpers.h"
 
 #include <QHeaderView>
 #include <stdexcept>

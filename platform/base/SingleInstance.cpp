@@ -1,4 +1,4 @@
-#include "core/SingleInstance.h"
+#include "base/SingleInstance.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,7 +3,7 @@
 // A list is a QTreeWidget used flat; each item carries its record key.
 #include "core/RecordsetModel.h"
 #include "db/Recordset.h"
-#include "shell/KeyCollection.h"
+#include "winkit/KeyCollection.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,6 @@
 // The main program's shared state: one value each for the whole run.
 #include "db/Connection.h"
 
-#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -11,8 +10,6 @@ class RecordListPrefetch;
 }
 
 namespace quenby {
-
-class FrmMain;
 
 // The shared connection to the working database; every query of the main
 // program runs on it.
@@ -31,8 +28,6 @@ extern QString gPhotoPath;
 // The installation's own bureau-level unit (empty in the individuals' edition).
 extern QString gUnitCode;
 extern QString gUnitName;
-// The one main window.
-extern QPointer<FrmMain> gMainForm;
 // The record list's rows read ahead at start, until the list takes them.
 // Dropped (its reader waited for) before the program ends: the reader must
 // not run while the process takes itself down.

@@ -1,7 +1,7 @@
-#include "shell/FileHelpers.h"
+#include "winkit/FileHelpers.h"
 
-#include "core/Environment.h"
-#include "shell/Globals.h"
+#include "base/Environment.h"
+#include "winkit/Globals.h"
 #include "ui/UiServices.h"
 
 #include <QDir>

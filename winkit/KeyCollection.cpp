@@ -1,4 +1,4 @@
-#include "shell/KeyCollection.h"
+#include "winkit/KeyCollection.h"
 
 #include <stdexcept>
 

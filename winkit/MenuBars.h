@@ -18,6 +18,13 @@ namespace quenby {
 
 enum class MenuBarKind { Main, RecordList };
 
+// Which editions do without a row of the table once its bar's window is
+// loaded: the bureau's own items in the other edition, the unused ones in
+// every edition. The two bars' first separators trade places (the main bar's
+// system menu begins with one, the list's has it below the copy item), so the
+// other one is hidden in each bar.
+enum class EditionHiding { No, Every, EveryInMainBar, EveryInRecordListBar, BureauOnly };
+
 struct MenuBarItems {
     QList<QMenu*> topMenus;           // the bar's menus, in order
     QHash<QString, QMenu*> menus;     // by name
@@ -30,5 +37,10 @@ struct MenuBarItems {
 // command may close `owner`, menus and all; see afterEvent), while `owner`
 // is still there.
 MenuBarItems buildMenuBar(MenuBarKind kind, QWidget* owner, const std::function<void(const QString&)>& command);
+
+// Hides the items of a built bar that the table's rows leave out of the
+// edition (its flag, gEditionType); the bar's window does so once it is
+// loaded, and the hidden items then stay as they are.
+void hideEditionItems(MenuBarKind kind, const QHash<QString, QAction*>& items, short edition);
 
 } // namespace quenby

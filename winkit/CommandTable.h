@@ -4,17 +4,16 @@
 // values handed over, whether the failure flag is read, how it is shown,
 // which items it disables, the title of its error box), and what closing the
 // window does in the main window (the items it enables again, whether the
-// record list opens again).
+// record list opens again). The windows read their closing entries here;
+// the program's root creates them by class name (shell/WindowFactory.h) and
+// runs the rows.
 #include "ui/UiServices.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace quenby {
-
-class Form;
 
 enum class CommandKind {
     OpenWindow, // the common steps of opening a working window
@@ -59,15 +58,5 @@ const CommandRow* commandRowOfWindow(const QString& windowClass);
 // command; its exit ends the program without the main window's closing).
 const QList<CommandRow>& recordListCommandTable();
 const CommandRow* recordListCommandRow(const QString& item);
-
-// Creates a window by its class name; throws std::invalid_argument for an
-// unknown name.
-using WindowFactory = std::function<Form*()>;
-Form* createWindow(const QString& windowClass);
-// How a window class is created now.
-WindowFactory windowFactory(const QString& windowClass);
-// Replaces how a window class is created and returns the previous way
-// (tests put in windows whose set-up fails).
-WindowFactory setWindowFactory(const QString& windowClass, WindowFactory factory);
 
 } // namespace quenby

@@ -1,8 +1,7 @@
-#include "shell/Globals.h"
+#include "winkit/Globals.h"
 
-#include "core/Environment.h"
+#include "base/Environment.h"
 #include "core/records/RecordListPrefetch.h"
-#include "shell/FrmMain.h"
 #include "ui/UiServices.h"
 
 namespace quenby {
@@ -15,7 +14,6 @@ QString gSkinPathNoFrame;
 QString gPhotoPath;
 QString gUnitCode;
 QString gUnitName;
-QPointer<FrmMain> gMainForm;
 std::unique_ptr<corv::RecordListPrefetch> gListPrefetch;
 
 namespace {
@@ -67,7 +65,6 @@ void resetGlobals()
     gPhotoPath.clear();
     gUnitCode.clear();
     gUnitName.clear();
-    gMainForm = nullptr;
     gListPrefetch.reset();
     g_ending = false;
 }

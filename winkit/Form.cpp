@@ -1,7 +1,7 @@
-#include "shell/Form.h"
+#include "winkit/Form.h"
 
-#include "shell/CommandTable.h"
-#include "shell/FrmMain.h"
+#include "winkit/CommandTable.h"
+#include "winkit/MainWindowRequests.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -136,7 +136,7 @@ void Form::runClosingEntry()
     for (const QString& item : row->enableOnClose)
         enableMainMenuItem(item);
     // Within a close pass at once, else once this closing's event has
-    // returned (FrmMain::requestReturnToPersonWh).
+    // returned (MainWindowRequests::requestReturnToPersonWh).
     if (row->returnsOnClose && returnsToRecordList())
         ReturnToPersonWh();
 }

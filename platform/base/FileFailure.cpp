@@ -1,4 +1,4 @@
-#include "core/FileFailure.h"
+#include "base/FileFailure.h"
 
 #include <QFileDevice>
 

@@ -1,6 +1,6 @@
-#include "shell/WindowFrame.h"
+#include "winkit/WindowFrame.h"
 
-#include "shell/Form.h"
+#include "winkit/Form.h"
 #include "widgets/Skin.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "base/Settings.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "shell/TickAllList.h"
+#include "winkit/TickAllList.h"
 
 #include <QCheckBox>
 #include <QLabel>

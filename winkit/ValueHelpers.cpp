@@ -1,9 +1,9 @@
-#include "shell/ValueHelpers.h"
+#include "winkit/ValueHelpers.h"
 
 #include "core/ErrorText.h"
-#include "core/Twips.h"
-#include "shell/FileHelpers.h"
-#include "shell/Globals.h"
+#include "base/Twips.h"
+#include "winkit/FileHelpers.h"
+#include "winkit/Globals.h"
 
 #include <QGuiApplication>
 #include <QScreen>
