@@ -1,9 +1,9 @@
 #include "output/frmListApplyOut.h"
 
 #include "core/Twips.h"
+#include "core/output/SetWord.h"
 #include "db/Recordset.h"
-#include "output/SetWord.h"
-#include "shell/FileHelpers.h"
+#include "output/DocumentHooks.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
 #include "shell/ValueHelpers.h"
@@ -117,12 +117,12 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
     }
     QString workingCopy;
     try {
-        workingCopy = TemplateWorkingCopy(spec.templateFile);
+        workingCopy = templateWorkingCopy(spec.templateFile);
     } catch (const std::exception&) {
         ui::msgBox(spec.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"), this);
         return;
     }
-    SetWord word;
+    corv::output::SetWord word(documentsTarget());
     word.setTemplateDoc(workingCopy);
     word.OpenWord();
     word.OpenDoc(true);
@@ -139,7 +139,7 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
     } catch (const std::exception& error) {
         failure = errorDescription(error);
     }
-    if (word.ErrMsg() == SetWord::NoError) {
+    if (word.ErrMsg() == corv::output::SetWord::NoError) {
         try {
             m_lastDocument = word.ShowDocument(year);
         } catch (const std::exception& error) {

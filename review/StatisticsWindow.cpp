@@ -1,6 +1,7 @@
 #include "review/StatisticsWindow.h"
 
-#include "output/SheetWriter.h"
+#include "core/output/SheetWriter.h"
+#include "output/DocumentHooks.h"
 #include "review/ReviewWidgets.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
@@ -133,7 +134,7 @@ void StatisticsWindow::cmdTongji_Click()
 void StatisticsWindow::cmdPrint_Click()
 {
     try {
-        SheetWriter writer;
+        corv::output::SheetWriter writer(documentsTarget());
         writer.OpenSheet(statisticsWorkbook(), m_sheet);
         writeFigureSheet(writer, this, m_grid, lblYear->text() + lblTitle->text(), txtDept->text());
         writer.Show();

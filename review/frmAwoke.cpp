@@ -1,8 +1,9 @@
 #include "review/frmAwoke.h"
 
 #include "core/Clock.h"
+#include "core/output/SetWord.h"
 #include "db/Recordset.h"
-#include "output/SetWord.h"
+#include "output/DocumentHooks.h"
 #include "review/ReviewWidgets.h"
 #include "shell/FrmMain.h"
 #include "shell/Globals.h"
@@ -204,7 +205,7 @@ void frmAwoke::printList(corv::review::ReminderPeriod::Kind kind)
     }
     QPushButton* button = progress ? cmdPrint_tx : cmdPrint_jt;
     try {
-        SetWord word;
+        corv::output::SetWord word(documentsTarget());
         word.setTemplateDoc(programFile(progress ? kProgressTemplate : kConclusionTemplate));
         word.OpenWord();
         word.OpenDoc(true);
