@@ -6,12 +6,10 @@
 #include "base/Environment.h"
 #include "db/Connection.h"
 #include "FixtureGenerator.h"
+#include "core/output/FormOutputRun.h"
 #include "ooxml/WordDocument.h"
-#include "output/FormOutputRun.h"
-#include "winkit/Globals.h"
-#include "ui/ScriptedUiServices.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,8 +41,18 @@ struct Setup {
         options.referenceYear = 2012;
         keys = fixtures::FixtureGenerator(database).generate(options).personKeys;
         conn->Open(database);
-        quenby::setProgramFolder(dir.path());
         documents = platform::documentsFolder();
+    }
+
+    // Every question answered yes, every document counted as opened.
+    corv::output::RunHooks hooks() const
+    {
+        corv::output::RunHooks hooks;
+        hooks.templatesFolder = dir.filePath(QStringLiteral("WordMod"));
+        hooks.documents = {documents, [](const QString&) { return true; }};
+        hooks.goOn = [](const QString&) { return true; };
+        hooks.tell = [](const QString&, const QString&, ui::Icon) {};
+        return hooks;
     }
 
     void clearDocuments() const
@@ -70,12 +78,11 @@ QString keyList(const QStringList& keys)
 
 void runOf(const QStringList& keys)
 {
-    quenby::clsReportShB run;
+    corv::output::clsReportShB run;
     run.ClsName = QStringLiteral("申报表输出");
     run.A00Lst = keyList(keys);
     run.ProjectType = QStringLiteral("Gr");
-    run.DbsConnection = setup().conn;
-    run.PrinterOut();
+    run.PrinterOut(*setup().conn, setup().hooks());
     benchmark::DoNotOptimize(run.documents().size());
 }
 
@@ -121,9 +128,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    ui::ScriptedUiServices scripted;
-    ui::setServices(&scripted);
+    QCoreApplication app(argc, argv);
     std::printf("persons: %lld\n", static_cast<long long>(setup().keys.size()));
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
@@ -133,6 +138,5 @@ int main(int argc, char** argv)
     if (run > 0 && single > 0)
         std::printf("run of 100 forms: %.1f ms (%.2f ms per form); 100 single runs: %.1f ms; ratio %.2fx (target: at most 1.5x)\n",
                     run, run / 100, single, run / single);
-    ui::setServices(nullptr);
     return 0;
 }

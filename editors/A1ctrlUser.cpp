@@ -2,7 +2,7 @@
 
 #include "CaptionLabel.h"
 #include "ClassRegistration.h"
-#include "EditorGridQuery.h"
+#include "core/editors/EditorGridQuery.h"
 #include "ErrorText.h"
 #include "FieldKinds.h"
 #include "LibraryPickCode.h"

@@ -1,9 +1,10 @@
 #include "output/SelectionWindow.h"
 
 #include "base/Twips.h"
+#include "core/output/FormOutputRun.h"
 #include "core/records/RecordList.h"
 #include "db/Recordset.h"
-#include "output/FormOutputRun.h"
+#include "output/DocumentHooks.h"
 #include "winkit/FileHelpers.h"
 #include "winkit/Globals.h"
 #include "winkit/KeyCollection.h"
@@ -141,9 +142,11 @@ void SelectionWindow::print()
                ui::Icon::Exclamation, QStringLiteral("注意"), this);
     std::unique_ptr<FormOutputRun> run = makeRun();
     run->A00Lst = keyList;
-    run->DbsConnection = gConn;
-    run->Owner = this;
-    run->PrinterOut();
+    const corv::output::RunHooks hooks = runHooks(this);
+    if (gConn)
+        run->PrinterOut(*gConn, hooks);
+    else
+        hooks.tell(run->runFailureMessage(), run->ClsName, ui::Icon::Information);
     run.reset();
     m_running = false;
     cmdPrint->setEnabled(true);

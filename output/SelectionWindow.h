@@ -19,9 +19,13 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace corv::output {
+class FormOutputRun;
+}
+
 namespace quenby {
 
-class FormOutputRun;
+using corv::output::FormOutputRun;
 
 class SelectionWindow : public Form {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "output/frmDevApplyOut.h"
 
 #include "base/Twips.h"
-#include "output/FormOutputRun.h"
+#include "core/output/FormOutputRun.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -88,7 +88,7 @@ QString frmDevApplyOut::printingCaption() const
 
 std::unique_ptr<FormOutputRun> frmDevApplyOut::makeRun()
 {
-    auto run = std::make_unique<clsReportDev>();
+    auto run = std::make_unique<corv::output::clsReportDev>();
     run->ClsName = QStringLiteral("进展表输出");
     run->ProjectType = listKind() == corv::ListKind::Persons ? QStringLiteral("Gr") : QStringLiteral("Jt");
     run->DevYear = chosenYear();

@@ -1,9 +1,9 @@
 #include "output/frmListApplyOut.h"
 
 #include "base/Twips.h"
+#include "core/output/SetWord.h"
 #include "db/Recordset.h"
-#include "output/SetWord.h"
-#include "winkit/FileHelpers.h"
+#include "output/DocumentHooks.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -116,12 +116,12 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
     }
     QString workingCopy;
     try {
-        workingCopy = TemplateWorkingCopy(spec.templateFile);
+        workingCopy = templateWorkingCopy(spec.templateFile);
     } catch (const std::exception&) {
         ui::msgBox(spec.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"), this);
         return;
     }
-    SetWord word;
+    corv::output::SetWord word(documentsTarget());
     word.setTemplateDoc(workingCopy);
     word.OpenWord();
     word.OpenDoc(true);
@@ -138,7 +138,7 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
     } catch (const std::exception& error) {
         failure = errorDescription(error);
     }
-    if (word.ErrMsg() == SetWord::NoError) {
+    if (word.ErrMsg() == corv::output::SetWord::NoError) {
         try {
             m_lastDocument = word.ShowDocument(year);
         } catch (const std::exception& error) {

@@ -1,6 +1,6 @@
 #include "output/frmPersonApplyOut.h"
 
-#include "output/FormOutputRun.h"
+#include "core/output/FormOutputRun.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -62,10 +62,10 @@ std::unique_ptr<FormOutputRun> frmPersonApplyOut::makeRun()
 {
     std::unique_ptr<FormOutputRun> run;
     if (outputKind() == corv::output::OutputKind::Completion) {
-        run = std::make_unique<clsReportJT>();
+        run = std::make_unique<corv::output::clsReportJT>();
         run->ClsName = QStringLiteral("结题表输出");
     } else {
-        run = std::make_unique<clsReportShB>();
+        run = std::make_unique<corv::output::clsReportShB>();
         run->ClsName = QStringLiteral("申报表输出");
     }
     run->ProjectType = listKind() == corv::ListKind::Persons ? QStringLiteral("Gr") : QStringLiteral("Jt");

@@ -1,6 +1,6 @@
 #include "output/frmPlanApplyOut.h"
 
-#include "output/FormOutputRun.h"
+#include "core/output/FormOutputRun.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -32,7 +32,7 @@ QString frmPlanApplyOut::printingCaption() const
 
 std::unique_ptr<FormOutputRun> frmPlanApplyOut::makeRun()
 {
-    auto run = std::make_unique<clsReportPlan>();
+    auto run = std::make_unique<corv::output::clsReportPlan>();
     run->ClsName = QStringLiteral("计划表输出");
     run->ProjectType = QStringLiteral("Gr");
     return run;

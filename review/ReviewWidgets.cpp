@@ -5,7 +5,7 @@
 #include "editors/KeyFilters.h"
 #include "editors/PickCode.h"
 #include "core/fields/cFieldItem.h"
-#include "output/SheetWriter.h"
+#include "core/output/SheetWriter.h"
 #include "winkit/Globals.h"
 #include "widgets/FitColumns.h"
 

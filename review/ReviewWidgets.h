@@ -23,13 +23,17 @@ struct FigureRow;
 struct Figure;
 }
 
+namespace corv::output {
+class SheetWriter;
+}
+
 namespace velmora {
 class cFieldItem;
 }
 
 namespace quenby {
 
-class SheetWriter;
+using corv::output::SheetWriter;
 
 // A separate window with a close box and no maximise button.
 Qt::WindowFlags noMaximiseWindowFlags();

@@ -1,6 +1,7 @@
 #include "review/StatisticsWindow.h"
 
-#include "output/SheetWriter.h"
+#include "core/output/SheetWriter.h"
+#include "output/DocumentHooks.h"
 #include "review/ReviewWidgets.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
@@ -132,7 +133,7 @@ void StatisticsWindow::cmdTongji_Click()
 void StatisticsWindow::cmdPrint_Click()
 {
     try {
-        SheetWriter writer;
+        corv::output::SheetWriter writer(documentsTarget());
         writer.OpenSheet(statisticsWorkbook(), m_sheet);
         writeFigureSheet(writer, this, m_grid, lblYear->text() + lblTitle->text(), txtDept->text());
         writer.Show();

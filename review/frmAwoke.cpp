@@ -1,8 +1,9 @@
 #include "review/frmAwoke.h"
 
 #include "core/Clock.h"
+#include "core/output/SetWord.h"
 #include "db/Recordset.h"
-#include "output/SetWord.h"
+#include "output/DocumentHooks.h"
 #include "review/ReviewWidgets.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
@@ -203,7 +204,7 @@ void frmAwoke::printList(corv::review::ReminderPeriod::Kind kind)
     }
     QPushButton* button = progress ? cmdPrint_tx : cmdPrint_jt;
     try {
-        SetWord word;
+        corv::output::SetWord word(documentsTarget());
         word.setTemplateDoc(programFile(progress ? kProgressTemplate : kConclusionTemplate));
         word.OpenWord();
         word.OpenDoc(true);

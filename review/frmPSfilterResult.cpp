@@ -2,9 +2,10 @@
 
 #include "core/Clock.h"
 #include "core/Domain.h"
+#include "core/output/SheetWriter.h"
 #include "core/review/ReviewResults.h"
 #include "core/review/ReviewText.h"
-#include "output/SheetWriter.h"
+#include "output/DocumentHooks.h"
 #include "review/ReviewWidgets.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
@@ -146,7 +147,7 @@ void frmPSfilterResult::QueryFilterResult()
 void frmPSfilterResult::cmdResultList_Click()
 {
     try {
-        SheetWriter writer;
+        corv::output::SheetWriter writer(documentsTarget());
         writer.OpenSheet(statisticsWorkbook(), 3);
         // Every application record, whatever the list shows.
         const auto rows = corv::review::reviewResults(reviewConnection(), corv::review::ResultFilter{}, corv::today());

@@ -1,10 +1,8 @@
 #include "winkit/FileHelpers.h"
 
 #include "base/Environment.h"
-#include "winkit/Globals.h"
 #include "ui/UiServices.h"
 
-#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -116,18 +114,6 @@ bool CopyFileTo(const QString& source, const QString& target)
 QString GetMyDocumentsPath()
 {
     return platform::documentsFolder();
-}
-
-QString TemplateWorkingCopy(const QString& templateFile)
-{
-    const QString folder = GetMyDocumentsPath();
-    const QString workingCopy = QDir(folder).filePath(templateFile);
-    if (!FileExists(workingCopy)) {
-        if (!QDir().mkpath(folder))
-            throw FileError(folder);
-        CopyFileTo(programFile(QStringLiteral("WordMod/") + templateFile), workingCopy);
-    }
-    return workingCopy;
 }
 
 } // namespace quenby

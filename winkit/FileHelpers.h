@@ -37,10 +37,5 @@ bool SplitFilePath(const QString& fullPath, QString& folder, QString& file, QStr
 bool CopyFileTo(const QString& source, const QString& target);
 // The user's documents folder, or the empty text.
 QString GetMyDocumentsPath();
-// The user's working copy of a document template of WordMod, in the
-// documents folder: made from the template only when absent and never
-// written afterwards, so a clerk may adapt it. FileError when it cannot be
-// made.
-QString TemplateWorkingCopy(const QString& templateFile);
 
 } // namespace quenby

@@ -1,9 +1,11 @@
 #pragma once
 // What the output tests share: user folders of their own (the documents
-// folder among them), scripted UI services, recordsets from a small table.
-#include "../platform/PlatformTestMain.h"
+// folder among them), outputs opened into a list, recordsets from a small
+// table.
+#include "../platform/CoreTestMain.h"
 
 #include "base/Environment.h"
+#include "core/output/DocumentOutput.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
@@ -31,6 +33,19 @@ inline QString freshDocumentsFolder()
     QDir().mkpath(folder);
     return folder;
 }
+
+// The outputs a writer opened, in order; opening answers result.
+struct OpenedDocuments {
+    QStringList paths;
+    bool result = true;
+    corv::output::OutputTarget target()
+    {
+        return {platform::documentsFolder(), [this](const QString& path) {
+                    paths.append(path);
+                    return result;
+                }};
+    }
+};
 
 inline QStringList documentsIn(const QString& folder)
 {

@@ -1,6 +1,6 @@
 // The go-on question: the desktop window and its keys, a fresh window for
 // every question, and the scripted answers with their log lines.
-#include "OutputFixture.h"
+#include "../platform/PlatformTestMain.h"
 
 #include "output/clsPrintGoOn.h"
 #include "output/dlgPrintGoOn.h"

@@ -2,10 +2,9 @@
 // converted to PDF headless, and the conversion must succeed.
 #include "OutputFixture.h"
 
+#include "core/output/SetWord.h"
+#include "core/output/SheetWriter.h"
 #include "fixtures/OoxmlFixture.h"
-#include "output/SetWord.h"
-#include "output/SheetWriter.h"
-#include "ui/ScriptedUiServices.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -74,7 +73,7 @@ private slots:
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
             QSKIP("soffice is not installed");
-        ui::ScopedScriptedUi scripted;
+        outputtest::OpenedDocuments opened;
         outputtest::freshDocumentsFolder();
         QTemporaryDir dir;
 
@@ -86,7 +85,7 @@ private slots:
                    {QStringLiteral("2011.01-2015.06"), QStringLiteral("某研究所"), QStringLiteral("副研究员")},
                    {QStringLiteral("2015.07-2020.12"), QStringLiteral("某研究所"), QStringLiteral("研究员")},
                    {QStringLiteral("2021.01-"), QStringLiteral("某实验室"), QStringLiteral("主任")}});
-        quenby::SetWord word;
+        corv::output::SetWord word(opened.target());
         word.setTemplateDoc(formPath);
         word.OpenWord();
         word.OpenDoc(true);
@@ -100,7 +99,7 @@ private slots:
 
         const QString bookPath = dir.filePath(QStringLiteral("StatX.xlsx"));
         QVERIFY(fixture::saveBytes(bookPath, fixture::workbookBytes()));
-        quenby::SheetWriter writer;
+        corv::output::SheetWriter writer(opened.target());
         writer.OpenSheet(bookPath, 3);
         for (int i = 0; i < 4; ++i) {
             const QStringList line{QStringLiteral("张三%1").arg(i), QString::number(40 + i), QStringLiteral("某局"),
@@ -130,5 +129,5 @@ private slots:
     }
 };
 
-CORV_PLATFORM_TEST_MAIN(TestOfficeConvert)
+CORV_CORE_TEST_MAIN(TestOfficeConvert)
 #include "tst_office_convert.moc"

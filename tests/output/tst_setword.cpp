@@ -4,9 +4,8 @@
 #include "OutputFixture.h"
 
 #include "fixtures/OoxmlFixture.h"
+#include "core/output/SetWord.h"
 #include "ooxml/OoxmlError.h"
-#include "output/SetWord.h"
-#include "ui/ScriptedUiServices.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -14,7 +13,7 @@
 using fixture::DocxBuilder;
 using fixture::run;
 using fixture::tableRows;
-using quenby::SetWord;
+using corv::output::SetWord;
 
 namespace {
 
@@ -71,9 +70,9 @@ class TestSetWord : public QObject {
     QString m_template;
     outputtest::RowTable m_rows;
 
-    std::unique_ptr<SetWord> openedDriver(const QString& path)
+    std::unique_ptr<SetWord> openedDriver(const QString& path, outputtest::OpenedDocuments& opened)
     {
-        auto word = std::make_unique<SetWord>();
+        auto word = std::make_unique<SetWord>(opened.target());
         word->setTemplateDoc(path);
         word->OpenWord();
         word->OpenDoc(true);
@@ -116,7 +115,8 @@ private slots:
 
         m_rows.fillNumbered(rows);
         auto rs = m_rows.open();
-        auto word = openedDriver(m_template);
+        outputtest::OpenedDocuments opened;
+        auto word = openedDriver(m_template, opened);
         QCOMPARE(word->ErrMsg(), qint16(0));
         callFiller(*word, filler, QStringLiteral("A02"), *rs, qint16(nrow));
         QCOMPARE(tableRows(word->document(), QStringLiteral("A02")), expected);
@@ -137,7 +137,8 @@ private slots:
                      {QStringLiteral("李四"), QString(), QStringLiteral("   ")},
                      {QStringLiteral("王五"), QStringLiteral("某所"), QStringLiteral("x")}});
         auto rs = m_rows.open();
-        auto word = openedDriver(m_template);
+        outputtest::OpenedDocuments opened;
+        auto word = openedDriver(m_template, opened);
         callFiller(*word, filler, QStringLiteral("listdata"), *rs, 1);
         // Values are trimmed; a null, empty or blank value prints one blank.
         QCOMPARE(tableRows(word->document(), QStringLiteral("ListData")),
@@ -149,7 +150,8 @@ private slots:
     {
         m_rows.fillNumbered(2);
         auto rs = m_rows.open();
-        auto word = openedDriver(m_template);
+        outputtest::OpenedDocuments opened;
+        auto word = openedDriver(m_template, opened);
         const QString before = word->document().text();
         word->ReplaceBookmark(QStringLiteral("A0199"), QStringLiteral("x"));
         for (int filler : {Plain, Spec, WithIndex, WithIndexSpec})
@@ -160,7 +162,8 @@ private slots:
 
     void bookmarksAreReplaced()
     {
-        auto word = openedDriver(m_template);
+        outputtest::OpenedDocuments opened;
+        auto word = openedDriver(m_template, opened);
         word->ReplaceBookmark(QStringLiteral("a0101"), QStringLiteral("张三"));
         word->ReplaceBookmark(QStringLiteral("A0104"), QStringLiteral("男"));
         QCOMPARE(word->document().text().section(QLatin1Char('\n'), 1, 1), QStringLiteral("姓名：张三  性别：男"));
@@ -186,7 +189,8 @@ private slots:
         if (!content.isEmpty())
             QVERIFY(fixture::saveBytes(path, content));
 
-        SetWord word;
+        outputtest::OpenedDocuments opened;
+        SetWord word(opened.target());
         QSignalSpy errors(&word, &SetWord::HaveError);
         word.setTemplateDoc(path);
         if (openWord)
@@ -208,7 +212,7 @@ private slots:
     // opened there; the working copy is only read.
     void filledDocumentIsWrittenAndOpened()
     {
-        ui::ScopedScriptedUi scripted;
+        outputtest::OpenedDocuments opened;
         const QString documents = outputtest::freshDocumentsFolder();
         const QString workingCopy = QDir(documents).filePath(QStringLiteral("Corvessa测试申请表.docx"));
         QVERIFY(QFile::copy(m_template, workingCopy));
@@ -218,7 +222,7 @@ private slots:
         m_rows.fillNumbered(6);
         QStringList paths;
         for (const QString& name : {QStringLiteral("张三"), QStringLiteral("张三"), QStringLiteral("a/b:c*")}) {
-            auto word = openedDriver(workingCopy);
+            auto word = openedDriver(workingCopy, opened);
             word->ReplaceBookmark(QStringLiteral("A0101"), name);
             auto rs = m_rows.open();
             word->InsertDataToTable(QStringLiteral("A02"), *rs, 4);
@@ -240,19 +244,14 @@ private slots:
         QCOMPARE(QFileInfo(workingCopy).lastModified(), modified);
         QCOMPARE(ooxml::WordDocument::load(workingCopy).bookmarkText(QStringLiteral("A0101")), QStringLiteral("（姓名）"));
 
-        QStringList opened;
-        for (const ui::LoggedCall& call : scripted.services.calls()) {
-            if (call.kind == QLatin1String("document"))
-                opened.append(call.text);
-        }
-        QCOMPARE(opened, paths);
+        QCOMPARE(opened.paths, paths);
     }
 
     void outputsOfBlankDocumentsAndHiddenOnes()
     {
-        ui::ScopedScriptedUi scripted;
+        outputtest::OpenedDocuments opened;
         const QString documents = outputtest::freshDocumentsFolder();
-        SetWord blank;
+        SetWord blank(opened.target());
         blank.OpenWord();
         blank.OpenDoc(false);
         QCOMPARE(blank.ErrMsg(), qint16(0));
@@ -261,15 +260,15 @@ private slots:
                  qPrintable(path));
         QVERIFY(QFileInfo::exists(path));
         // Not shown: nothing is opened.
-        QVERIFY(scripted.services.calls().isEmpty());
+        QVERIFY(opened.paths.isEmpty());
     }
 
     void documentThatCannotBeOpenedIsReported()
     {
-        ui::ScopedScriptedUi scripted;
-        scripted.services.setOpenDocumentResult(false);
+        outputtest::OpenedDocuments opened;
+        opened.result = false;
         const QString documents = outputtest::freshDocumentsFolder();
-        auto word = openedDriver(m_template);
+        auto word = openedDriver(m_template, opened);
         try {
             word->ShowDocument(QStringLiteral("张三"));
             QFAIL("no error");
@@ -281,5 +280,5 @@ private slots:
     }
 };
 
-CORV_PLATFORM_TEST_MAIN(TestSetWord)
+CORV_CORE_TEST_MAIN(TestSetWord)
 #include "tst_setword.moc"

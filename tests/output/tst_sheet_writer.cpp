@@ -3,30 +3,20 @@
 // and opened there.
 #include "OutputFixture.h"
 
+#include "core/output/SheetWriter.h"
 #include "fixtures/OoxmlFixture.h"
 #include "ooxml/OoxmlError.h"
 #include "ooxml/Workbook.h"
-#include "output/SheetWriter.h"
-#include "ui/ScriptedUiServices.h"
 
 #include <QRegularExpression>
 
-using quenby::SheetWriter;
+using corv::output::SheetWriter;
 
 class TestSheetWriter : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     QString m_template;
-
-    QString openedPath(const ui::ScriptedUiServices& services)
-    {
-        for (const ui::LoggedCall& call : services.calls()) {
-            if (call.kind == QLatin1String("document"))
-                return call.text;
-        }
-        return QString();
-    }
 
 private slots:
     void initTestCase()
@@ -47,11 +37,11 @@ private slots:
     void list()
     {
         QFETCH(int, lines);
-        ui::ScopedScriptedUi scripted;
+        outputtest::OpenedDocuments opened;
         const QString documents = outputtest::freshDocumentsFolder();
         const QByteArray hash = outputtest::fileHash(m_template);
 
-        SheetWriter writer;
+        SheetWriter writer(opened.target());
         writer.OpenSheet(m_template, 3);
         for (int i = 0; i < lines; ++i) {
             for (int column = 1; column <= 12; ++column)
@@ -64,7 +54,7 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("^StatX_\\d{8}-\\d{6}\\.xlsx$")).match(QFileInfo(path).fileName()).hasMatch(),
                  qPrintable(path));
         QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(documents).absoluteFilePath());
-        QCOMPARE(openedPath(scripted.services), path);
+        QCOMPARE(opened.paths.value(0), path);
         QCOMPARE(outputtest::fileHash(m_template), hash);
 
         ooxml::Workbook result = ooxml::Workbook::load(path);
@@ -87,11 +77,11 @@ private slots:
 
     void gridAndNumberedNames()
     {
-        ui::ScopedScriptedUi scripted;
+        outputtest::OpenedDocuments opened;
         const QString documents = outputtest::freshDocumentsFolder();
         QStringList paths;
         for (int run = 0; run < 2; ++run) {
-            SheetWriter writer;
+            SheetWriter writer(opened.target());
             writer.OpenSheet(m_template, 1);
             writer.SetCell(2, 1, QStringLiteral("7"));
             writer.SetCell(4, 3, QStringLiteral("合计"));
@@ -107,7 +97,8 @@ private slots:
 
     void failures()
     {
-        SheetWriter writer;
+        outputtest::OpenedDocuments opened;
+        SheetWriter writer(opened.target());
         QVERIFY_THROWS_EXCEPTION(ooxml::OoxmlError, writer.SetCell(1, 1, QStringLiteral("x")));
         QVERIFY_THROWS_EXCEPTION(ooxml::OoxmlError, writer.EndRow(4));
         QVERIFY_THROWS_EXCEPTION(ooxml::OoxmlError, writer.Show());
@@ -118,5 +109,5 @@ private slots:
     }
 };
 
-CORV_PLATFORM_TEST_MAIN(TestSheetWriter)
+CORV_CORE_TEST_MAIN(TestSheetWriter)
 #include "tst_sheet_writer.moc"

@@ -1,15 +1,16 @@
 #pragma once
-// A program folder of the test's own (a copy of the seed database, the
-// generated templates), the shared connection on it, scripted UI services,
-// and records filled in every set so that every place of a form has a value.
-#include "../platform/PlatformTestMain.h"
+// A program folder of the test's own (a copy of the seed database with its
+// own connection, the generated templates), a run's questions and messages
+// recorded instead of shown, and records filled in every set so that every
+// place of a form has a value.
+#include "../platform/CoreTestMain.h"
 
 #include "base/Environment.h"
+#include "base/MessageKinds.h"
+#include "core/output/FormOutputRun.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "ooxml/WordDocument.h"
-#include "winkit/Globals.h"
-#include "ui/ScriptedUiServices.h"
 
 #include <QDate>
 #include <QDir>
@@ -27,9 +28,9 @@ inline QString newKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-class ProgramFolder {
+class FormFolder {
 public:
-    ProgramFolder()
+    FormFolder()
     {
         QFile::copy(QStringLiteral(CORV_SEED_DB), file(QStringLiteral("ExpertKemb.mdb")));
         QFile::setPermissions(file(QStringLiteral("ExpertKemb.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -37,25 +38,64 @@ public:
         QDir(m_dir.path()).mkpath(QStringLiteral("WordMod"));
         for (const QString& name : templates.entryList(QDir::Files))
             QFile::copy(templates.filePath(name), file(QStringLiteral("WordMod/") + name));
-        quenby::setProgramFolder(m_dir.path());
-        quenby::gSkinPath = QStringLiteral(CORV_OSTREL_DIR "/皮肤/WindowsVista1.skn");
-        quenby::gConn = std::make_shared<db::Connection>();
-        quenby::gConn->Open(file(QStringLiteral("ExpertKemb.mdb")));
+        m_conn->Open(file(QStringLiteral("ExpertKemb.mdb")));
         const QString documents = platform::documentsFolder();
         QDir(documents).removeRecursively();
         QDir().mkpath(documents);
     }
-    ~ProgramFolder()
-    {
-        quenby::gConn.reset();
-        quenby::gSkinPath.clear();
-        quenby::setProgramFolder(QString());
-    }
+    QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
-    db::Connection& db() { return *quenby::gConn; }
+    QString templates() const { return file(QStringLiteral("WordMod")); }
+    db::Connection& db() { return *m_conn; }
+    const std::shared_ptr<db::Connection>& connection() const { return m_conn; }
 
 private:
     QTemporaryDir m_dir;
+    std::shared_ptr<db::Connection> m_conn = std::make_shared<db::Connection>();
+};
+
+// One question or message of a run: kind "goon" (the go-on question, its
+// text) or "msgbox" (a message, its title, text and icon).
+struct LoggedStep {
+    QString kind, title, text;
+    ui::Icon icon = ui::Icon::None;
+};
+
+// A run's hooks that record instead of showing: the go-on question is
+// answered from answers in order (none left: go on, as its default button
+// does), documents go to the documents folder and count as opened.
+class RunLog {
+public:
+    QList<bool> answers;
+    QList<LoggedStep> steps;
+    QStringList opened;
+
+    QList<LoggedStep> messageBoxes() const
+    {
+        QList<LoggedStep> out;
+        for (const LoggedStep& step : steps)
+            if (step.kind == QLatin1String("msgbox"))
+                out << step;
+        return out;
+    }
+
+    corv::output::RunHooks hooks(const FormFolder& folder)
+    {
+        corv::output::RunHooks hooks;
+        hooks.templatesFolder = folder.templates();
+        hooks.documents = {platform::documentsFolder(), [this](const QString& path) {
+                               opened << path;
+                               return true;
+                           }};
+        hooks.goOn = [this](const QString& question) {
+            steps << LoggedStep{QStringLiteral("goon"), QString(), question};
+            return answers.isEmpty() || answers.takeFirst();
+        };
+        hooks.tell = [this](const QString& text, const QString& title, ui::Icon icon) {
+            steps << LoggedStep{QStringLiteral("msgbox"), title, text, icon};
+        };
+        return hooks;
+    }
 };
 
 struct RecordOptions {

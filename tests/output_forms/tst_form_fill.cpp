@@ -5,7 +5,7 @@
 #include "fixtures/TemplateManifest.h"
 
 #include "core/output/FormCatalogue.h"
-#include "output/FormOutputRun.h"
+#include "core/output/FormOutputRun.h"
 
 namespace {
 
@@ -116,17 +116,17 @@ bool rowIs(const QString& row, int i, bool numbered)
     return false;
 }
 
-std::unique_ptr<quenby::FormOutputRun> runFor(const QString& output)
+std::unique_ptr<corv::output::FormOutputRun> runFor(const QString& output)
 {
-    std::unique_ptr<quenby::FormOutputRun> run;
+    std::unique_ptr<corv::output::FormOutputRun> run;
     if (output == QLatin1String("ShB"))
-        run = std::make_unique<quenby::clsReportShB>();
+        run = std::make_unique<corv::output::clsReportShB>();
     else if (output == QLatin1String("JT"))
-        run = std::make_unique<quenby::clsReportJT>();
+        run = std::make_unique<corv::output::clsReportJT>();
     else if (output == QLatin1String("Plan"))
-        run = std::make_unique<quenby::clsReportPlan>();
+        run = std::make_unique<corv::output::clsReportPlan>();
     else {
-        auto dev = std::make_unique<quenby::clsReportDev>();
+        auto dev = std::make_unique<corv::output::clsReportDev>();
         dev->DevYear = kYear;
         run = std::move(dev);
     }
@@ -167,8 +167,8 @@ private slots:
         QFETCH(QString, output);
         QFETCH(bool, unit);
         QFETCH(QString, category);
-        formtest::ProgramFolder folder;
-        ui::ScopedScriptedUi scripted;
+        formtest::FormFolder folder;
+        formtest::RunLog log;
         formtest::RecordOptions options;
         options.unit = unit;
         options.category = category;
@@ -180,9 +180,8 @@ private slots:
         auto run = runFor(output);
         run->A00Lst = QStringLiteral("('%1')").arg(key);
         run->ProjectType = unit ? QStringLiteral("Jt") : QStringLiteral("Gr");
-        run->DbsConnection = quenby::gConn;
-        QVERIFY(run->PrinterOut());
-        QCOMPARE(scripted.services.messageBoxes().size(), 0);
+        QVERIFY(run->PrinterOut(folder.db(), log.hooks(folder)));
+        QCOMPARE(log.messageBoxes().size(), 0);
         QCOMPARE(run->documents().size(), 1);
 
         const corv::output::FormSpec* spec = nullptr;
@@ -223,5 +222,5 @@ private slots:
     }
 };
 
-CORV_PLATFORM_TEST_MAIN(TestFormFill)
+CORV_CORE_TEST_MAIN(TestFormFill)
 #include "tst_form_fill.moc"

@@ -4,7 +4,7 @@
 // the log shows what the clerk saw, and the documents land in the documents
 // folder, where an office suite converts one to PDF.
 #include "DrivenProgram.h"
-#include "FormFixture.h"
+#include "ProgramFixture.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -3,14 +3,11 @@
 // run itself, each with its exact message.
 #include "FormFixture.h"
 
+#include "core/output/FormOutputRun.h"
 #include "core/output/RunRecords.h"
 #include "core/records/RecordDeletion.h"
-#include "output/FormOutputRun.h"
-#include "winkit/FileHelpers.h"
 
 #include <QCryptographicHash>
-
-using ui::Answer;
 
 namespace {
 
@@ -19,13 +16,11 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
-QList<Shown> shown(const ui::ScriptedUiServices& services)
+QList<Shown> shown(const formtest::RunLog& log)
 {
     QList<Shown> out;
-    for (const ui::LoggedCall& call : services.calls()) {
-        if (call.kind == QLatin1String("msgbox") || call.kind == QLatin1String("goon"))
-            out << Shown{call.kind, call.title, call.text};
-    }
+    for (const formtest::LoggedStep& step : log.steps)
+        out << Shown{step.kind, step.title, step.text};
     return out;
 }
 
@@ -67,8 +62,8 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(int, documents);
         QFETCH(int, questions);
-        formtest::ProgramFolder folder;
-        ui::ScopedScriptedUi scripted;
+        formtest::FormFolder folder;
+        formtest::RunLog log;
         QStringList keys;
         for (int order = 1; order <= 3; ++order) {
             formtest::RecordOptions o;
@@ -78,18 +73,17 @@ private slots:
             keys << formtest::insertRecord(folder.db(), o);
         }
         for (const QString& a : answers)
-            scripted.services.enqueue(a == QLatin1String("Yes") ? Answer::Yes : Answer::No);
-        quenby::clsReportShB run;
+            log.answers << (a == QLatin1String("Yes"));
+        corv::output::clsReportShB run;
         run.ClsName = QStringLiteral("申报表输出");
         run.A00Lst = keyList({keys.at(2), keys.at(0), keys.at(1)});
         run.ProjectType = QStringLiteral("Gr");
-        run.DbsConnection = quenby::gConn;
-        QVERIFY(run.PrinterOut());
+        QVERIFY(run.PrinterOut(folder.db(), log.hooks(folder)));
         QCOMPARE(run.documents().size(), documents);
         for (int i = 0; i < documents; ++i)
             QVERIFY2(QFileInfo(run.documents().at(i)).fileName().startsWith(QStringLiteral("CorvessaA类项目申请表_人员%1_").arg(i + 1)),
                      qPrintable(run.documents().at(i)));
-        QCOMPARE(shown(scripted.services), QList<Shown>(questions, kGoOn));
+        QCOMPARE(shown(log), QList<Shown>(questions, kGoOn));
     }
 
     // A ticked record whose key is of another shape (an older file's, one
@@ -97,8 +91,8 @@ private slots:
     // window hands the list over.
     void oddKeyAmongTheTicked()
     {
-        formtest::ProgramFolder folder;
-        ui::ScopedScriptedUi scripted;
+        formtest::FormFolder folder;
+        formtest::RunLog log;
         QStringList keys;
         for (int order = 1; order <= 3; ++order) {
             formtest::RecordOptions o;
@@ -111,21 +105,20 @@ private slots:
         for (const QString& table : corv::RecordDeletion(folder.db()).recordTables())
             folder.db().Execute(QStringLiteral("UPDATE \"%1\" SET A00 = ? WHERE A00 = ?").arg(table), {odd, keys.at(1)});
         keys[1] = odd;
-        quenby::clsReportShB run;
+        corv::output::clsReportShB run;
         run.ClsName = QStringLiteral("申报表输出");
         run.A00Lst = corv::output::keyListText(keys);
         run.ProjectType = QStringLiteral("Gr");
-        run.DbsConnection = quenby::gConn;
-        QVERIFY(run.PrinterOut());
+        QVERIFY(run.PrinterOut(folder.db(), log.hooks(folder)));
         QCOMPARE(run.documents().size(), 3);
         QVERIFY(QFileInfo(run.documents().at(1)).fileName().startsWith(QStringLiteral("CorvessaA类项目申请表_人员2_")));
-        QCOMPARE(shown(scripted.services), QList<Shown>(2, kGoOn));
+        QCOMPARE(shown(log), QList<Shown>(2, kGoOn));
     }
 
     void recordsWithoutForm()
     {
-        formtest::ProgramFolder folder;
-        ui::ScopedScriptedUi scripted;
+        formtest::FormFolder folder;
+        formtest::RunLog log;
         QStringList keys;
         const QStringList categories{QStringLiteral("08"), QString(), QStringLiteral("02")};
         for (int i = 0; i < categories.size(); ++i) {
@@ -136,16 +129,15 @@ private slots:
             keys << formtest::insertRecord(folder.db(), o);
         }
         folder.db().Execute(QStringLiteral("UPDATE A01 SET A0136 = NULL WHERE A00 = ?"), {keys.at(1)});
-        quenby::clsReportShB run;
+        corv::output::clsReportShB run;
         run.ClsName = QStringLiteral("申报表输出");
         run.A00Lst = keyList(keys);
         run.ProjectType = QStringLiteral("Gr");
-        run.DbsConnection = quenby::gConn;
-        QVERIFY(run.PrinterOut());
+        QVERIFY(run.PrinterOut(folder.db(), log.hooks(folder)));
         // No document and no message for an unknown or empty category; the run goes on.
         QCOMPARE(run.documents().size(), 1);
         QVERIFY(QFileInfo(run.documents().first()).fileName().startsWith(QStringLiteral("CorvessaB类项目申请表_")));
-        QCOMPARE(shown(scripted.services), (QList<Shown>{kGoOn, kGoOn}));
+        QCOMPARE(shown(log), (QList<Shown>{kGoOn, kGoOn}));
     }
 
     void runFailures_data()
@@ -175,24 +167,23 @@ private slots:
         QFETCH(QString, projectType);
         QFETCH(QString, keyList);
         QFETCH(QString, message);
-        formtest::ProgramFolder folder;
-        ui::ScopedScriptedUi scripted;
-        std::unique_ptr<quenby::FormOutputRun> run;
+        formtest::FormFolder folder;
+        formtest::RunLog log;
+        std::unique_ptr<corv::output::FormOutputRun> run;
         if (output == QLatin1String("ShB"))
-            run = std::make_unique<quenby::clsReportShB>();
+            run = std::make_unique<corv::output::clsReportShB>();
         else if (output == QLatin1String("JT"))
-            run = std::make_unique<quenby::clsReportJT>();
+            run = std::make_unique<corv::output::clsReportJT>();
         else if (output == QLatin1String("Dev"))
-            run = std::make_unique<quenby::clsReportDev>();
+            run = std::make_unique<corv::output::clsReportDev>();
         else
-            run = std::make_unique<quenby::clsReportPlan>();
+            run = std::make_unique<corv::output::clsReportPlan>();
         run->ClsName = QStringLiteral("标题");
         run->A00Lst = keyList;
         run->ProjectType = projectType;
-        run->DbsConnection = quenby::gConn;
-        QCOMPARE(run->PrinterOut(), message == QStringLiteral("没有信息输出！"));
-        QCOMPARE(shown(scripted.services), (QList<Shown>{{QStringLiteral("msgbox"), QStringLiteral("标题"), message}}));
-        QCOMPARE(scripted.services.messageBoxes().first().icon, ui::Icon::Information);
+        QCOMPARE(run->PrinterOut(folder.db(), log.hooks(folder)), message == QStringLiteral("没有信息输出！"));
+        QCOMPARE(shown(log), (QList<Shown>{{QStringLiteral("msgbox"), QStringLiteral("标题"), message}}));
+        QCOMPARE(log.messageBoxes().first().icon, ui::Icon::Information);
         QVERIFY(run->documents().isEmpty());
     }
 
@@ -201,8 +192,8 @@ private slots:
     // reported for that record and the run goes on.
     void workingCopy()
     {
-        formtest::ProgramFolder folder;
-        ui::ScopedScriptedUi scripted;
+        formtest::FormFolder folder;
+        formtest::RunLog log;
         QStringList keys;
         for (const QString& category : {QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("07")}) {
             formtest::RecordOptions o;
@@ -227,15 +218,14 @@ private slots:
         damaged.write("not a document");
         damaged.close();
 
-        quenby::clsReportShB run;
+        corv::output::clsReportShB run;
         run.ClsName = QStringLiteral("申报表输出");
         run.A00Lst = keyList(keys);
         run.ProjectType = QStringLiteral("Gr");
-        run.DbsConnection = quenby::gConn;
-        QVERIFY(run.PrinterOut());
+        QVERIFY(run.PrinterOut(folder.db(), log.hooks(folder)));
         QCOMPARE(run.documents().size(), 1);
         QCOMPARE(hash(QDir(documents).filePath(QStringLiteral("CorvessaA类项目申请表.docx"))), ownCopy);
-        QCOMPARE(shown(scripted.services),
+        QCOMPARE(shown(log),
                  (QList<Shown>{kGoOn,
                                {"msgbox", "注意", "文件操作失败！C类申请表无法打印，请与管理员联系。"},
                                kGoOn,
@@ -247,20 +237,19 @@ private slots:
     // "否" for 0 and a blank for nothing entered.
     void missingRowsAndYesNo()
     {
-        formtest::ProgramFolder folder;
-        ui::ScopedScriptedUi scripted;
+        formtest::FormFolder folder;
+        formtest::RunLog log;
         formtest::RecordOptions o;
         o.rows = 2;
         o.without = QStringList{QStringLiteral("P01"), QStringLiteral("P10"), QStringLiteral("A10")};
         const QString key = formtest::insertRecord(folder.db(), o);
         folder.db().Execute(QStringLiteral("UPDATE P04 SET P0405 = NULL WHERE A00 = ? AND P0499 = 1"), {key});
-        quenby::clsReportShB run;
+        corv::output::clsReportShB run;
         run.ClsName = QStringLiteral("申报表输出");
         run.A00Lst = keyList({key});
         run.ProjectType = QStringLiteral("Gr");
-        run.DbsConnection = quenby::gConn;
-        QVERIFY(run.PrinterOut());
-        QCOMPARE(shown(scripted.services), QList<Shown>{});
+        QVERIFY(run.PrinterOut(folder.db(), log.hooks(folder)));
+        QCOMPARE(shown(log), QList<Shown>{});
         QCOMPARE(run.documents().size(), 1);
         ooxml::WordDocument doc = ooxml::WordDocument::load(run.documents().first());
         for (const char* blank : {"P0109", "P0112", "P0109_1", "P0106", "P1006", "P1007", "P1009", "A1001"})
@@ -278,8 +267,8 @@ private slots:
     // a person without a category; the run goes on.
     void planForms()
     {
-        formtest::ProgramFolder folder;
-        ui::ScopedScriptedUi scripted;
+        formtest::FormFolder folder;
+        formtest::RunLog log;
         QStringList keys;
         for (const QString& category : {QStringLiteral("01"), QStringLiteral("NULL"), QStringLiteral("")}) {
             formtest::RecordOptions o;
@@ -289,37 +278,35 @@ private slots:
             keys << formtest::insertRecord(folder.db(), o);
         }
         folder.db().Execute(QStringLiteral("UPDATE A01 SET A0136 = NULL WHERE A00 = ?"), {keys.at(1)});
-        quenby::clsReportPlan run;
+        corv::output::clsReportPlan run;
         run.ClsName = QStringLiteral("计划表输出");
         run.A00Lst = keyList(keys);
         run.ProjectType = QStringLiteral("Jt"); // changes nothing
-        run.DbsConnection = quenby::gConn;
-        QVERIFY(run.PrinterOut());
+        QVERIFY(run.PrinterOut(folder.db(), log.hooks(folder)));
         QCOMPARE(run.documents().size(), 2);
         QVERIFY(QFileInfo(run.documents().at(0)).fileName().startsWith(QStringLiteral("Corvessa计划调整表A类_")));
         QVERIFY(QFileInfo(run.documents().at(1)).fileName().startsWith(QStringLiteral("Corvessa计划调整表BCDEG类_")));
         // No bureau unit of the department: its caption, the blank between and a blank telephone.
         const QString department = ooxml::WordDocument::load(run.documents().at(0)).bookmarkText(QStringLiteral("A0130"));
         QVERIFY2(department.endsWith(QStringLiteral("  ")) && !department.trimmed().isEmpty(), qPrintable(department));
-        QCOMPARE(shown(scripted.services), (QList<Shown>{kGoOn, kGoOn}));
+        QCOMPARE(shown(log), (QList<Shown>{kGoOn, kGoOn}));
     }
 
     // Yearly rows of the report year only; an empty value prints one blank.
     void progressOfTheYear()
     {
-        formtest::ProgramFolder folder;
-        ui::ScopedScriptedUi scripted;
+        formtest::FormFolder folder;
+        formtest::RunLog log;
         formtest::RecordOptions o;
         o.rows = 5;
         const QString key = formtest::insertRecord(folder.db(), o);
         folder.db().Execute(QStringLiteral("UPDATE E06 SET E0602 = NULL, E0603 = '   ' WHERE A00 = ?"), {key});
-        quenby::clsReportDev run;
+        corv::output::clsReportDev run;
         run.ClsName = QStringLiteral("进展表输出");
         run.A00Lst = keyList({key});
         run.ProjectType = QStringLiteral("Gr");
         run.DevYear = o.year;
-        run.DbsConnection = quenby::gConn;
-        QVERIFY(run.PrinterOut());
+        QVERIFY(run.PrinterOut(folder.db(), log.hooks(folder)));
         ooxml::WordDocument doc = ooxml::WordDocument::load(run.documents().first());
         QCOMPARE(doc.bookmarkText(QStringLiteral("E0601")), QStringLiteral("E0601-1"));
         QCOMPARE(doc.bookmarkText(QStringLiteral("E0602")), QStringLiteral(" "));
@@ -333,18 +320,17 @@ private slots:
     // members (of every year) still listed.
     void progressOfAnotherYear()
     {
-        formtest::ProgramFolder folder;
-        ui::ScopedScriptedUi scripted;
+        formtest::FormFolder folder;
+        formtest::RunLog log;
         formtest::RecordOptions o;
         o.rows = 4;
         const QString key = formtest::insertRecord(folder.db(), o);
-        quenby::clsReportDev run;
+        corv::output::clsReportDev run;
         run.ClsName = QStringLiteral("进展表输出");
         run.A00Lst = keyList({key});
         run.ProjectType = QStringLiteral("Gr");
         run.DevYear = QStringLiteral("2011");
-        run.DbsConnection = quenby::gConn;
-        QVERIFY(run.PrinterOut());
+        QVERIFY(run.PrinterOut(folder.db(), log.hooks(folder)));
         ooxml::WordDocument doc = ooxml::WordDocument::load(run.documents().first());
         QCOMPARE(doc.bookmarkText(QStringLiteral("Year")), QStringLiteral("2011"));
         QCOMPARE(doc.bookmarkText(QStringLiteral("E0201")), QStringLiteral(" "));
@@ -356,5 +342,5 @@ private slots:
     }
 };
 
-CORV_PLATFORM_TEST_MAIN(TestOutputRun)
+CORV_CORE_TEST_MAIN(TestOutputRun)
 #include "tst_output_run.moc"

@@ -1,7 +1,7 @@
 // The selection windows of the outputs and the yearly list window, driven
 // headless: what they list, the tick counter, the printer and selection
 // checks, and the documents their print commands make.
-#include "FormFixture.h"
+#include "ProgramFixture.h"
 
 #include "output/frmDevApplyOut.h"
 #include "output/frmListApplyOut.h"

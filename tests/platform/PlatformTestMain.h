@@ -1,37 +1,12 @@
 #pragma once
-// Start-up of the platform tests: every user folder (home, configuration,
-// documents, runtime) points into a fresh temporary folder, so the tests never
-// touch the real user's settings or files, and the UI services start with no
-// script unless a test installs one.
+// Start-up of the platform tests: every user folder points into a fresh
+// temporary folder (CoreTestMain.h), and the UI services start with no script
+// unless a test installs one.
+#include "CoreTestMain.h"
+
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QtTest>
 
 #include "ui/UiServices.h" // each test binary names itself: ui::componentTitle()
-
-namespace platform_test {
-
-inline void isolateUserFolders(const QString& root)
-{
-    const auto folder = [&root](const char* name) {
-        const QString path = QDir(root).filePath(QLatin1String(name));
-        QDir().mkpath(path);
-        return path;
-    };
-    qputenv("HOME", folder("home").toUtf8());
-    qputenv("XDG_CONFIG_HOME", folder("config").toUtf8());
-    qputenv("XDG_DATA_HOME", folder("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", folder("cache").toUtf8());
-    const QString runtime = folder("runtime");
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
-    qputenv("QUENBY_UI_SCRIPT", QByteArray());
-    qputenv("QUENBY_UI_LOG", QByteArray());
-}
-
-} // namespace platform_test
 
 #define CORV_PLATFORM_TEST_MAIN(TestClass)                                                                            \
     int main(int argc, char** argv)                                                                                    \

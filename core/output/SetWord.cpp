@@ -1,15 +1,14 @@
-#include "output/SetWord.h"
+#include "core/output/SetWord.h"
 
+#include "core/ValueText.h"
 #include "db/Recordset.h"
 #include "ooxml/OoxmlError.h"
 #include "ooxml/TableFiller.h"
-#include "output/DocumentOutput.h"
-#include "winkit/ValueHelpers.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
-namespace quenby {
+namespace corv::output {
 
 namespace {
 
@@ -18,8 +17,8 @@ const QString kBlankStem = QStringLiteral("文档");
 
 } // namespace
 
-SetWord::SetWord(QObject* parent)
-    : QObject(parent)
+SetWord::SetWord(OutputTarget target, QObject* parent)
+    : QObject(parent), m_target(std::move(target))
 {
 }
 
@@ -120,7 +119,7 @@ QString SetWord::ShowDocument(const QString& recordName)
     const ooxml::WordDocument& document = openDocument();
     const QString stem = m_templateDoc.isEmpty() ? kBlankStem : QFileInfo(m_templateDoc).completeBaseName();
     const QString baseName = outputBaseName(stem, recordName, QDateTime::currentDateTime());
-    return writeOutputDocument(baseName, QStringLiteral(".docx"), document.toBytes(), m_view);
+    return writeOutputDocument(m_target, baseName, QStringLiteral(".docx"), document.toBytes(), m_view);
 }
 
-} // namespace quenby
+} // namespace corv::output

@@ -1,23 +1,14 @@
-#include "output/FormOutputRun.h"
+#include "core/output/FormOutputRun.h"
 
 #include "base/Environment.h"
+#include "core/ValueText.h"
+#include "core/output/SetWord.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
-#include "output/SetWord.h"
-#include "output/clsPrintGoOn.h"
-#include "winkit/FileHelpers.h"
-#include "winkit/Globals.h"
-#include "winkit/ValueHelpers.h"
-#include "ui/UiServices.h"
 
 #include <limits>
 
-namespace quenby {
-
-using corv::output::Filler;
-using corv::output::FormSpec;
-using corv::output::RunRecord;
-using corv::output::Section;
+namespace corv::output {
 
 namespace {
 
@@ -28,47 +19,42 @@ const QString kNothingToOutput = QStringLiteral("没有信息输出！");
 
 std::optional<corv::ListKind> FormOutputRun::recordKind() const
 {
-    return corv::output::recordKindOf(ProjectType);
+    return recordKindOf(ProjectType);
 }
 
-bool FormOutputRun::PrinterOut()
+bool FormOutputRun::PrinterOut(db::Connection& connection, const RunHooks& hooks)
 {
     m_documents.clear();
     QList<RunRecord> records;
     try {
         const std::optional<corv::ListKind> kind = recordKind();
-        if (!kind || !DbsConnection)
+        if (!kind)
             throw std::invalid_argument("no record query for this output");
-        const QStringList keys = corv::output::parseKeyList(A00Lst);
+        const QStringList keys = parseKeyList(A00Lst);
         if (keys.size() > std::numeric_limits<qint16>::max())
             throw std::invalid_argument("too many records for one run");
-        records = corv::output::runRecords(*DbsConnection, *kind, keys);
+        records = runRecords(connection, *kind, keys);
     } catch (const std::exception&) {
-        ui::msgBox(runFailureMessage(), ui::Buttons::OK, ui::Icon::Information, ClsName);
+        hooks.tell(runFailureMessage(), ClsName, ui::Icon::Information);
         return false;
     }
     if (records.isEmpty()) {
-        ui::msgBox(kNothingToOutput, ui::Buttons::OK, ui::Icon::Information, ClsName);
+        hooks.tell(kNothingToOutput, ClsName, ui::Icon::Information);
         return true;
     }
 
-    clsPrintGoOn question;
-    question.setClsTitle(kGoOnQuestion);
-    question.setOwner(Owner);
     const qsizetype n = records.size();
     for (qsizetype i = 0; i < n; ++i) {
         const RunRecord& record = records.at(i);
         if (const FormSpec* form = formFor(record))
-            outputDocument(*form, record);
+            outputDocument(connection, hooks, *form, record);
         platform::doEvents();
-        if (programEnding())
-            return true;
         if (i < n - 1) {
             try {
-                if (!question.blnGoOn())
+                if (!hooks.goOn(kGoOnQuestion))
                     return true;
             } catch (const std::exception&) {
-                ui::msgBox(runFailureMessage(), ui::Buttons::OK, ui::Icon::Information, ClsName);
+                hooks.tell(runFailureMessage(), ClsName, ui::Icon::Information);
                 return false;
             }
         }
@@ -76,14 +62,14 @@ bool FormOutputRun::PrinterOut()
     return true;
 }
 
-void FormOutputRun::fillSection(SetWord& word, const Section& section, const QString& key)
+void FormOutputRun::fillSection(db::Connection& connection, SetWord& word, const Section& section, const QString& key)
 {
-    const QString sql = corv::output::preparedSql(section.sql, *DbsConnection);
+    const QString sql = preparedSql(section.sql, connection);
     QVariantList params{key};
     if (sql.contains(QLatin1String("?2")))
         params << reportYear();
     db::Recordset rs;
-    rs.Open(sql, *DbsConnection, db::LockType::ReadOnly, params);
+    rs.Open(sql, connection, db::LockType::ReadOnly, params);
     const bool hasRow = rs.RecordCount() > 0;
     if (section.isTable()) {
         if (!hasRow)
@@ -107,17 +93,18 @@ void FormOutputRun::fillSection(SetWord& word, const Section& section, const QSt
     }
 }
 
-bool FormOutputRun::outputDocument(const FormSpec& form, const RunRecord& record)
+bool FormOutputRun::outputDocument(db::Connection& connection, const RunHooks& hooks, const FormSpec& form,
+                                   const RunRecord& record)
 {
     QString workingCopy;
     try {
-        workingCopy = TemplateWorkingCopy(form.templateFile);
+        workingCopy = templateWorkingCopy(hooks.templatesFolder, hooks.documents.folder, form.templateFile);
     } catch (const std::exception&) {
-        ui::msgBox(form.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"));
+        hooks.tell(form.fileMessage, QStringLiteral("注意"), ui::Icon::Exclamation);
         return false;
     }
 
-    SetWord word;
+    SetWord word(hooks.documents);
     word.setTemplateDoc(workingCopy);
     word.OpenWord();
     word.OpenDoc(true);
@@ -125,19 +112,19 @@ bool FormOutputRun::outputDocument(const FormSpec& form, const RunRecord& record
     try {
         if (!form.yearBookmark.isEmpty())
             word.ReplaceBookmark(form.yearBookmark, reportYear());
-        for (const corv::output::SectionGroup& group : form.groups) {
+        for (const SectionGroup& group : form.groups) {
             try {
                 for (const Section& section : group.sections)
-                    fillSection(word, section, record.key);
+                    fillSection(connection, word, section, record.key);
             } catch (const std::exception&) {
                 if (group.failureMessage.isEmpty())
                     throw;
-                ui::msgBox(group.failureMessage, ui::Buttons::OK, ui::Icon::Information, ClsName);
+                hooks.tell(group.failureMessage, ClsName, ui::Icon::Information);
             }
         }
     } catch (const std::exception&) {
         failed = true;
-        ui::msgBox(form.failureMessage, ui::Buttons::OK, ui::Icon::Information, ClsName);
+        hooks.tell(form.failureMessage, ClsName, ui::Icon::Information);
     }
     // What was filled, also before a failure, is shown to the clerk.
     if (word.ErrMsg() == SetWord::NoError) {
@@ -145,7 +132,7 @@ bool FormOutputRun::outputDocument(const FormSpec& form, const RunRecord& record
             m_documents << word.ShowDocument(record.name);
         } catch (const std::exception&) {
             if (!failed)
-                ui::msgBox(form.failureMessage, ui::Buttons::OK, ui::Icon::Information, ClsName);
+                hooks.tell(form.failureMessage, ClsName, ui::Icon::Information);
             failed = true;
         }
     }
@@ -161,7 +148,7 @@ QString clsReportShB::runFailureMessage() const
 
 const FormSpec* clsReportShB::formFor(const RunRecord& record) const
 {
-    return corv::output::applicationForm(record.category.toString());
+    return applicationForm(record.category.toString());
 }
 
 QString clsReportJT::runFailureMessage() const
@@ -171,7 +158,7 @@ QString clsReportJT::runFailureMessage() const
 
 const FormSpec* clsReportJT::formFor(const RunRecord&) const
 {
-    return &corv::output::completionSurvey(ProjectType == QLatin1String("Gr"));
+    return &completionSurvey(ProjectType == QLatin1String("Gr"));
 }
 
 QString clsReportDev::runFailureMessage() const
@@ -181,7 +168,7 @@ QString clsReportDev::runFailureMessage() const
 
 const FormSpec* clsReportDev::formFor(const RunRecord&) const
 {
-    return &corv::output::progressSurvey(ProjectType == QLatin1String("Gr"));
+    return &progressSurvey(ProjectType == QLatin1String("Gr"));
 }
 
 QString clsReportPlan::runFailureMessage() const
@@ -199,7 +186,7 @@ const FormSpec* clsReportPlan::formFor(const RunRecord& record) const
     // A person without a stored category gets no form; the run goes on.
     if (record.category.isNull())
         return nullptr;
-    return &corv::output::planForm(record.category.toString());
+    return &planForm(record.category.toString());
 }
 
-} // namespace quenby
+} // namespace corv::output

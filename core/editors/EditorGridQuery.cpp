@@ -1,4 +1,4 @@
-#include "EditorGridQuery.h"
+#include "core/editors/EditorGridQuery.h"
 
 #include "core/fields/cFieldItem.h"
 #include "db/Recordset.h"

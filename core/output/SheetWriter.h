@@ -1,23 +1,25 @@
 #pragma once
 // Writes texts into the cells of one sheet of a workbook template and shows
-// the result as a new workbook in the documents folder. The template file
-// is only read.
+// the result as a new workbook in the documents folder of its target. The
+// template file is only read.
 //
 // Calling order: OpenSheet once; then SetCell for each cell (a grid), or,
 // for a list, SetCell for each column of a line followed by EndRow, and
 // EndList after the last line; then Show. Every call throws on failure;
 // cells written before a failure stay in the writer, and Show still writes
 // them out.
+#include "core/output/DocumentOutput.h"
 #include "ooxml/Workbook.h"
 
 #include <QString>
 #include <optional>
 
-namespace quenby {
+namespace corv::output {
 
 class SheetWriter {
 public:
-    SheetWriter();
+    // The workbook goes to target.folder and is shown through target.open.
+    explicit SheetWriter(OutputTarget target);
     ~SheetWriter();
 
     // Opens the workbook at path (read only) on its sheet number sheet,
@@ -38,8 +40,8 @@ public:
     void EndList(int row, int nextRow);
 
     // Writes the workbook to "<template stem>_<yyyyMMdd-HHmmss>.xlsx" in the
-    // documents folder (numbered rather than overwriting anything) and opens
-    // it through the UI services. Returns the path. Throws when no sheet is
+    // target's folder (numbered rather than overwriting anything) and opens
+    // it through the target's hook. Returns the path. Throws when no sheet is
     // open or the file cannot be written or opened.
     QString Show();
 
@@ -48,9 +50,10 @@ public:
     const ooxml::Workbook& workbook() const;
 
 private:
+    OutputTarget m_target;
     QString m_path;
     std::optional<ooxml::Workbook> m_workbook;
     ooxml::Worksheet* m_sheet = nullptr;
 };
 
-} // namespace quenby
+} // namespace corv::output

@@ -1,14 +1,17 @@
-#include "output/SheetWriter.h"
+#include "core/output/SheetWriter.h"
 
 #include "ooxml/OoxmlError.h"
-#include "output/DocumentOutput.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
-namespace quenby {
+namespace corv::output {
 
-SheetWriter::SheetWriter() = default;
+SheetWriter::SheetWriter(OutputTarget target)
+    : m_target(std::move(target))
+{
+}
+
 SheetWriter::~SheetWriter() = default;
 
 void SheetWriter::OpenSheet(const QString& path, int sheet)
@@ -58,7 +61,7 @@ QString SheetWriter::Show()
 {
     const ooxml::Workbook& book = workbook();
     const QString baseName = outputBaseName(QFileInfo(m_path).completeBaseName(), QString(), QDateTime::currentDateTime());
-    return writeOutputDocument(baseName, QStringLiteral(".xlsx"), book.toBytes(), true);
+    return writeOutputDocument(m_target, baseName, QStringLiteral(".xlsx"), book.toBytes(), true);
 }
 
-} // namespace quenby
+} // namespace corv::output

@@ -2,13 +2,14 @@
 // The document driver: one object serves one document. It opens a template
 // (or a new blank document), writes values into its bookmarks, fills its
 // bookmarked tables from recordsets, and finally writes the filled document
-// to a new file in the documents folder and opens it there. The template
-// file itself is only read.
+// to a new file in the documents folder of its target and opens it there.
+// The template file itself is only read.
 //
 // Calling order: setTemplateDoc, OpenWord, OpenDoc(true), then any number of
 // ReplaceBookmark and table fillers, then ShowDocument. OpenWord and OpenDoc
 // report their failures only through ErrMsg and HaveError; the first fill
 // call after a failure throws, and the caller reports it in its own words.
+#include "core/output/DocumentOutput.h"
 #include "ooxml/WordDocument.h"
 
 #include <QObject>
@@ -19,7 +20,7 @@ namespace db {
 class Recordset;
 }
 
-namespace quenby {
+namespace corv::output {
 
 class SetWord : public QObject {
     Q_OBJECT
@@ -27,7 +28,8 @@ public:
     // Failure codes of ErrMsg.
     enum : qint16 { NoError = 0, NoDocumentEngine = 1, MissingArgument = 2, NoWriteRight = 3, FileMissing = 4 };
 
-    explicit SetWord(QObject* parent = nullptr);
+    // The filled document goes to target.folder and is shown through target.open.
+    explicit SetWord(OutputTarget target, QObject* parent = nullptr);
     ~SetWord() override;
 
     // Full path of the document to open; empty means a new blank document.
@@ -66,10 +68,10 @@ public:
     void InsertDataToTableWithIndex(const QString& TName, db::Recordset& rs, qint16 Nrow);
     void InsertDataToTableWithIndex_Spec(const QString& TName, db::Recordset& rs, qint16 Nrow);
 
-    // Writes the filled document to a new file in the documents folder,
+    // Writes the filled document to a new file in the target's folder,
     // "<template stem>_<recordName>_<yyyyMMdd-HHmmss>.docx" (without the
     // record part when recordName is empty; a number is added rather than
-    // overwriting anything), and opens it through the UI services when
+    // overwriting anything), and opens it through the target's hook when
     // OpenDoc was asked to show it. Returns the path. Throws when no document
     // is open or the file cannot be written or opened.
     QString ShowDocument(const QString& recordName = QString());
@@ -87,6 +89,7 @@ private:
     ooxml::WordDocument& openDocument();
     void fail(qint16 code, const QString& reason);
 
+    OutputTarget m_target;
     QString m_templateDoc;
     qint16 m_errMsg = NoError;
     bool m_started = false;
@@ -95,4 +98,4 @@ private:
     std::optional<ooxml::WordDocument> m_document;
 };
 
-} // namespace quenby
+} // namespace corv::output
