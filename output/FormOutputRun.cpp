@@ -1,8 +1,10 @@
 #include "output/FormOutputRun.h"
 
 #include "core/Environment.h"
+#include "core/Logging.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "error/Error.h"
 #include "output/SetWord.h"
 #include "output/clsPrintGoOn.h"
 #include "shell/FileHelpers.h"
@@ -43,7 +45,8 @@ bool FormOutputRun::PrinterOut()
         if (keys.size() > std::numeric_limits<qint16>::max())
             throw std::invalid_argument("too many records for one run");
         records = corv::output::runRecords(*DbsConnection, *kind, keys);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcOutput).noquote() << ClsName << "- reading the records failed:" << platform::errorReport(error);
         ui::msgBox(runFailureMessage(), ui::Buttons::OK, ui::Icon::Information, ClsName);
         return false;
     }
@@ -67,7 +70,8 @@ bool FormOutputRun::PrinterOut()
             try {
                 if (!question.blnGoOn())
                     return true;
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                qCWarning(corv::lcOutput).noquote() << ClsName << "- asking to go on failed:" << platform::errorReport(error);
                 ui::msgBox(runFailureMessage(), ui::Buttons::OK, ui::Icon::Information, ClsName);
                 return false;
             }
@@ -112,7 +116,9 @@ bool FormOutputRun::outputDocument(const FormSpec& form, const RunRecord& record
     QString workingCopy;
     try {
         workingCopy = TemplateWorkingCopy(form.templateFile);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcOutput).noquote() << form.templateFile << "- making the working copy failed:"
+                                            << platform::errorReport(error);
         ui::msgBox(form.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"));
         return false;
     }
@@ -129,13 +135,17 @@ bool FormOutputRun::outputDocument(const FormSpec& form, const RunRecord& record
             try {
                 for (const Section& section : group.sections)
                     fillSection(word, section, record.key);
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 if (group.failureMessage.isEmpty())
                     throw;
+                qCWarning(corv::lcOutput).noquote() << form.templateFile << "- filling a part for" << record.key
+                                                    << "failed:" << platform::errorReport(error);
                 ui::msgBox(group.failureMessage, ui::Buttons::OK, ui::Icon::Information, ClsName);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcOutput).noquote() << form.templateFile << "- filling for" << record.key
+                                            << "failed:" << platform::errorReport(error);
         failed = true;
         ui::msgBox(form.failureMessage, ui::Buttons::OK, ui::Icon::Information, ClsName);
     }
@@ -143,7 +153,9 @@ bool FormOutputRun::outputDocument(const FormSpec& form, const RunRecord& record
     if (word.ErrMsg() == SetWord::NoError) {
         try {
             m_documents << word.ShowDocument(record.name);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            qCWarning(corv::lcOutput).noquote() << form.templateFile << "- showing the document for" << record.key
+                                                << "failed:" << platform::errorReport(error);
             if (!failed)
                 ui::msgBox(form.failureMessage, ui::Buttons::OK, ui::Icon::Information, ClsName);
             failed = true;

@@ -1,7 +1,9 @@
 #include "output/frmListApplyOut.h"
 
+#include "core/Logging.h"
 #include "core/Twips.h"
 #include "db/Recordset.h"
+#include "error/Error.h"
 #include "output/SetWord.h"
 #include "shell/FileHelpers.h"
 #include "shell/FrmMain.h"
@@ -118,7 +120,9 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
     QString workingCopy;
     try {
         workingCopy = TemplateWorkingCopy(spec.templateFile);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcOutput).noquote() << spec.templateFile << "- making the working copy failed:"
+                                            << platform::errorReport(error);
         ui::msgBox(spec.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"), this);
         return;
     }

@@ -1,6 +1,6 @@
 #include "shell/ValueHelpers.h"
 
-#include "core/ErrorText.h"
+#include "error/Error.h"
 #include "core/Twips.h"
 #include "shell/FileHelpers.h"
 #include "shell/Globals.h"
@@ -64,9 +64,7 @@ void CenterForm(QWidget* window, bool nearCentre)
 
 QString errorDescription(const std::exception& error)
 {
-    if (const auto* fileError = dynamic_cast<const FileError*>(&error))
-        return fileError->description();
-    return corv::errorText(error);
+    return platform::errorText(error);
 }
 
 } // namespace quenby
