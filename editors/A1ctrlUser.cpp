@@ -3,7 +3,7 @@
 #include "CaptionLabel.h"
 #include "ClassRegistration.h"
 #include "core/editors/EditorGridQuery.h"
-#include "ErrorText.h"
+#include "error/Error.h"
 #include "FieldKinds.h"
 #include "LibraryPickCode.h"
 #include "LibraryState.h"
@@ -94,7 +94,7 @@ void fitCaption(QLabel* caption)
 
 void reportError(QWidget* parent, const std::exception& error)
 {
-    ui::msgBox(ErrorText(error), ui::Buttons::OK, ui::Icon::Critical, QString(), parent);
+    ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, QString(), parent);
 }
 
 // Places of the child-row parts, in twips (left, top, width, height).

@@ -1,6 +1,6 @@
 #include "ChildRowGrid.h"
 
-#include "ErrorText.h"
+#include "error/Error.h"
 #include "LibraryState.h"
 #include "RecordsetModel.h"
 #include "frmC04.h"
@@ -56,7 +56,7 @@ bool ChildRowGrid::bind()
         m_model = std::move(model);
         m_rs = std::move(rs);
     } catch (const std::exception& error) {
-        ui::msgBox(set.bindError + ErrorText(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("错误"),
+        ui::msgBox(set.bindError + platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("错误"),
                    m_grid);
         return false;
     }
@@ -167,7 +167,7 @@ void ChildRowGrid::cmdDel_Click()
     try {
         ChildRowStore(LibraryConnection()).remove(m_kind, m_personId(), RowNumberFromText(currentRowNumber()));
     } catch (const std::exception& error) {
-        ui::msgBox(ChildRowSetOf(m_kind).deleteError + ErrorText(error), ui::Buttons::OK, ui::Icon::Exclamation,
+        ui::msgBox(ChildRowSetOf(m_kind).deleteError + platform::errorText(error), ui::Buttons::OK, ui::Icon::Exclamation,
                    QStringLiteral("注意"), m_grid);
         return;
     }

@@ -1,4 +1,5 @@
 #include "EditorLayout.h"
+#include "error/Error.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -21,7 +22,7 @@ const QString kResourcePath = QStringLiteral(":/velmora/layouts.json");
 
 [[noreturn]] void fail(const QString& what)
 {
-    throw std::runtime_error(QStringLiteral("编辑器布局数据错误：%1").arg(what).toStdString());
+    throw platform::Error(QStringLiteral("编辑器布局数据错误：%1").arg(what));
 }
 
 FieldKind fieldKind(const QString& text, const QString& column)

@@ -1,7 +1,7 @@
 #include "IUserCtrl.h"
 
 #include "DataEntryWindow.h"
-#include "ErrorText.h"
+#include "error/Error.h"
 #include "LibraryState.h"
 #include "widgets/EnterKey.h"
 
@@ -33,7 +33,7 @@ bool IUserCtrl::ShowPersonWh()
         values.m_SkinPath = m_skinPath;
         return ShowDataEntryWindow(values);
     } catch (const std::exception& error) {
-        m_errorDescription = ErrorText(error);
+        m_errorDescription = platform::errorText(error);
     } catch (...) {
     }
     if (m_errorDescription.isEmpty())

@@ -5,6 +5,7 @@
 // properties by name, ShowPersonWh by invocation. Header-only: the main
 // program links none of the library's code.
 #include "db/Connection.h"
+#include "error/Error.h"
 #include "loader/ClassFactory.h"
 
 #include <QObject>
@@ -16,16 +17,13 @@
 namespace velmora {
 
 // A failure inside the library, raised again on the caller's side.
-class UserCtrlError : public std::runtime_error {
+class UserCtrlError : public platform::Error {
 public:
     explicit UserCtrlError(const QString& description)
-        : std::runtime_error(description.toStdString()), m_description(description)
+        : platform::Error(description)
     {
     }
-    QString description() const { return m_description; }
-
-private:
-    QString m_description;
+    QString description() const { return userText(); }
 };
 
 class UserCtrlClient {

@@ -1,6 +1,6 @@
 #include "PhotoArea.h"
 
-#include "ErrorText.h"
+#include "error/Error.h"
 #include "LibraryState.h"
 #include "core/editors/PhotoStore.h"
 #include "frmPicturePreview.h"
@@ -57,7 +57,7 @@ void PhotoArea::cmdAddPhoto_Click()
             return;
         LoadPhotoToImage(m_image, PhotoStore(CurrentRecord().PhotoPath).existingPhotoPath(key));
     } catch (const std::exception& error) {
-        ui::msgBox(QStringLiteral("更新照片出错！原因是：") + ErrorText(error), ui::Buttons::OK, ui::Icon::Information,
+        ui::msgBox(QStringLiteral("更新照片出错！原因是：") + platform::errorText(error), ui::Buttons::OK, ui::Icon::Information,
                    title, m_image);
     }
 }

@@ -1,7 +1,7 @@
 #include "frmC04.h"
 
-#include "ErrorText.h"
 #include "FieldKinds.h"
+#include "error/Error.h"
 #include "LibraryState.h"
 #include "base/Twips.h"
 #include "ui/UiServices.h"
@@ -49,9 +49,10 @@ constexpr int kFrameOutOfView = -10000;
 
 QString ErrorWithSourceText(const std::exception& error)
 {
-    const auto* dbError = dynamic_cast<const db::DbError*>(&error);
-    const int number = dbError ? dbError->code() : 0;
-    return QStringLiteral("%1(%2) 发生错误 \r\n%3").arg(ui::componentTitle()).arg(number).arg(ErrorText(error));
+    return QStringLiteral("%1(%2) 发生错误 \r\n%3")
+        .arg(ui::componentTitle())
+        .arg(platform::errorNumber(error))
+        .arg(platform::errorText(error));
 }
 
 frmC04::frmC04(QWidget* parent)
@@ -341,11 +342,11 @@ void frmC04::showSaveError(ChildRowKind kind, const std::exception& error)
         ui::msgBox(ErrorWithSourceText(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("提示"), this);
         break;
     case ChildRowKind::C04:
-        ui::msgBox(QStringLiteral("在保存集体资助的经费使用安排时出错，错误原因为：") + ErrorText(error), ui::Buttons::OK,
+        ui::msgBox(QStringLiteral("在保存集体资助的经费使用安排时出错，错误原因为：") + platform::errorText(error), ui::Buttons::OK,
                    ui::Icon::Critical, QStringLiteral("错误"), this);
         break;
     case ChildRowKind::P03Budget: case ChildRowKind::P03Fund:
-        ui::msgBox(QStringLiteral("在维护经费使用安排时出现错误，错误原因为：") + ErrorText(error), ui::Buttons::OK,
+        ui::msgBox(QStringLiteral("在维护经费使用安排时出现错误，错误原因为：") + platform::errorText(error), ui::Buttons::OK,
                    ui::Icon::Critical, QStringLiteral("错误"), this);
         break;
     }

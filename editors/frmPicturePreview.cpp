@@ -1,6 +1,6 @@
 #include "frmPicturePreview.h"
 
-#include "ErrorText.h"
+#include "error/Error.h"
 #include "LibraryState.h"
 #include "base/Twips.h"
 #include "core/editors/PhotoStore.h"
@@ -116,7 +116,7 @@ void frmPicturePreview::Form_Load()
         m_strOldPicture = GetOldPhotoPath(m_PersonID);
         m_VirtualPhotoPath = GetPhotoPath(m_PersonID);
     } catch (const std::exception& error) {
-        ui::msgBox(QStringLiteral("读取此人员的照片出错！原因是：") + ErrorText(error), ui::Buttons::OK,
+        ui::msgBox(QStringLiteral("读取此人员的照片出错！原因是：") + platform::errorText(error), ui::Buttons::OK,
                    ui::Icon::Information, windowTitle(), this);
         m_strOldPicture.clear();
     }
@@ -179,7 +179,7 @@ void frmPicturePreview::cmdOK_Click()
                 target = GetPhotoPath(m_PersonID);
             PhotoStore::copyPicture(m_strNewPicture, target);
         } catch (const std::exception& error) {
-            ui::msgBox(QStringLiteral("更新此人员的照片出错！原因是：") + ErrorText(error), ui::Buttons::OK,
+            ui::msgBox(QStringLiteral("更新此人员的照片出错！原因是：") + platform::errorText(error), ui::Buttons::OK,
                        ui::Icon::Information, windowTitle(), this);
             return;
         }

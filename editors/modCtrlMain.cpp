@@ -1,6 +1,7 @@
 #include "modCtrlMain.h"
 
 #include "core/fields/cWhInfo.h"
+#include "error/Error.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -46,8 +47,7 @@ bool GetCtrlIsChange(QWidget* window, const QString& prefix)
             continue;
         auto* editor = dynamic_cast<WhInfoHolder*>(control);
         if (!editor)
-            throw std::runtime_error(
-                QStringLiteral("%1 没有 WhInfo").arg(control->objectName()).toStdString());
+            throw platform::Error(QStringLiteral("%1 没有 WhInfo").arg(control->objectName()));
         return editor->whInfo().IsChange;
     }
     return false;

@@ -13,7 +13,7 @@ void RemoveCtrlsByPrefix(QWidget* window, const QString& prefix);
 
 // IsChange of the state record of the last matching control in the window's
 // control list; false when none matches. A matching control that is no
-// editor is an error (std::runtime_error).
+// editor is an error (platform::Error).
 bool GetCtrlIsChange(QWidget* window, const QString& prefix);
 
 // Whether a file exists at the path; false for anything malformed.

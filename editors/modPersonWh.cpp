@@ -1,6 +1,6 @@
 #include "modPersonWh.h"
 
-#include "ErrorText.h"
+#include "error/Error.h"
 #include "modCtrlMain.h"
 #include "ui/UiServices.h"
 
@@ -15,7 +15,7 @@ void DeletePhotoFile(const QString& key, const QString& folder)
     try {
         RemovePhotoFile(folder, key);
     } catch (const std::exception& error) {
-        ui::msgBox(ErrorText(error), ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("人员照片删除"));
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("人员照片删除"));
     }
 }
 
@@ -25,11 +25,11 @@ void LoadPhotoToImage(QWidget* control, const QString& path)
         return;
     QPixmap picture;
     if (!picture.load(path))
-        throw std::runtime_error(QStringLiteral("无效的图片：%1").arg(path).toStdString());
+        throw platform::Error(QStringLiteral("无效的图片：%1").arg(path));
     if (auto* label = qobject_cast<QLabel*>(control))
         label->setPixmap(picture);
     else
-        throw std::runtime_error(QStringLiteral("%1 不能显示图片").arg(control->objectName()).toStdString());
+        throw platform::Error(QStringLiteral("%1 不能显示图片").arg(control->objectName()));
 }
 
 } // namespace velmora

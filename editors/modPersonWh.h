@@ -22,7 +22,7 @@ void DeletePhotoFile(const QString& key, const QString& folder);
 
 // Loads the picture at the path into the image control named "imgPerson"
 // when the file exists; any other control, or a missing file, is left as it
-// was. A file that is no picture is an error (std::runtime_error).
+// was. A file that is no picture is an error (platform::Error).
 void LoadPhotoToImage(QWidget* control, const QString& path);
 
 } // namespace velmora

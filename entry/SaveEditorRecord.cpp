@@ -1,7 +1,7 @@
 #include "SaveEditorRecord.h"
 
 #include "A1ctrlUser.h"
-#include "ErrorText.h"
+#include "error/Error.h"
 #include "entry/FieldControls.h"
 #include "ui/UiServices.h"
 
@@ -37,7 +37,7 @@ bool SaveEditorRecord(A1ctrlUser& editor, qint32 dealType, const QString& unitCo
             nameLabel->setText(*name);
         return true;
     } catch (const std::exception& error) {
-        ui::msgBox(ErrorText(error), ui::Buttons::OK, ui::Icon::None, QStringLiteral("信息保存"), parent);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::None, QStringLiteral("信息保存"), parent);
         return false;
     }
 }

@@ -1,7 +1,7 @@
 #include "frmPersonWh.h"
 
 #include "A1ctrlUser.h"
-#include "ErrorText.h"
+#include "error/Error.h"
 #include "LibraryState.h"
 #include "SaveRecord.h"
 #include "core/Domain.h"
@@ -353,8 +353,7 @@ A1ctrlUser* frmPersonWh::LoadUCtrl(const QString& uctrlName)
     const QString code = uctrlName.mid(kEditorPrefix.size());
     A1ctrlUser* ctrl = CreateEditor(code, m_frmCtrl);
     if (!ctrl)
-        throw std::runtime_error(
-            QStringLiteral("无法创建控件 Velmora.%1").arg(uctrlName).toStdString());
+        throw platform::Error(QStringLiteral("无法创建控件 Velmora.%1").arg(uctrlName));
     ctrl->setObjectName(uctrlName);
     ctrl->setHost(this);
     ctrl->setGeometry(twipsRect(300, 300, 13000, 9800));
@@ -673,7 +672,7 @@ void frmPersonWh::guarded(const std::function<void()>& action)
     try {
         action();
     } catch (const std::exception& error) {
-        ui::msgBox(ErrorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
     }
 }
 

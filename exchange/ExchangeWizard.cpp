@@ -1,6 +1,5 @@
 #include "exchange/ExchangeWizard.h"
 
-#include "arj/ArjArchive.h"
 #include "core/Domain.h"
 #include "base/Twips.h"
 #include "core/exchange/ExchangePackage.h"
@@ -331,12 +330,7 @@ void ExchangeWizard::showNotice(const corv::exchange::Notice& notice)
 
 void ExchangeWizard::showFailure(const std::exception& error)
 {
-    QString text = errorDescription(error);
-    if (const auto* arjError = dynamic_cast<const arj::ArjError*>(&error))
-        text = arjError->description();
-    else if (const auto* exchangeError = dynamic_cast<const corv::exchange::ExchangeError*>(&error))
-        text = exchangeError->description();
-    ui::msgBox(text, ui::Buttons::OK, ui::Icon::Critical, captionTitle(), this);
+    ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, captionTitle(), this);
 }
 
 KeyCollection ExchangeWizard::checkedKeys(QTreeWidget* list) const

@@ -1,8 +1,10 @@
 #include "output/frmListApplyOut.h"
 
 #include "base/Twips.h"
+#include "core/Logging.h"
 #include "core/output/SetWord.h"
 #include "db/Recordset.h"
+#include "error/Error.h"
 #include "output/DocumentHooks.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
@@ -117,7 +119,9 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
     QString workingCopy;
     try {
         workingCopy = templateWorkingCopy(spec.templateFile);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcOutput).noquote() << spec.templateFile << "- making the working copy failed:"
+                                            << platform::errorReport(error);
         ui::msgBox(spec.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"), this);
         return;
     }

@@ -1,6 +1,8 @@
 #include "records/frmZZStyle.h"
 
 #include "core/Domain.h"
+#include "core/Logging.h"
+#include "error/Error.h"
 #include "winkit/Globals.h"
 #include "winkit/Session.h"
 #include "winkit/ValueHelpers.h"
@@ -169,7 +171,8 @@ void frmZZStyle::cmdOK_Click()
             ui::msgBox(QStringLiteral("资助类型信息设置失败！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
             EndProgram(0);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcRecords).noquote() << "setting the funding category failed:" << platform::errorReport(error);
         ui::msgBox(QStringLiteral("资助类型设置错误！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
     }
 }

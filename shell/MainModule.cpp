@@ -1,6 +1,7 @@
 #include "shell/MainModule.h"
 
 #include "core/Domain.h"
+#include "core/Logging.h"
 #include "core/exchange/DatabaseMaintenance.h"
 #include "core/records/RecordList.h"
 #include "core/records/RecordListPrefetch.h"
@@ -68,27 +69,34 @@ bool OpenDbConnection()
     auto connection = std::make_shared<db::Connection>();
     connection->IsolationLevel = 1048576;
     connection->CursorLocation = 3;
+    const auto showDamaged = [&path](const std::exception& error) {
+        qCWarning(corv::lcStartup).noquote() << "opening" << path << "failed:" << platform::errorReport(error);
+        ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile + QStringLiteral(" 已损坏或无法打开！"),
+                   ui::Buttons::OK, ui::Icon::Critical, kConnectionTitle);
+    };
     try {
         connection->Open(path, true);
         // A damaged file opens without complaint; reading its schema tells.
         connection->scalar(QStringLiteral("select count(*) from sqlite_master"));
-    } catch (const std::exception& error) {
+    } catch (const db::DbError& error) {
         // A database another program holds is not damaged: saying so could
         // lead a clerk to restore an old copy over good data.
-        const auto* dbError = dynamic_cast<const db::DbError*>(&error);
-        if (dbError && dbError->busy()) {
+        if (error.busy())
             showDatabaseBusy();
-            return false;
-        }
-        ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile + QStringLiteral(" 已损坏或无法打开！"),
-                   ui::Buttons::OK, ui::Icon::Critical, kConnectionTitle);
+        else
+            showDamaged(error);
+        return false;
+    } catch (const std::exception& error) {
+        showDamaged(error);
         return false;
     }
     try {
         // Older databases lack the display-order indexes the record list is read by.
         corv::RecordListSource::ensureDisplayOrderIndexes(*connection);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A database that cannot take them (read-only) is still usable, only slower.
+        qCWarning(corv::lcStartup).noquote() << "adding the display-order indexes failed:"
+                                             << platform::errorReport(error);
     }
     gConn = std::move(connection);
     return true;

@@ -12,7 +12,7 @@
 namespace quenby {
 
 FileError::FileError(const QString& description)
-    : std::runtime_error(description.toStdString()), m_description(description)
+    : platform::Error(description)
 {
 }
 

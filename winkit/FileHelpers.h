@@ -1,18 +1,17 @@
 #pragma once
 // Shared file, folder, printer and path helpers. Paths use "/". None of them
 // catches a failure of the file system: it goes to the caller as a FileError.
+#include "error/Error.h"
+
 #include <QString>
 #include <stdexcept>
 
 namespace quenby {
 
-class FileError : public std::runtime_error {
+class FileError : public platform::Error {
 public:
     explicit FileError(const QString& description);
-    QString description() const { return m_description; }
-
-private:
-    QString m_description;
+    QString description() const { return userText(); }
 };
 
 // True when at least one printer is installed.

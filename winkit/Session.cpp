@@ -1,6 +1,8 @@
 #include "winkit/Session.h"
 
+#include "core/Logging.h"
 #include "core/records/RecordListPrefetch.h"
+#include "error/Error.h"
 #include "winkit/Globals.h"
 
 namespace quenby {
@@ -25,7 +27,11 @@ bool SaveZZStyle(const QString& zzType, const QString& typeName, const QString& 
             return false;
         corv::SaveZZStyle(*gConn, zzType, typeName, zzYear);
         return true;
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcRecords).noquote() << "saving the funding category failed:" << platform::errorReport(error);
+        return false;
     } catch (...) {
+        qCWarning(corv::lcRecords) << "saving the funding category failed: no std::exception";
         return false;
     }
 }

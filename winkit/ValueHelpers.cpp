@@ -1,6 +1,6 @@
 #include "winkit/ValueHelpers.h"
 
-#include "core/ErrorText.h"
+#include "error/Error.h"
 #include "base/Twips.h"
 #include "winkit/FileHelpers.h"
 #include "winkit/Globals.h"
@@ -64,9 +64,7 @@ void CenterForm(QWidget* window, bool nearCentre)
 
 QString errorDescription(const std::exception& error)
 {
-    if (const auto* fileError = dynamic_cast<const FileError*>(&error))
-        return fileError->description();
-    return corv::errorText(error);
+    return platform::errorText(error);
 }
 
 } // namespace quenby

@@ -66,7 +66,8 @@ QPoint centeredPosition(double screenWidth, double screenHeight, double windowWi
 // Moves a window there on its screen.
 void CenterForm(QWidget* window, bool nearCentre);
 
-// The description of a failure as a window shows it.
+// The description of a failure as a window shows it: platform::errorText,
+// under the name the program's windows call it by.
 QString errorDescription(const std::exception& error);
 
 } // namespace quenby

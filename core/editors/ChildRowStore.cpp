@@ -155,7 +155,7 @@ const ChildRowSet& ChildRowSetOf(ChildRowKind kind)
 }
 
 AmountError::AmountError(const QString& text)
-    : std::runtime_error(QStringLiteral("“%1”不是有效的金额。").arg(text).toStdString())
+    : platform::Error(QStringLiteral("“%1”不是有效的金额。").arg(text))
 {
 }
 

@@ -6,6 +6,7 @@
 // child-row dialog was given; it shows nothing.
 #include "base/MessageKinds.h"
 #include "db/Recordset.h"
+#include "error/Error.h"
 
 #include <QHash>
 #include <QList>
@@ -52,7 +53,7 @@ inline constexpr double kAmountLimit = 99999999.0;
 
 // An amount that cannot be read as a number (two points, a lone point).
 // Its what() is the description, in UTF-8.
-class AmountError : public std::runtime_error {
+class AmountError : public platform::Error {
 public:
     explicit AmountError(const QString& text);
 };

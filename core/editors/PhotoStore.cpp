@@ -1,6 +1,7 @@
 #include "core/editors/PhotoStore.h"
 
 #include "core/Keys.h"
+#include "error/Error.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ namespace {
 
 [[noreturn]] void fail(const QString& description)
 {
-    throw std::runtime_error(description.toStdString());
+    throw platform::Error(description);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ QString PhotoFilePath(const QString& folder, const QString& key);
 
 // Deletes the photo of a key, also when it is read-only; without a file
 // nothing happens; a link is removed itself, never what it points to. A key not of the minted shape or a file that cannot be
-// deleted is an error (std::invalid_argument, std::runtime_error).
+// deleted is an error (std::invalid_argument, platform::Error).
 void RemovePhotoFile(const QString& folder, const QString& key);
 
 // The largest photo file taken: 300 KB.
@@ -38,7 +38,7 @@ public:
     // Copies the picture's bytes over the target, replacing it (a link in
     // its place is replaced, never written through). A source
     // that no longer exists, a target that is write-protected or a folder
-    // that cannot be written are errors (std::runtime_error); the target
+    // that cannot be written are errors (platform::Error); the target
     // is then left as it was.
     static void copyPicture(const QString& source, const QString& target);
 

@@ -1,9 +1,11 @@
 #include "core/entry/PersonRecord.h"
 
 #include "core/Domain.h"
+#include "core/Logging.h"
 #include "core/records/RecordDeletion.h"
 #include "core/records/ZZStyleStore.h"
 #include "db/Recordset.h"
+#include "error/Error.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -40,7 +42,9 @@ void LoadFundingType(OpenRecord& record, db::Connection& conn)
         }
         record.FundingType = corv::CategoryOfZZType(row.zzType);
         record.FundingYear = row.zzYear;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcRecords).noquote() << "reading the funding category failed, the first is taken:"
+                                             << platform::errorReport(error);
         record.FundingType = corv::kFirstCategory;
         record.FundingYear.clear();
     }

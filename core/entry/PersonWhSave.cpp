@@ -4,6 +4,7 @@
 #include "core/Keys.h"
 #include "core/entry/PersonRecord.h"
 #include "core/fields/CheckFieldValue.h"
+#include "error/Error.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -281,7 +282,7 @@ SavePlan PersonWhSave::Prepare(const cWhInfo& info, const cFieldItems* items,
         const QString key = field.name.chopped(2);
         const cFieldItem* item = items ? items->find(key) : nullptr;
         if (!item)
-            throw std::runtime_error(QStringLiteral("控件 %1 没有对应的字段项 %2。").arg(field.name, key).toStdString());
+            throw platform::Error(QStringLiteral("控件 %1 没有对应的字段项 %2。").arg(field.name, key));
         switch (field.kind) {
         case ControlKind::TextBox:
         case ControlKind::MultiLineTextBox:

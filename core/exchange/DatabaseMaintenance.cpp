@@ -246,7 +246,7 @@ void restoreDatabase(db::Connection& shared, const QString& chosen, bool* upgrad
     } catch (const db::DbError& error) {
         failure = error;
     } catch (const std::exception& error) {
-        failure = db::DbError(QString::fromLocal8Bit(error.what()));
+        failure = db::DbError(platform::errorText(error));
     }
     removeDatabaseFile(prepared);
     // The program goes on only with its connection open again.

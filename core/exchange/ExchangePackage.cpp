@@ -3,6 +3,7 @@
 #include "arj/PackageArchiver.h"
 #include "core/Domain.h"
 #include "core/Keys.h"
+#include "core/Logging.h"
 #include "db/PreparedStatement.h"
 #include "db/Recordset.h"
 #include "db/RecordsetXml.h"
@@ -334,7 +335,7 @@ QStringList filesIn(const QString& folder)
 }  // namespace
 
 ExchangeError::ExchangeError(const QString& description)
-    : std::runtime_error(description.toStdString()), m_description(description)
+    : platform::Error(description)
 {
 }
 
@@ -555,7 +556,9 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
         member.table = conn.checkedTable(set.code);
         try {
             member.rowset = readMember(dir.filePath(Member::ofSet(set.code)));
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& error) {
+            qCWarning(corv::lcExchange).noquote() << "reading the member" << Member::ofSet(set.code)
+                                                  << "failed:" << platform::errorReport(error);
             return Outcome::failure(unreadableMemberNotice(set.code));
         }
         QSet<QString> seen;

@@ -8,6 +8,7 @@
 #include "core/KeyLists.h"
 #include "base/MessageKinds.h"
 #include "db/Connection.h"
+#include "error/Error.h"
 
 #include <QList>
 #include <QString>
@@ -53,13 +54,10 @@ struct Outcome {
 
 // A failure of the exchange code itself (file system, refused content);
 // description() is for the user.
-class ExchangeError : public std::runtime_error {
+class ExchangeError : public platform::Error {
 public:
     explicit ExchangeError(const QString& description);
-    QString description() const { return m_description; }
-
-private:
-    QString m_description;
+    QString description() const { return userText(); }
 };
 
 // File names of the package's fixed members.

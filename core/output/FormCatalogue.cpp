@@ -3,6 +3,7 @@
 #include "core/Domain.h"
 #include "core/output/FormQuery.h"
 #include "db/Connection.h"
+#include "error/Error.h"
 
 #include <QFile>
 #include <QHash>
@@ -28,7 +29,7 @@ const QString kResourcePath = QStringLiteral(":/corv/forms.json");
 
 [[noreturn]] void fail(const QString& what)
 {
-    throw std::runtime_error(QStringLiteral("输出表格目录数据错误：%1").arg(what).toStdString());
+    throw platform::Error(QStringLiteral("输出表格目录数据错误：%1").arg(what));
 }
 
 // Names reach the statements as written, so only plain identifiers pass.

@@ -54,7 +54,7 @@ const FormSpec& planForm(const QString& category);
 // Every form, for tests and benchmarks.
 QList<const FormSpec*> allForms();
 // The forms of a catalogue text (the format of data/forms.json); throws
-// std::runtime_error naming what is wrong.
+// platform::Error naming what is wrong.
 QList<FormSpec> loadForms(const QByteArray& json);
 
 // A section's statement ready for a connection (dictionary date patterns

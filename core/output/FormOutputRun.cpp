@@ -1,10 +1,12 @@
 #include "core/output/FormOutputRun.h"
 
 #include "base/Environment.h"
+#include "core/Logging.h"
 #include "core/ValueText.h"
 #include "core/output/SetWord.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "error/Error.h"
 
 #include <limits>
 
@@ -34,7 +36,8 @@ bool FormOutputRun::PrinterOut(db::Connection& connection, const RunHooks& hooks
         if (keys.size() > std::numeric_limits<qint16>::max())
             throw std::invalid_argument("too many records for one run");
         records = runRecords(connection, *kind, keys);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcOutput).noquote() << ClsName << "- reading the records failed:" << platform::errorReport(error);
         hooks.tell(runFailureMessage(), ClsName, ui::Icon::Information);
         return false;
     }
@@ -53,7 +56,8 @@ bool FormOutputRun::PrinterOut(db::Connection& connection, const RunHooks& hooks
             try {
                 if (!hooks.goOn(kGoOnQuestion))
                     return true;
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                qCWarning(corv::lcOutput).noquote() << ClsName << "- asking to go on failed:" << platform::errorReport(error);
                 hooks.tell(runFailureMessage(), ClsName, ui::Icon::Information);
                 return false;
             }
@@ -99,7 +103,9 @@ bool FormOutputRun::outputDocument(db::Connection& connection, const RunHooks& h
     QString workingCopy;
     try {
         workingCopy = templateWorkingCopy(hooks.templatesFolder, hooks.documents.folder, form.templateFile);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcOutput).noquote() << form.templateFile << "- making the working copy failed:"
+                                            << platform::errorReport(error);
         hooks.tell(form.fileMessage, QStringLiteral("注意"), ui::Icon::Exclamation);
         return false;
     }
@@ -116,13 +122,17 @@ bool FormOutputRun::outputDocument(db::Connection& connection, const RunHooks& h
             try {
                 for (const Section& section : group.sections)
                     fillSection(connection, word, section, record.key);
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 if (group.failureMessage.isEmpty())
                     throw;
+                qCWarning(corv::lcOutput).noquote() << form.templateFile << "- filling a part for" << record.key
+                                                    << "failed:" << platform::errorReport(error);
                 hooks.tell(group.failureMessage, ClsName, ui::Icon::Information);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcOutput).noquote() << form.templateFile << "- filling for" << record.key
+                                            << "failed:" << platform::errorReport(error);
         failed = true;
         hooks.tell(form.failureMessage, ClsName, ui::Icon::Information);
     }
@@ -130,7 +140,9 @@ bool FormOutputRun::outputDocument(db::Connection& connection, const RunHooks& h
     if (word.ErrMsg() == SetWord::NoError) {
         try {
             m_documents << word.ShowDocument(record.name);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            qCWarning(corv::lcOutput).noquote() << form.templateFile << "- showing the document for" << record.key
+                                                << "failed:" << platform::errorReport(error);
             if (!failed)
                 hooks.tell(form.failureMessage, ClsName, ui::Icon::Information);
             failed = true;

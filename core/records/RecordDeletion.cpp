@@ -6,6 +6,7 @@
 #include "core/editors/PhotoStore.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "error/Error.h"
 
 #include <QSet>
 
@@ -68,7 +69,7 @@ QString deletePhotos(const QString& photoFolder, const QStringList& keys)
             velmora::RemovePhotoFile(photoFolder, key);
         } catch (const std::exception& error) {
             return QStringLiteral("照片 %1 不能删除：%2")
-                .arg(key + QStringLiteral(".jpg"), QString::fromStdString(error.what()));
+                .arg(key + QStringLiteral(".jpg"), platform::errorText(error));
         }
     }
     return QString();

@@ -1,7 +1,9 @@
 #include "core/records/ZZStyleStore.h"
 
 #include "core/Domain.h"
+#include "core/Logging.h"
 #include "db/Recordset.h"
+#include "error/Error.h"
 
 namespace corv {
 
@@ -33,7 +35,9 @@ int SavedCategory(db::Connection& conn)
 {
     try {
         return CategoryOfZZType(ReadZZStyle(conn).zzType);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcRecords).noquote() << "reading the funding category failed, the first is taken:"
+                                             << platform::errorReport(error);
         return kFirstCategory;
     }
 }

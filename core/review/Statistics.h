@@ -2,6 +2,8 @@
 // The bureau's figures: the applicants statistics (49 figures over the
 // persons of A01) and the tracking statistics (7 figures over the progress
 // and completion reports), each narrowed to a supervising unit and a year.
+#include "error/Error.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -53,14 +55,11 @@ QStringList applicationYears(db::Connection& connection);
 QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilter& filter, const QDate& today);
 
 // A stored amount that is no number: the sums stop and say which record.
-class AmountError : public std::runtime_error {
+class AmountError : public platform::Error {
 public:
     explicit AmountError(const QString& description)
-        : std::runtime_error(description.toStdString()), m_description(description) {}
-    QString description() const { return m_description; }
-
-private:
-    QString m_description;
+        : platform::Error(description) {}
+    QString description() const { return userText(); }
 };
 
 // The 7 tracking figures. The year narrows the progress figures only.

@@ -248,7 +248,7 @@ void storeFile(QSaveFile& out, const ArchiveInput& input, const QString& archive
 } // namespace
 
 ArjError::ArjError(Errc code, const QString& description, const QString& detail)
-    : std::runtime_error(description.toStdString()), m_code(code), m_description(description), m_detail(detail)
+    : platform::Error(description, detail, int(code)), m_code(code)
 {
 }
 

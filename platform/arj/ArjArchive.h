@@ -3,6 +3,7 @@
 // archive, and checking then extracting an archive flat into a folder.
 
 #include "ArjCore.h"
+#include "error/Error.h"
 
 #include <QList>
 #include <QString>
@@ -13,17 +14,15 @@ namespace arj {
 
 // A failure of writing or extracting. description() is for the user (Chinese,
 // naming the archive and, where it applies, the member); detail() is English.
-class ArjError : public std::runtime_error {
+class ArjError : public platform::Error {
 public:
     ArjError(Errc code, const QString& description, const QString& detail);
     Errc code() const { return m_code; }
-    QString description() const { return m_description; }
-    QString detail() const { return m_detail; }
+    QString description() const { return userText(); }
+    QString detail() const { return cause(); }
 
 private:
     Errc m_code;
-    QString m_description;
-    QString m_detail;
 };
 
 // One file to store: its name in the archive and where it is read from.

@@ -2,6 +2,8 @@
 // Connection to the working database: a thin, typed layer over SQLite that
 // behaves like the client-side provider the windows were written against.
 
+#include "error/Error.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -23,17 +25,14 @@ class StatementCache;
 
 // Every failure of the database layer carries a description that windows show
 // to the user as it stands.
-class DbError : public std::runtime_error {
+class DbError : public platform::Error {
 public:
     explicit DbError(const QString& description, int code = -1);
-    QString description() const { return m_description; }
-    int code() const { return m_code; }
+    QString description() const { return userText(); }
+    // SQLite's (extended) result code, -1 when the failure is not the engine's.
+    int code() const { return number(); }
     // Whether another connection holds the database locked (busy, not damaged).
     bool busy() const;
-
-private:
-    QString m_description;
-    int m_code;
 };
 
 // Declared kinds of a column, numbered like the original provider's type codes.

@@ -362,15 +362,15 @@ QVariant typedFromText(DataType type, const char* s, int len)
 } // namespace
 
 DbError::DbError(const QString& description, int code)
-    : std::runtime_error(description.toStdString()), m_description(description), m_code(code)
+    : platform::Error(description, {}, code)
 {
 }
 
 bool DbError::busy() const
 {
     // Extended result codes keep the primary code in their low byte.
-    const int primary = m_code & 0xff;
-    return m_code >= 0 && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+    const int primary = code() & 0xff;
+    return code() >= 0 && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
 }
 
 namespace {

@@ -9,7 +9,7 @@
 namespace platform {
 
 LoadError::LoadError(const QString& description)
-    : std::runtime_error(description.toStdString()), m_description(description)
+    : Error(description)
 {
 }
 

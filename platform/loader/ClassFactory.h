@@ -1,6 +1,8 @@
 #pragma once
 // Classes created by name (a ProgID such as "Velmora.IUserCtrl"), the way the
 // main program creates the library's objects. Names are case-insensitive.
+#include "error/Error.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -12,13 +14,10 @@ class QWidget;
 
 namespace platform {
 
-class LoadError : public std::runtime_error {
+class LoadError : public Error {
 public:
     explicit LoadError(const QString& description);
-    QString description() const { return m_description; }
-
-private:
-    QString m_description;
+    QString description() const { return userText(); }
 };
 
 // The registry inside a library: register every creatable class once.
