@@ -30,14 +30,17 @@ inline void isolateUserFolders(const QString& root)
 
 } // namespace platform_test
 
-#define CORV_CORE_TEST_MAIN(TestClass)                                                                                \
+// The test's main function over an application object of the given class.
+#define CORV_TEST_MAIN_WITH(Application, TestClass)                                                                   \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         QTemporaryDir userFolders;                                                                                     \
         if (!userFolders.isValid())                                                                                    \
             return 2;                                                                                                  \
         platform_test::isolateUserFolders(userFolders.path());                                                         \
-        QCoreApplication app(argc, argv);                                                                              \
+        Application app(argc, argv);                                                                                   \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }
+
+#define CORV_CORE_TEST_MAIN(TestClass) CORV_TEST_MAIN_WITH(QCoreApplication, TestClass)

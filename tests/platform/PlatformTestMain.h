@@ -8,14 +8,4 @@
 
 #include "ui/UiServices.h" // each test binary names itself: ui::componentTitle()
 
-#define CORV_PLATFORM_TEST_MAIN(TestClass)                                                                            \
-    int main(int argc, char** argv)                                                                                    \
-    {                                                                                                                  \
-        QTemporaryDir userFolders;                                                                                     \
-        if (!userFolders.isValid())                                                                                    \
-            return 2;                                                                                                  \
-        platform_test::isolateUserFolders(userFolders.path());                                                         \
-        QApplication app(argc, argv);                                                                                  \
-        TestClass test;                                                                                                \
-        return QTest::qExec(&test, argc, argv);                                                                        \
-    }
+#define CORV_PLATFORM_TEST_MAIN(TestClass) CORV_TEST_MAIN_WITH(QApplication, TestClass)
