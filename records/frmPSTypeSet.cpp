@@ -1,5 +1,6 @@
 #include "records/frmPSTypeSet.h"
 
+#include "core/Domain.h"
 #include "core/records/FundingStateStore.h"
 #include "core/records/RecordList.h"
 #include "winkit/Globals.h"
@@ -138,7 +139,7 @@ void frmPSTypeSet::setUp()
         cboZZStyle->setCurrentIndex(0);
         optGr->setChecked(true);
         optGr_Click();
-        if (gEditionType != 1) {
+        if (gEditionType != corv::Edition::Bureau) {
             optGr->hide();
             optJt->hide();
         }

@@ -6,6 +6,7 @@
 #include "base/Twips.h"
 #include "core/records/RecordDeletion.h"
 #include "editors/IUserCtrlClient.h"
+#include "core/Domain.h"
 #include "core/Keys.h"
 #include "records/frmZZStyle.h"
 #include "winkit/CommandTable.h"
@@ -311,7 +312,7 @@ void frmPersonWh::setUp()
         showKind(corv::listKindOf(gZZType));
         menuItem(QStringLiteral("MnuDataEdit"))->setEnabled(false);
         hideEditionItems(MenuBarKind::RecordList, m_items, gEditionType);
-        if (gEditionType == 2)
+        if (gEditionType == corv::Edition::Grassroots)
             tbList->findChild<QAction*>(QStringLiteral("JTProject"))->setEnabled(false);
         FillYearList();
         applySkin(this, gSkinPath);

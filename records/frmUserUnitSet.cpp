@@ -366,7 +366,7 @@ void frmUserUnitSet::cmdOK_Click()
     const QString code = m_DeptNameItem.DmcodText();
     if (gUnitCode.isEmpty()) {
         // A new installation's first unit: records entered from now on carry it.
-        if (gEditionType == 1)
+        if (gEditionType == corv::Edition::Bureau)
             gUnitCode = code;
     } else if (gUnitCode != code) {
         ui::msgBox(QStringLiteral("您对局级单位信息进行了修改，系统将重新启动，启动后请您更改相应人员的主管单位信息！"),
