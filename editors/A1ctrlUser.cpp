@@ -668,7 +668,7 @@ QLabel* A1ctrlUser::captionLabel(const QString& column) const
     return findChild<QLabel*>(m_layout.fieldKey(column) + kCaptionSuffix);
 }
 
-cFieldItem* A1ctrlUser::itemOf(const QWidget* control) const
+corv::cFieldItem* A1ctrlUser::itemOf(const QWidget* control) const
 {
     if (!FieldItems)
         return nullptr;
@@ -679,7 +679,7 @@ cFieldItem* A1ctrlUser::itemOf(const QWidget* control) const
 // ---------------------------------------------------------------------------
 // Fill
 
-void A1ctrlUser::setCtrl(cFieldItems& Fitems)
+void A1ctrlUser::setCtrl(corv::cFieldItems& Fitems)
 {
     m_loading = true;
     const auto loaded = qScopeGuard([this] { m_loading = false; });
@@ -689,11 +689,11 @@ void A1ctrlUser::setCtrl(cFieldItems& Fitems)
         const bool isField = name.endsWith(kFieldSuffix);
         if (!isCaption && !isField)
             continue;
-        const ControlKind kind = KindOfControl(control);
+        const corv::ControlKind kind = KindOfControl(control);
         auto* label = qobject_cast<QLabel*>(control);
-        if ((isCaption && !label) || (isField && kind == ControlKind::None))
+        if ((isCaption && !label) || (isField && kind == corv::ControlKind::None))
             continue;
-        const cFieldItem& item = Fitems.Item(name.left(name.size() - 2));
+        const corv::cFieldItem& item = Fitems.Item(name.left(name.size() - 2));
 
         if (isCaption) {
             QFont font = label->font();
@@ -725,7 +725,7 @@ void A1ctrlUser::prepareRefill()
         m_grid->setModel(nullptr);
     m_model.reset();
     m_rs.reset();
-    WhInfo = cWhInfo();
+    WhInfo = corv::cWhInfo();
     FieldItems.reset();
     m_labOpt->clear();
     m_labExplain->clear();
@@ -767,7 +767,7 @@ void A1ctrlUser::setDGItems()
         return;
 
     db::Connection& conn = LibraryConnection();
-    const GridQuery query = EditorGridQuery(conn).build(WhInfo);
+    const corv::GridQuery query = corv::EditorGridQuery(conn).build(WhInfo);
 
     if (m_rs) {
         disconnect(m_rs.get(), nullptr, this, nullptr);
@@ -778,7 +778,7 @@ void A1ctrlUser::setDGItems()
     m_rs = std::make_shared<db::Recordset>();
     if (query.isEmpty()) {
         // No grid column in the dictionary: nothing to list; blank fields.
-        FieldItems = GetFieldItems(WhInfo.TabId, conn);
+        FieldItems = corv::GetFieldItems(WhInfo.TabId, conn);
         setCtrl(*FieldItems);
         m_grid->setVisible(WhInfo.IsMult);
         return;
@@ -795,7 +795,7 @@ void A1ctrlUser::setDGItems()
     m_gridActive = true;
 
     if (m_rs->RecordCount() == 0) {
-        FieldItems = GetFieldItems(WhInfo.TabId, conn);
+        FieldItems = corv::GetFieldItems(WhInfo.TabId, conn);
         setCtrl(*FieldItems);
     } else {
         // The first row is filled by the move; its failure is the caller's.
@@ -830,7 +830,7 @@ void A1ctrlUser::onMoveComplete(db::MoveReason)
     try {
         if (m_rs->RecordCount() > 0 && !m_rs->Eof() && !m_rs->Bof()) {
             db::Connection& conn = LibraryConnection();
-            const QString caption = EditorGridQuery(conn).rowNumberCaption(WhInfo.TabId);
+            const QString caption = corv::EditorGridQuery(conn).rowNumberCaption(WhInfo.TabId);
             qint16 rowNumber = 0;
             if (!caption.isEmpty()) {
                 const QVariant value = m_rs->value(caption);
@@ -838,14 +838,14 @@ void A1ctrlUser::onMoveComplete(db::MoveReason)
                 const qlonglong number = value.isNull() ? 0 : value.toLongLong(&ok);
                 if (!ok || number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())
                     throw std::overflow_error(
-                        QStringLiteral("序号“%1”超出整数范围").arg(ValueText(value)).toStdString());
+                        QStringLiteral("序号“%1”超出整数范围").arg(corv::ValueText(value)).toStdString());
                 rowNumber = static_cast<qint16>(number);
             }
             if (rowNumber <= 0) {
-                FieldItems = GetFieldItems(WhInfo.TabId, conn);
+                FieldItems = corv::GetFieldItems(WhInfo.TabId, conn);
             } else {
                 WhInfo.id = rowNumber;
-                FieldItems = GetFieldItemsWithValue(WhInfo.TabId, WhInfo.personID, rowNumber, conn);
+                FieldItems = corv::GetFieldItemsWithValue(WhInfo.TabId, WhInfo.personID, rowNumber, conn);
                 m_labOpt->setText(kEditLabel);
                 if (EditorHost* window = host()) {
                     window->setToolbarButtonEnabled(QStringLiteral("Add"), true);
@@ -871,7 +871,7 @@ void A1ctrlUser::onChange(QWidget* control)
 {
     if (m_loading || !control->objectName().endsWith(kFieldSuffix))
         return;
-    if (KindOfControl(control) != ControlKind::None)
+    if (KindOfControl(control) != corv::ControlKind::None)
         WhInfo.IsChange = true;
 }
 
@@ -880,7 +880,7 @@ void A1ctrlUser::onGotFocus(QWidget* control)
     m_labExplain->clear();
     if (!control->objectName().endsWith(kFieldSuffix))
         return;
-    if (const cFieldItem* item = itemOf(control))
+    if (const corv::cFieldItem* item = itemOf(control))
         m_labExplain->setText(item->FldExplain);
     if (auto* masked = qobject_cast<platform::MaskedEdit*>(control))
         masked->setCursorPosition(0);
@@ -899,7 +899,7 @@ void A1ctrlUser::onValidate(QWidget* control, bool& cancel)
         const QString name = control->objectName();
         if (!FieldItems)
             throw std::out_of_range(QStringLiteral("%1 没有字段项").arg(name).toStdString());
-        const cFieldItem& item = FieldItems->Item(name.left(name.size() - 2));
+        const corv::cFieldItem& item = FieldItems->Item(name.left(name.size() - 2));
         if (const std::optional<QString> message = fieldKindOf(control).check(control, item)) {
             ui::msgBox(*message, ui::Buttons::OK, ui::Icon::None, kErrorTitle, this);
             cancel = true;
@@ -911,11 +911,11 @@ void A1ctrlUser::onValidate(QWidget* control, bool& cancel)
 
 void A1ctrlUser::onDblclick(QWidget* control)
 {
-    const ControlKind kind = KindOfControl(control);
-    if ((kind != ControlKind::TextBox && kind != ControlKind::MultiLineTextBox)
+    const corv::ControlKind kind = KindOfControl(control);
+    if ((kind != corv::ControlKind::TextBox && kind != corv::ControlKind::MultiLineTextBox)
         || !control->objectName().endsWith(kFieldSuffix))
         return;
-    cFieldItem* item = itemOf(control);
+    corv::cFieldItem* item = itemOf(control);
     if (!item || !item->isCoded())
         return;
     try {

@@ -36,7 +36,7 @@ class FieldKindControl;
 
 class RecordsetModel;
 
-class A1ctrlUser : public QWidget, public WhInfoHolder {
+class A1ctrlUser : public QWidget, public corv::WhInfoHolder {
     Q_OBJECT
     Q_PROPERTY(qint32 BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(qint32 ForeColor READ ForeColor WRITE setForeColor)
@@ -54,9 +54,9 @@ public:
 
     // Field items of the row shown, keyed like the field controls
     // ("A02_A0201"). Null until the window, setDGItems or a row move sets it.
-    cFieldItemsPtr FieldItems;
+    corv::cFieldItemsPtr FieldItems;
     // State record, created with the editor.
-    cWhInfo WhInfo;
+    corv::cWhInfo WhInfo;
 
     // Appearance values, stored only: they change nothing on screen.
     qint32 BackColor() const { return m_backColor; }
@@ -85,7 +85,7 @@ public:
     const FieldKindControl& fieldKindOf(const QWidget* control) const;
 
     // Fills the fields from the items; does not make them FieldItems.
-    void setCtrl(cFieldItems& Fitems);
+    void setCtrl(corv::cFieldItems& Fitems);
     // Builds the grid of the holder's rows (WhInfo.personID, TabId,
     // FldOrder, IsMult) and fills the fields from its first row.
     void setDGItems();
@@ -114,7 +114,7 @@ public:
     const EditorLayout& layout() const { return m_layout; }
     QString editorCode() const { return m_layout.code; }
     QString ClassName() const { return m_layout.className; }
-    cWhInfo& whInfo() override { return WhInfo; }
+    corv::cWhInfo& whInfo() override { return WhInfo; }
 
     // The control's property store: the six appearance values under their
     // own names (defaults 0, false and the container's font).
@@ -176,7 +176,7 @@ private:
     void setFirstFocus();
     void setFirstFocusIfEmpty();
     QWidget* firstFieldControl() const;
-    cFieldItem* itemOf(const QWidget* control) const;
+    corv::cFieldItem* itemOf(const QWidget* control) const;
 
     const EditorLayout& m_layout;
     QList<QWidget*> m_controls;

@@ -9,7 +9,7 @@ namespace {
 
 // The binder of a sub-grid the editor laid out, wired to the buttons of its
 // frame ("cmdAdd" + suffix, ...); null when the layout lacks the grid.
-ChildRowGrid* wireSubGrid(A1ctrlUser* editor, ChildRowKind kind, const QString& gridName, const QString& suffix)
+ChildRowGrid* wireSubGrid(A1ctrlUser* editor, corv::ChildRowKind kind, const QString& gridName, const QString& suffix)
 {
     auto* view = editor->findChild<QTableView*>(gridName);
     if (!view)
@@ -32,7 +32,7 @@ void bind(ChildRowGrid* grid)
 A1ctrlUserP02_DG::A1ctrlUserP02_DG(const EditorLayout& layout, QWidget* parent)
     : A1ctrlUser(layout, parent)
 {
-    m_grid1 = wireSubGrid(this, ChildRowKind::P02, QStringLiteral("DGItems_1"), QString());
+    m_grid1 = wireSubGrid(this, corv::ChildRowKind::P02, QStringLiteral("DGItems_1"), QString());
 }
 
 void A1ctrlUserP02_DG::afterFill() { BindP02Grid(); }
@@ -41,8 +41,8 @@ void A1ctrlUserP02_DG::BindP02Grid() { bind(m_grid1); }
 A1ctrlUserP03::A1ctrlUserP03(const EditorLayout& layout, QWidget* parent)
     : A1ctrlUser(layout, parent)
 {
-    m_grid1 = wireSubGrid(this, ChildRowKind::P03Budget, QStringLiteral("DGItems_1"), QString());
-    m_gridQ = wireSubGrid(this, ChildRowKind::P03Fund, QStringLiteral("DGItems_q"), QStringLiteral("_q"));
+    m_grid1 = wireSubGrid(this, corv::ChildRowKind::P03Budget, QStringLiteral("DGItems_1"), QString());
+    m_gridQ = wireSubGrid(this, corv::ChildRowKind::P03Fund, QStringLiteral("DGItems_q"), QStringLiteral("_q"));
 }
 
 void A1ctrlUserP03::afterFill()
@@ -57,7 +57,7 @@ void A1ctrlUserP03::BindP03QGrid() { bind(m_gridQ); }
 A1ctrlUserC04::A1ctrlUserC04(const EditorLayout& layout, QWidget* parent)
     : A1ctrlUser(layout, parent)
 {
-    m_grid1 = wireSubGrid(this, ChildRowKind::C04, QStringLiteral("DGItems_1"), QString());
+    m_grid1 = wireSubGrid(this, corv::ChildRowKind::C04, QStringLiteral("DGItems_1"), QString());
 }
 
 void A1ctrlUserC04::afterFill() { BindC04Grid(); }

@@ -17,7 +17,7 @@
 
 namespace velmora {
 
-ChildRowGrid::ChildRowGrid(ChildRowKind kind, QTableView* grid, PersonIdSource personId, QObject* parent)
+ChildRowGrid::ChildRowGrid(corv::ChildRowKind kind, QTableView* grid, PersonIdSource personId, QObject* parent)
     : QObject(parent), m_kind(kind), m_grid(grid), m_personId(std::move(personId))
 {
 }
@@ -46,9 +46,9 @@ bool ChildRowGrid::bind()
 {
     if (!m_grid)
         return false;
-    const ChildRowSet& set = ChildRowSetOf(m_kind);
+    const corv::ChildRowSet& set = corv::ChildRowSetOf(m_kind);
     try {
-        db::RecordsetPtr rs = ChildRowStore(LibraryConnection()).open(m_kind, m_personId());
+        db::RecordsetPtr rs = corv::ChildRowStore(LibraryConnection()).open(m_kind, m_personId());
         auto model = std::make_unique<RecordsetModel>(*rs);
         QItemSelectionModel* previousSelection = m_grid->selectionModel();
         m_grid->setModel(model.get());
@@ -94,7 +94,7 @@ std::unique_ptr<frmC04> ChildRowGrid::newDialog(qint16 state)
     auto dialog = std::make_unique<frmC04>();
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->iType = QString::number(static_cast<int>(m_kind));
-    dialog->iCaption = ChildRowSetOf(m_kind).caption;
+    dialog->iCaption = corv::ChildRowSetOf(m_kind).caption;
     dialog->strPersonID = m_personId();
     dialog->iState = state;
     return dialog;
@@ -102,15 +102,15 @@ std::unique_ptr<frmC04> ChildRowGrid::newDialog(qint16 state)
 
 void ChildRowGrid::fillFromCurrentRow(frmC04& dialog) const
 {
-    const ChildRowSet& set = ChildRowSetOf(m_kind);
+    const corv::ChildRowSet& set = corv::ChildRowSetOf(m_kind);
     const QString number = currentRowNumber();
     switch (m_kind) {
-    case ChildRowKind::C04: dialog.iC0499 = number; break;
-    case ChildRowKind::P03Budget: case ChildRowKind::P03Fund: dialog.iP0399 = number; break;
-    case ChildRowKind::P02: dialog.iP0299 = number; break;
+    case corv::ChildRowKind::C04: dialog.iC0499 = number; break;
+    case corv::ChildRowKind::P03Budget: case corv::ChildRowKind::P03Fund: dialog.iP0399 = number; break;
+    case corv::ChildRowKind::P02: dialog.iP0299 = number; break;
     }
     for (int i = 0; i < set.columns.size(); ++i) {
-        const ChildRowColumn& column = set.columns.at(i);
+        const corv::ChildRowColumn& column = set.columns.at(i);
         QString text = currentText(i + 1);
         QWidget* field = dialog.field(column.field);
         if (column.month) {
@@ -165,9 +165,9 @@ void ChildRowGrid::cmdDel_Click()
                    m_grid) != ui::Answer::Yes)
         return;
     try {
-        ChildRowStore(LibraryConnection()).remove(m_kind, m_personId(), RowNumberFromText(currentRowNumber()));
+        corv::ChildRowStore(LibraryConnection()).remove(m_kind, m_personId(), corv::RowNumberFromText(currentRowNumber()));
     } catch (const std::exception& error) {
-        ui::msgBox(ChildRowSetOf(m_kind).deleteError + platform::errorText(error), ui::Buttons::OK, ui::Icon::Exclamation,
+        ui::msgBox(corv::ChildRowSetOf(m_kind).deleteError + platform::errorText(error), ui::Buttons::OK, ui::Icon::Exclamation,
                    QStringLiteral("注意"), m_grid);
         return;
     }

@@ -25,7 +25,7 @@ public:
 
     // Binds the grid to the rows of the kind; the record's key is asked for
     // at each command, so the grid follows the editor's WhInfo.personID.
-    ChildRowGrid(ChildRowKind kind, QTableView* grid, PersonIdSource personId, QObject* parent = nullptr);
+    ChildRowGrid(corv::ChildRowKind kind, QTableView* grid, PersonIdSource personId, QObject* parent = nullptr);
     ~ChildRowGrid() override;
 
     // Wires the three buttons of the grid's frame to its commands.
@@ -40,7 +40,7 @@ public:
     void cmdModify_Click();
     void cmdDel_Click();
 
-    ChildRowKind kind() const { return m_kind; }
+    corv::ChildRowKind kind() const { return m_kind; }
     QTableView* grid() const { return m_grid; }
     // The recordset the grid shows; kept until the grid is bound again.
     db::RecordsetPtr recordset() const { return m_rs; }
@@ -58,7 +58,7 @@ private:
     void fillFromCurrentRow(frmC04& dialog) const;
     void showCommandError(const std::exception& error) const;
 
-    ChildRowKind m_kind;
+    corv::ChildRowKind m_kind;
     QPointer<QTableView> m_grid;
     PersonIdSource m_personId;
     db::RecordsetPtr m_rs;

@@ -15,26 +15,26 @@
 
 namespace velmora {
 
-ControlKind KindOfControl(const QWidget* control)
+corv::ControlKind KindOfControl(const QWidget* control)
 {
     if (!control)
-        return ControlKind::None;
+        return corv::ControlKind::None;
     if (qobject_cast<const platform::MaskedEdit*>(control))
-        return ControlKind::MaskedEdit;
+        return corv::ControlKind::MaskedEdit;
     if (qobject_cast<const QLineEdit*>(control))
-        return ControlKind::TextBox;
+        return corv::ControlKind::TextBox;
     if (qobject_cast<const QPlainTextEdit*>(control))
-        return ControlKind::MultiLineTextBox;
+        return corv::ControlKind::MultiLineTextBox;
     if (qobject_cast<const QCheckBox*>(control))
-        return ControlKind::CheckBox;
-    return ControlKind::None;
+        return corv::ControlKind::CheckBox;
+    return corv::ControlKind::None;
 }
 
 namespace {
 
-bool isTextKind(ControlKind kind)
+bool isTextKind(corv::ControlKind kind)
 {
-    return kind == ControlKind::TextBox || kind == ControlKind::MultiLineTextBox || kind == ControlKind::MaskedEdit;
+    return kind == corv::ControlKind::TextBox || kind == corv::ControlKind::MultiLineTextBox || kind == corv::ControlKind::MaskedEdit;
 }
 
 // Focus changes that are no move inside the window: another window became
@@ -154,17 +154,17 @@ void ControlItem::Init(QWidget* control, ControlItems* owner)
     m_control = control;
     m_owner = owner;
     m_kind = KindOfControl(control);
-    if (m_kind == ControlKind::None)
+    if (m_kind == corv::ControlKind::None)
         return;
 
     control->installEventFilter(this);
     switch (m_kind) {
-    case ControlKind::TextBox:
-    case ControlKind::MaskedEdit:
+    case corv::ControlKind::TextBox:
+    case corv::ControlKind::MaskedEdit:
         connect(static_cast<QLineEdit*>(control), &QLineEdit::textChanged, this,
                 [this] { emit m_owner->Change(m_control); });
         break;
-    case ControlKind::MultiLineTextBox: {
+    case corv::ControlKind::MultiLineTextBox: {
         auto* edit = static_cast<QPlainTextEdit*>(control);
         // Tab leaves a field here as in every other box.
         edit->setTabChangesFocus(true);
@@ -173,13 +173,13 @@ void ControlItem::Init(QWidget* control, ControlItems* owner)
         connect(edit, &QPlainTextEdit::textChanged, this, [this] { emit m_owner->Change(m_control); });
         break;
     }
-    case ControlKind::CheckBox:
+    case corv::ControlKind::CheckBox:
         // A tick is an edit like any other: it must not be lost on a row
         // move, a cancel or an exit.
         connect(static_cast<QCheckBox*>(control), &QCheckBox::toggled, this,
                 [this] { emit m_owner->Change(m_control); });
         break;
-    case ControlKind::None:
+    case corv::ControlKind::None:
         break;
     }
 }
@@ -208,7 +208,7 @@ bool ControlItem::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         return handleFocusOut(static_cast<QFocusEvent*>(event)->reason());
     case QEvent::MouseButtonDblClick:
-        if (m_kind == ControlKind::TextBox || m_kind == ControlKind::MultiLineTextBox)
+        if (m_kind == corv::ControlKind::TextBox || m_kind == corv::ControlKind::MultiLineTextBox)
             emit m_owner->Dblclick(m_control);
         return false;
     default:
@@ -221,7 +221,7 @@ bool ControlItem::handleKey(QKeyEvent* event)
     const int key = event->key();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if ((key == Qt::Key_Return || key == Qt::Key_Enter)
-        && (m_kind == ControlKind::MaskedEdit || m_kind == ControlKind::CheckBox)) {
+        && (m_kind == corv::ControlKind::MaskedEdit || m_kind == corv::ControlKind::CheckBox)) {
         // On to the next field, with its whole text selected.
         SendKeys({{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Home, Qt::NoModifier}, {Qt::Key_End, Qt::ShiftModifier}});
         return true;

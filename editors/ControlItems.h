@@ -22,7 +22,7 @@ class QWidget;
 namespace velmora {
 
 // The kind a control is bound as. A masked edit box is a QLineEdit too: test it first.
-ControlKind KindOfControl(const QWidget* control);
+corv::ControlKind KindOfControl(const QWidget* control);
 
 class ControlItems;
 class MouseLeaveGuard;
@@ -35,7 +35,7 @@ public:
     void Init(QWidget* control, ControlItems* owner);
 
     QWidget* m_Ctl() const { return m_control; }
-    ControlKind kind() const { return m_kind; }
+    corv::ControlKind kind() const { return m_kind; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,7 +45,7 @@ private:
     bool handleFocusOut(Qt::FocusReason reason);
 
     QPointer<QWidget> m_control;
-    ControlKind m_kind = ControlKind::None;
+    corv::ControlKind m_kind = corv::ControlKind::None;
     ControlItems* m_owner = nullptr; // not owned
 };
 

@@ -29,7 +29,7 @@ constexpr int kMultiLineMinHeight = 46;
 // letter case ("varchar" as well as "Varchar", so a dictionary entry spelt in
 // lower case still cannot overflow its column); 0 (none) otherwise. A
 // FieldLength that is no number is an error of the dictionary.
-int textLimit(const cFieldItem& item)
+int textLimit(const corv::cFieldItem& item)
 {
     if (item.isCoded() || item.FieldLength.isEmpty())
         return 0;
@@ -59,16 +59,16 @@ void showCoded(QWidget* box, bool coded)
 }
 
 // What a text box shows for an item: the caption of its code, else its value.
-QString shownText(const cFieldItem& item)
+QString shownText(const corv::cFieldItem& item)
 {
-    return item.Dmcpt.isEmpty() ? ValueText(item.Dmcod) : item.Dmcpt;
+    return item.Dmcpt.isEmpty() ? corv::ValueText(item.Dmcod) : item.Dmcpt;
 }
 
-std::optional<QString> checkTyped(const cFieldItem& item, const QString& text)
+std::optional<QString> checkTyped(const corv::cFieldItem& item, const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    const QString message = CheckFieldValue(item, text);
+    const QString message = corv::CheckFieldValue(item, text);
     if (message.isEmpty())
         return std::nullopt;
     return message;
@@ -105,10 +105,10 @@ void showText(QPlainTextEdit* box, int limit, const QString& text)
 
 // A box the user types text into (Box: one line or several); a coded field's
 // box shows the caption of its code and is not typed into.
-template <typename Box, ControlKind Kind>
+template <typename Box, corv::ControlKind Kind>
 class TypedTextField : public FieldKindControl {
 public:
-    void write(QWidget* control, const cFieldItem& item) const override
+    void write(QWidget* control, const corv::cFieldItem& item) const override
     {
         auto* box = qobject_cast<Box*>(control);
         if (!box)
@@ -118,16 +118,16 @@ public:
         box->setReadOnly(item.isCoded());
         showText(box, limit, shownText(item));
     }
-    FieldControlValue read(const QWidget* control) const override
+    corv::FieldControlValue read(const QWidget* control) const override
     {
-        FieldControlValue value;
+        corv::FieldControlValue value;
         value.kind = Kind;
         // Stored as typing leaves it: whole characters, no control codes.
         const auto* box = qobject_cast<const Box*>(control);
         value.text = box ? keptText(box, boxText(box)) : QString();
         return value;
     }
-    std::optional<QString> check(QWidget* control, const cFieldItem& item) const override
+    std::optional<QString> check(QWidget* control, const corv::cFieldItem& item) const override
     {
         return checkTyped(item, text(control));
     }
@@ -139,7 +139,7 @@ public:
 };
 
 // A one-line text box, with the key filter of its layout.
-class TextField : public TypedTextField<QLineEdit, ControlKind::TextBox> {
+class TextField : public TypedTextField<QLineEdit, corv::ControlKind::TextBox> {
 public:
     QWidget* build(const FieldLayout& field, QWidget* holder) const override
     {
@@ -151,7 +151,7 @@ public:
 };
 
 // A box of several lines; text beyond the field's length is cut as it is typed.
-class MultiLineField : public TypedTextField<QPlainTextEdit, ControlKind::MultiLineTextBox> {
+class MultiLineField : public TypedTextField<QPlainTextEdit, corv::ControlKind::MultiLineTextBox> {
 public:
     QWidget* build(const FieldLayout&, QWidget* holder) const override
     {
@@ -207,12 +207,12 @@ public:
         box->setMask(m_mask);
         return box;
     }
-    void write(QWidget* control, const cFieldItem& item) const override
+    void write(QWidget* control, const corv::cFieldItem& item) const override
     {
         auto* masked = qobject_cast<platform::MaskedEdit*>(control);
         if (!masked)
             return;
-        const QString stored = ValueText(item.Dmcod);
+        const QString stored = corv::ValueText(item.Dmcod);
         const QString type = item.FieldType.toLower();
         if (stored.isEmpty()) {
             masked->setText(masked->emptyMaskText());
@@ -223,10 +223,10 @@ public:
             masked->setText(stored);
         }
     }
-    FieldControlValue read(const QWidget* control) const override
+    corv::FieldControlValue read(const QWidget* control) const override
     {
-        FieldControlValue value;
-        value.kind = ControlKind::MaskedEdit;
+        corv::FieldControlValue value;
+        value.kind = corv::ControlKind::MaskedEdit;
         if (const auto* masked = qobject_cast<const platform::MaskedEdit*>(control)) {
             value.text = masked->Text();
             value.mask = masked->Mask();
@@ -234,7 +234,7 @@ public:
         }
         return value;
     }
-    std::optional<QString> check(QWidget* control, const cFieldItem& item) const override
+    std::optional<QString> check(QWidget* control, const corv::cFieldItem& item) const override
     {
         auto* masked = qobject_cast<platform::MaskedEdit*>(control);
         if (!masked)
@@ -273,7 +273,7 @@ bool isUntickedValue(const QVariant& value)
         return true;
     if (value.typeId() == QMetaType::Bool)
         return !value.toBool();
-    const QString text = ValueText(value).trimmed();
+    const QString text = corv::ValueText(value).trimmed();
     if (text.isEmpty() || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return true;
     bool number = false;
@@ -288,20 +288,20 @@ public:
     {
         return new QCheckBox(field.checkCaption, holder);
     }
-    void write(QWidget* control, const cFieldItem& item) const override
+    void write(QWidget* control, const corv::cFieldItem& item) const override
     {
         if (auto* box = qobject_cast<QCheckBox*>(control))
             box->setChecked(!isUntickedValue(item.Dmcod));
     }
-    FieldControlValue read(const QWidget* control) const override
+    corv::FieldControlValue read(const QWidget* control) const override
     {
-        FieldControlValue value;
-        value.kind = ControlKind::CheckBox;
+        corv::FieldControlValue value;
+        value.kind = corv::ControlKind::CheckBox;
         const auto* box = qobject_cast<const QCheckBox*>(control);
         value.checked = box && box->isChecked();
         return value;
     }
-    std::optional<QString> check(QWidget*, const cFieldItem&) const override { return std::nullopt; }
+    std::optional<QString> check(QWidget*, const corv::cFieldItem&) const override { return std::nullopt; }
     QString text(const QWidget*) const override { return QString(); }
 };
 
@@ -322,7 +322,7 @@ void KeepOneLine(QLineEdit* box)
     });
 }
 
-QString BadInputMessage(const cFieldItem& item)
+QString BadInputMessage(const corv::cFieldItem& item)
 {
     return item.ItemDesc + QStringLiteral("录入数据不规范！");
 }

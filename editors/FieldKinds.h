@@ -24,14 +24,14 @@ public:
     virtual QWidget* build(const FieldLayout& field, QWidget* holder) const = 0;
     // Shows the item's stored value, with the look of a coded field where
     // the kind has one.
-    virtual void write(QWidget* control, const cFieldItem& item) const = 0;
+    virtual void write(QWidget* control, const corv::cFieldItem& item) const = 0;
     // What the save reads of the control (its text, mask, tick); the caller
     // adds the name and whether it is shown.
-    virtual FieldControlValue read(const QWidget* control) const = 0;
+    virtual corv::FieldControlValue read(const QWidget* control) const = 0;
     // Checks what was typed, when the user leaves the changed control: the
     // message to show (the focus then stays), or nothing. A date is first
     // rewritten in its mask's form.
-    virtual std::optional<QString> check(QWidget* control, const cFieldItem& item) const = 0;
+    virtual std::optional<QString> check(QWidget* control, const corv::cFieldItem& item) const = 0;
     // The control's text as the first-focus rule reads it; empty for a tick box.
     virtual QString text(const QWidget* control) const = 0;
 };
@@ -46,6 +46,6 @@ const FieldKindControl& FieldKindFor(FieldKind kind);
 void KeepOneLine(QLineEdit* box);
 
 // The message of a masked entry that is no complete value: caption + "录入数据不规范！".
-QString BadInputMessage(const cFieldItem& item);
+QString BadInputMessage(const corv::cFieldItem& item);
 
 } // namespace velmora

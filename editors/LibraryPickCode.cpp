@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-void PickCode(QWidget* box, cFieldItem& item)
+void PickCode(QWidget* box, corv::cFieldItem& item)
 {
     PickCode(box, item, LibraryConnection(), QString(), PickerKind::Library);
 }

@@ -5,6 +5,6 @@
 
 namespace velmora {
 
-void PickCode(QWidget* box, cFieldItem& item);
+void PickCode(QWidget* box, corv::cFieldItem& item);
 
 } // namespace velmora

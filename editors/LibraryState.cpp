@@ -28,9 +28,9 @@ void SetLibraryConnection(db::ConnectionPtr connection)
     connectionSlot() = std::move(connection);
 }
 
-OpenRecord& CurrentRecord()
+corv::OpenRecord& CurrentRecord()
 {
-    static OpenRecord record;
+    static corv::OpenRecord record;
     return record;
 }
 

@@ -18,6 +18,6 @@ void SetLibraryConnection(db::ConnectionPtr connection);
 // The record open in the data-entry window; written by that window when it
 // loads, read by its commands and by the editors that lay out by category.
 // They keep their values after the window closes, until the next load.
-OpenRecord& CurrentRecord();
+corv::OpenRecord& CurrentRecord();
 
 } // namespace velmora

@@ -26,7 +26,7 @@ void PhotoArea::showPhoto()
     if (!m_image || !IsGuidKey(key))
         return;
     try {
-        LoadPhotoToImage(m_image, PhotoStore(CurrentRecord().PhotoPath).existingPhotoPath(key));
+        LoadPhotoToImage(m_image, corv::PhotoStore(CurrentRecord().PhotoPath).existingPhotoPath(key));
     } catch (const std::exception&) {
         // A photo file that is no picture shows nothing; the fields are
         // filled all the same, and the photo can be replaced.
@@ -55,7 +55,7 @@ void PhotoArea::cmdAddPhoto_Click()
         dialog.exec();
         if (dialog.m_ExitMode != 0)
             return;
-        LoadPhotoToImage(m_image, PhotoStore(CurrentRecord().PhotoPath).existingPhotoPath(key));
+        LoadPhotoToImage(m_image, corv::PhotoStore(CurrentRecord().PhotoPath).existingPhotoPath(key));
     } catch (const std::exception& error) {
         ui::msgBox(QStringLiteral("更新照片出错！原因是：") + platform::errorText(error), ui::Buttons::OK, ui::Icon::Information,
                    title, m_image);

@@ -27,12 +27,12 @@ private:
 
 } // namespace
 
-void PickCode(QWidget* box, cFieldItem& item, db::Connection& connection, const QString& skinPath)
+void PickCode(QWidget* box, corv::cFieldItem& item, db::Connection& connection, const QString& skinPath)
 {
     PickCode(box, item, connection, skinPath, PickerKind::Program);
 }
 
-void PickCode(QWidget* box, cFieldItem& item, db::Connection& connection, const QString& skinPath, PickerKind kind)
+void PickCode(QWidget* box, corv::cFieldItem& item, db::Connection& connection, const QString& skinPath, PickerKind kind)
 {
     auto* line = qobject_cast<QLineEdit*>(box);
     auto* lines = qobject_cast<QPlainTextEdit*>(box);

@@ -18,9 +18,9 @@ namespace velmora {
 // The main program's picker, reading on `connection` and applying the skin
 // file `skinPath`. Nothing happens when the box is no text box or the item is
 // not coded.
-void PickCode(QWidget* box, cFieldItem& item, db::Connection& connection, const QString& skinPath = QString());
+void PickCode(QWidget* box, corv::cFieldItem& item, db::Connection& connection, const QString& skinPath = QString());
 
 // The same with the picker of the given kind (the library's: no skin).
-void PickCode(QWidget* box, cFieldItem& item, db::Connection& connection, const QString& skinPath, PickerKind kind);
+void PickCode(QWidget* box, corv::cFieldItem& item, db::Connection& connection, const QString& skinPath, PickerKind kind);
 
 } // namespace velmora

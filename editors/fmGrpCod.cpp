@@ -190,18 +190,18 @@ void fmGrpCod::setUp()
 
     setWindowTitle(kStandardCaption);
     setUpStep(m_kind, [&] {
-        const std::optional<QString> description = CodeTableReader(connection()).Description(l_sDmGrp);
+        const std::optional<QString> description = corv::CodeTableReader(connection()).Description(l_sDmGrp);
         if (description)
             setWindowTitle(*description + QStringLiteral("代码表"));
     });
     Tab1->setCurrentIndex(0);
 
-    setUpStep(m_kind, [&] { m_levelLengths = CodeTableReader(connection()).LevelLengths(l_sDmGrp); });
+    setUpStep(m_kind, [&] { m_levelLengths = corv::CodeTableReader(connection()).LevelLengths(l_sDmGrp); });
     bool runSearch = true;
     if (!m_levelLengths.isEmpty()) {
         bool topLevelRead = setUpStep(m_kind, [&] {
-            const QList<CodeRow> rows = CodeTableReader(connection()).RowsOfLength(l_sDmGrp, m_levelLengths.first());
-            for (const CodeRow& row : rows)
+            const QList<corv::CodeRow> rows = corv::CodeTableReader(connection()).RowsOfLength(l_sDmGrp, m_levelLengths.first());
+            for (const corv::CodeRow& row : rows)
                 addNode(nullptr, row.code, row.caption, row.choosable);
         });
         // A table without top-level codes ends the set-up: no search.
@@ -210,8 +210,8 @@ void fmGrpCod::setUp()
         for (int level = 1; level < m_levelLengths.size() && !m_nodes.isEmpty(); ++level) {
             const int parentLength = m_levelLengths.at(level - 1);
             setUpStep(m_kind, [&] {
-                const QList<CodeRow> rows = CodeTableReader(connection()).RowsOfLength(l_sDmGrp, m_levelLengths.at(level));
-                for (const CodeRow& row : rows) {
+                const QList<corv::CodeRow> rows = corv::CodeTableReader(connection()).RowsOfLength(l_sDmGrp, m_levelLengths.at(level));
+                for (const corv::CodeRow& row : rows) {
                     // A code whose parent is not in the tree is left out.
                     QTreeWidgetItem* parent = m_nodes.value(QStringLiteral("G") + row.code.left(parentLength));
                     if (parent)
@@ -265,14 +265,14 @@ void fmGrpCod::Search()
     lstDmCpt->clear();
     lstDmCod->clear();
     m_initials.clear();
-    QList<CodeRow> rows;
+    QList<corv::CodeRow> rows;
     try {
-        rows = CodeTableReader(connection()).Search(l_sDmGrp, typed);
+        rows = corv::CodeTableReader(connection()).Search(l_sDmGrp, typed);
     } catch (const std::exception&) {
         // A table that cannot be searched simply gives no results.
         return;
     }
-    for (const CodeRow& row : rows) {
+    for (const corv::CodeRow& row : rows) {
         lstDmCod->addItem(row.code);
         lstDmCpt->addItem(row.caption);
         m_initials.append(row.initials);

@@ -23,9 +23,11 @@ namespace db {
 class Connection;
 }
 
-namespace velmora {
-
+namespace corv {
 class CodeTableReader;
+}
+
+namespace velmora {
 
 // How the picker behaves for its caller. The library's picker passes over a
 // failing set-up step and clears its cancel flag when a code is chosen; the

@@ -222,11 +222,11 @@ void frmC04::buildControls()
 void frmC04::Form_Load()
 {
     setWindowTitle(iCaption);
-    const std::optional<ChildRowKind> kind = ChildRowKindOf(iType);
-    const QList<std::pair<ChildRowKind, QFrame*>> frames{{ChildRowKind::C04, frameC04},
-                                                         {ChildRowKind::P03Budget, frameP03ABCE},
-                                                         {ChildRowKind::P03Fund, frameP03DG},
-                                                         {ChildRowKind::P02, frameP02}};
+    const std::optional<corv::ChildRowKind> kind = corv::ChildRowKindOf(iType);
+    const QList<std::pair<corv::ChildRowKind, QFrame*>> frames{{corv::ChildRowKind::C04, frameC04},
+                                                         {corv::ChildRowKind::P03Budget, frameP03ABCE},
+                                                         {corv::ChildRowKind::P03Fund, frameP03DG},
+                                                         {corv::ChildRowKind::P02, frameP02}};
     QWidget* first = nullptr;
     for (const auto& [frameKind, frame] : frames) {
         const bool inView = kind && *kind == frameKind;
@@ -234,7 +234,7 @@ void frmC04::Form_Load()
         // Out of view is also out of the tab chain.
         frame->setEnabled(inView);
         if (inView)
-            first = field(ChildRowSetOf(frameKind).columns.first().field);
+            first = field(corv::ChildRowSetOf(frameKind).columns.first().field);
     }
     if (first)
         first->setFocus(Qt::OtherFocusReason);
@@ -311,9 +311,9 @@ QWidget* frmC04::field(const QString& name) const
     return findChild<QWidget*>(name);
 }
 
-ChildRowValues frmC04::fieldValues() const
+corv::ChildRowValues frmC04::fieldValues() const
 {
-    ChildRowValues values;
+    corv::ChildRowValues values;
     for (auto* box : findChildren<QLineEdit*>()) {
         if (auto* masked = qobject_cast<platform::MaskedEdit*>(box))
             values.insert(box->objectName(), masked->Text());
@@ -325,54 +325,54 @@ ChildRowValues frmC04::fieldValues() const
     return values;
 }
 
-QString frmC04::modifiedRowNumber(ChildRowKind kind) const
+QString frmC04::modifiedRowNumber(corv::ChildRowKind kind) const
 {
     switch (kind) {
-    case ChildRowKind::C04: return iC0499;
-    case ChildRowKind::P03Budget: case ChildRowKind::P03Fund: return iP0399;
-    case ChildRowKind::P02: return iP0299;
+    case corv::ChildRowKind::C04: return iC0499;
+    case corv::ChildRowKind::P03Budget: case corv::ChildRowKind::P03Fund: return iP0399;
+    case corv::ChildRowKind::P02: return iP0299;
     }
     return QString();
 }
 
-void frmC04::showSaveError(ChildRowKind kind, const std::exception& error)
+void frmC04::showSaveError(corv::ChildRowKind kind, const std::exception& error)
 {
     switch (kind) {
-    case ChildRowKind::P02:
+    case corv::ChildRowKind::P02:
         ui::msgBox(ErrorWithSourceText(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("提示"), this);
         break;
-    case ChildRowKind::C04:
+    case corv::ChildRowKind::C04:
         ui::msgBox(QStringLiteral("在保存集体资助的经费使用安排时出错，错误原因为：") + platform::errorText(error), ui::Buttons::OK,
                    ui::Icon::Critical, QStringLiteral("错误"), this);
         break;
-    case ChildRowKind::P03Budget: case ChildRowKind::P03Fund:
+    case corv::ChildRowKind::P03Budget: case corv::ChildRowKind::P03Fund:
         ui::msgBox(QStringLiteral("在维护经费使用安排时出现错误，错误原因为：") + platform::errorText(error), ui::Buttons::OK,
                    ui::Icon::Critical, QStringLiteral("错误"), this);
         break;
     }
 }
 
-void frmC04::saveLayout(ChildRowKind kind)
+void frmC04::saveLayout(corv::ChildRowKind kind)
 {
     try {
-        const ChildRowValues values = fieldValues();
-        if (const std::optional<ChildRowProblem> problem = CheckChildRow(kind, values)) {
+        const corv::ChildRowValues values = fieldValues();
+        if (const std::optional<corv::ChildRowProblem> problem = corv::CheckChildRow(kind, values)) {
             ui::msgBox(problem->message, ui::Buttons::OK, problem->icon, kNoticeTitle, this);
             if (QWidget* target = field(problem->field))
                 target->setFocus(Qt::OtherFocusReason);
             return;
         }
-        ChildRowStore store(LibraryConnection());
+        corv::ChildRowStore store(LibraryConnection());
         if (iState == 1) {
-            if (kind == ChildRowKind::P03Budget)
+            if (kind == corv::ChildRowKind::P03Budget)
                 InsertBudgetRow();
-            else if (kind == ChildRowKind::P03Fund)
+            else if (kind == corv::ChildRowKind::P03Fund)
                 InsertFundRow();
             else
                 store.add(kind, strPersonID, values);
             m_saved = true;
         } else if (iState == 2) {
-            store.modify(kind, strPersonID, RowNumberFromText(modifiedRowNumber(kind)), values);
+            store.modify(kind, strPersonID, corv::RowNumberFromText(modifiedRowNumber(kind)), values);
             m_saved = true;
         }
     } catch (const std::exception& error) {
@@ -385,18 +385,18 @@ void frmC04::saveLayout(ChildRowKind kind)
 
 void frmC04::InsertBudgetRow()
 {
-    ChildRowStore(LibraryConnection()).add(ChildRowKind::P03Budget, strPersonID, fieldValues());
+    corv::ChildRowStore(LibraryConnection()).add(corv::ChildRowKind::P03Budget, strPersonID, fieldValues());
 }
 
 void frmC04::InsertFundRow()
 {
-    ChildRowStore(LibraryConnection()).add(ChildRowKind::P03Fund, strPersonID, fieldValues());
+    corv::ChildRowStore(LibraryConnection()).add(corv::ChildRowKind::P03Fund, strPersonID, fieldValues());
 }
 
-void frmC04::cmdOK_Click() { saveLayout(ChildRowKind::C04); }
-void frmC04::cmdOK_t_Click() { saveLayout(ChildRowKind::P03Budget); }
-void frmC04::cmdOK_q_Click() { saveLayout(ChildRowKind::P03Fund); }
-void frmC04::cmdOK_1_Click() { saveLayout(ChildRowKind::P02); }
+void frmC04::cmdOK_Click() { saveLayout(corv::ChildRowKind::C04); }
+void frmC04::cmdOK_t_Click() { saveLayout(corv::ChildRowKind::P03Budget); }
+void frmC04::cmdOK_q_Click() { saveLayout(corv::ChildRowKind::P03Fund); }
+void frmC04::cmdOK_1_Click() { saveLayout(corv::ChildRowKind::P02); }
 
 void frmC04::cmdExit_Click() { closeDialog(Rejected); }
 void frmC04::cmdExit_t_Click() { closeDialog(Rejected); }

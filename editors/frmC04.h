@@ -109,13 +109,13 @@ private:
 
     // The checks and the write of one layout; the dialog closes after a
     // write, stays open after a failed check or a failure.
-    void saveLayout(ChildRowKind kind);
+    void saveLayout(corv::ChildRowKind kind);
     // The private routines of the budget and fund-use layouts.
     void InsertBudgetRow();
     void InsertFundRow();
-    ChildRowValues fieldValues() const;
-    QString modifiedRowNumber(ChildRowKind kind) const;
-    void showSaveError(ChildRowKind kind, const std::exception& error);
+    corv::ChildRowValues fieldValues() const;
+    QString modifiedRowNumber(corv::ChildRowKind kind) const;
+    void showSaveError(corv::ChildRowKind kind, const std::exception& error);
     void closeDialog(DialogCode code);
 
     QList<QLineEdit*> m_amountBoxes;

@@ -88,12 +88,12 @@ QString frmPicturePreview::photoFolder() const
 
 QString frmPicturePreview::GetOldPhotoPath(const QString& key) const
 {
-    return PhotoStore(photoFolder()).existingPhotoPath(key);
+    return corv::PhotoStore(photoFolder()).existingPhotoPath(key);
 }
 
 QString frmPicturePreview::GetPhotoPath(const QString& key) const
 {
-    return PhotoStore(photoFolder()).photoPath(key);
+    return corv::PhotoStore(photoFolder()).photoPath(key);
 }
 
 void frmPicturePreview::showEvent(QShowEvent* event)
@@ -139,8 +139,8 @@ void frmPicturePreview::cmdSelPic_Click()
     request.directory = m_strOldPicture;
     request.filter = QStringLiteral("图片文件 (*.jpg)");
     QString chosen = ui::services().openFileName(request, this);
-    if (!chosen.isEmpty() && !PhotoStore::withinSizeLimit(chosen)) {
-        ui::msgBox(QStringLiteral("所选照片文件不能大于%1K,请重新选择").arg(kPhotoSizeLimit / 1024), ui::Buttons::OK,
+    if (!chosen.isEmpty() && !corv::PhotoStore::withinSizeLimit(chosen)) {
+        ui::msgBox(QStringLiteral("所选照片文件不能大于%1K,请重新选择").arg(corv::kPhotoSizeLimit / 1024), ui::Buttons::OK,
                    ui::Icon::Exclamation, QStringLiteral("选择照片"), this);
         chosen.clear();
     }
@@ -177,7 +177,7 @@ void frmPicturePreview::cmdOK_Click()
         try {
             if (target.isEmpty())
                 target = GetPhotoPath(m_PersonID);
-            PhotoStore::copyPicture(m_strNewPicture, target);
+            corv::PhotoStore::copyPicture(m_strNewPicture, target);
         } catch (const std::exception& error) {
             ui::msgBox(QStringLiteral("更新此人员的照片出错！原因是：") + platform::errorText(error), ui::Buttons::OK,
                        ui::Icon::Information, windowTitle(), this);

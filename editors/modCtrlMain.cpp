@@ -45,7 +45,7 @@ bool GetCtrlIsChange(QWidget* window, const QString& prefix)
         QWidget* control = *it;
         if (!nameMatches(control->objectName(), prefix))
             continue;
-        auto* editor = dynamic_cast<WhInfoHolder*>(control);
+        auto* editor = dynamic_cast<corv::WhInfoHolder*>(control);
         if (!editor)
             throw platform::Error(QStringLiteral("%1 没有 WhInfo").arg(control->objectName()));
         return editor->whInfo().IsChange;

@@ -13,7 +13,7 @@ namespace velmora {
 void DeletePhotoFile(const QString& key, const QString& folder)
 {
     try {
-        RemovePhotoFile(folder, key);
+        corv::RemovePhotoFile(folder, key);
     } catch (const std::exception& error) {
         ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("人员照片删除"));
     }

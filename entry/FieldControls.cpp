@@ -6,15 +6,15 @@
 
 namespace velmora {
 
-QList<FieldControlValue> ReadFieldControls(const A1ctrlUser& editor)
+QList<corv::FieldControlValue> ReadFieldControls(const A1ctrlUser& editor)
 {
-    QList<FieldControlValue> fields;
+    QList<corv::FieldControlValue> fields;
     for (QWidget* control : editor.Controls()) {
         if (!control || !control->objectName().endsWith(QLatin1String("_v")))
             continue;
-        if (KindOfControl(control) == ControlKind::None)
+        if (KindOfControl(control) == corv::ControlKind::None)
             continue;
-        FieldControlValue field = editor.fieldKindOf(control).read(control);
+        corv::FieldControlValue field = editor.fieldKindOf(control).read(control);
         field.name = control->objectName();
         field.visible = control->isVisibleTo(&editor);
         fields.append(field);

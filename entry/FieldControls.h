@@ -8,6 +8,6 @@ class A1ctrlUser;
 
 // The field controls of an editor (names ending in "_v" and of a kind the
 // save reads), in the order of its Controls().
-QList<FieldControlValue> ReadFieldControls(const A1ctrlUser& editor);
+QList<corv::FieldControlValue> ReadFieldControls(const A1ctrlUser& editor);
 
 } // namespace velmora

@@ -14,16 +14,16 @@ bool SaveEditorRecord(A1ctrlUser& editor, qint32 dealType, const QString& unitCo
 {
     QWidget* parent = editor.window();
     try {
-        if (ChooseSaveCase(editor.WhInfo.TabId, dealType) == SaveCase::NothingToSave)
+        if (corv::ChooseSaveCase(editor.WhInfo.TabId, dealType) == corv::SaveCase::NothingToSave)
             return true;
-        SaveContext context;
+        corv::SaveContext context;
         context.dealType = dealType;
         context.unitCode = unitCode;
         context.fundingType = CurrentRecord().FundingType;
         context.fundingYear = CurrentRecord().FundingYear;
 
-        const PersonWhSave save(conn);
-        const SavePlan plan = save.Prepare(editor.WhInfo, editor.FieldItems.get(), ReadFieldControls(editor), context);
+        const corv::PersonWhSave save(conn);
+        const corv::SavePlan plan = save.Prepare(editor.WhInfo, editor.FieldItems.get(), ReadFieldControls(editor), context);
         const QString question = save.DuplicateQuestion(plan);
         if (!question.isEmpty()
             && ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::None, QStringLiteral("提示"), parent) != ui::Answer::Yes)

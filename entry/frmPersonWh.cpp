@@ -57,11 +57,11 @@ struct OperationRow {
     int group;         // the group whose first item opens
 };
 const OperationRow kOperations[] = {
-    {corv::OpAdd, false, 2, BasicGroup},
-    {corv::OpPlan, true, 3, PlanGroup},
-    {corv::OpProgress, true, 4, ProgressGroup},
-    {corv::OpCompletion, true, 5, CompletionGroup},
-    {corv::OpModify, true, 0, BasicGroup},
+    {corv::OpAdd, false, 2, corv::BasicGroup},
+    {corv::OpPlan, true, 3, corv::PlanGroup},
+    {corv::OpProgress, true, 4, corv::ProgressGroup},
+    {corv::OpCompletion, true, 5, corv::CompletionGroup},
+    {corv::OpModify, true, 0, corv::BasicGroup},
 };
 
 int visibleGroupsForModify(const QString& fundingState)
@@ -155,7 +155,7 @@ void frmPersonWh::buildLayout()
     m_menu = new platform::VerticalMenu(m_frmVMenu);
     m_menu->setObjectName(QStringLiteral("VMenu1"));
     m_menu->setGeometry(twipsRect(30, 105, 2055, 9975));
-    for (const QString& caption : StageMenu::GroupCaptions())
+    for (const QString& caption : corv::StageMenu::GroupCaptions())
         m_menu->addGroup(caption);
     connect(m_menu, &platform::VerticalMenu::itemChosen, this, [this](int group, int item) {
         guarded([this, group, item] { VMenu1_MenuItemClick(group + 1, item + 1); });
@@ -206,7 +206,7 @@ void frmPersonWh::setSaveRecord(std::unique_ptr<SaveRecord> saveRecord)
 void frmPersonWh::Load()
 {
     m_closedDuringLoad = false;
-    OpenRecord& record = CurrentRecord();
+    corv::OpenRecord& record = CurrentRecord();
     record.PhotoPath = m_PhotoPath;
 
     // 1. Category and year of the record.
@@ -214,11 +214,11 @@ void frmPersonWh::Load()
         record.FundingType = m_ZZtype;
         record.FundingYear = QString::number(QDate::currentDate().year());
     } else if (mDealType == corv::OpAdd) {
-        LoadFundingType(record, LibraryConnection());
+        corv::LoadFundingType(record, LibraryConnection());
     }
 
     // 2. Funding state; 3. stage menu.
-    const PersonRecord data(LibraryConnection());
+    const corv::PersonRecord data(LibraryConnection());
     m_fundingState = data.GetFundingState(personID);
     fillMenu(record.FundingType);
 
@@ -254,11 +254,11 @@ void frmPersonWh::Load()
 
 void frmPersonWh::fillMenu(int fundingType)
 {
-    const QList<StageMenuGroup> groups = StageMenu(LibraryConnection()).Groups(fundingType);
+    const QList<corv::StageMenuGroup> groups = corv::StageMenu(LibraryConnection()).Groups(fundingType);
     m_menu->clear();
-    for (const StageMenuGroup& group : groups) {
+    for (const corv::StageMenuGroup& group : groups) {
         const int index = m_menu->addGroup(group.caption);
-        for (const StageMenuItem& item : group.items)
+        for (const corv::StageMenuItem& item : group.items)
             m_menu->addItem(index, item.caption, item.key);
     }
 }
@@ -271,7 +271,7 @@ void frmPersonWh::openOnLoad(int group, int visibleGroups)
 
 // ---------------------------------------------------------------- choosing a set
 
-MenuChoice frmPersonWh::currentChoice() const
+corv::MenuChoice frmPersonWh::currentChoice() const
 {
     const int group = m_menu->currentGroup();
     const int item = m_menu->currentItem();
@@ -294,10 +294,10 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
 
     // 2. The chosen item becomes current.
     m_menu->setCurrentItem(group - 1, item - 1);
-    const MenuChoice choice = currentChoice();
+    const corv::MenuChoice choice = currentChoice();
 
     // 3. No other set before the basic set is stored.
-    const PersonRecord data(LibraryConnection());
+    const corv::PersonRecord data(LibraryConnection());
     if (!corv::isBasicSet(choice.key) && !data.HasBasicSet(personID)) {
         tell(QStringLiteral("必须先维护基本信息集，然后再维护其它信息集。"), kCaption, this);
         m_menu->setCurrentItem(0, 0);
@@ -311,7 +311,7 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
         storedCategory = data.StoredCategory(personID);
     m_setLocked = false;
     setToolbarButtonEnabled(QStringLiteral("Save"), true);
-    const QString editorName = kEditorPrefix + EditorCodeFor(choice, fundingType, storedCategory);
+    const QString editorName = kEditorPrefix + corv::EditorCodeFor(choice, fundingType, storedCategory);
     A1ctrlUser* ctrl = m_keepEditor ? KeepOrLoadUCtrl(editorName) : LoadUCtrl(editorName);
 
     // 5. Its state and fields.
@@ -332,17 +332,17 @@ void frmPersonWh::VMenu1_MenuItemClick(int group, int item)
 
     // 8. Locks by funding state. A locked set offers no add, delete or save
     // either: saving its blank row would store an empty row.
-    switch (LockFor(m_fundingState, choice)) {
-    case SetLock::Lock:
+    switch (corv::LockFor(m_fundingState, choice)) {
+    case corv::SetLock::Lock:
         m_frmCtrl->setEnabled(false);
         m_setLocked = true;
         setAddDeleteEnabled(false);
         setToolbarButtonEnabled(QStringLiteral("Save"), false);
         break;
-    case SetLock::Unlock:
+    case corv::SetLock::Unlock:
         m_frmCtrl->setEnabled(true);
         break;
-    case SetLock::Leave:
+    case corv::SetLock::Leave:
         break;
     }
 }
@@ -376,21 +376,21 @@ A1ctrlUser* frmPersonWh::KeepOrLoadUCtrl(const QString& uctrlName)
 
 void frmPersonWh::IniUCtrl(A1ctrlUser* ctrl, const QString& TabId, qint32 DealType)
 {
-    cWhInfo& info = ctrl->WhInfo;
+    corv::cWhInfo& info = ctrl->WhInfo;
     info.personID = personID;
     info.TabId = TabId;
-    info.IsMult = IsMultTable(TabId, LibraryConnection());
+    info.IsMult = corv::IsMultTable(TabId, LibraryConnection());
     info.id = info.IsMult ? 1 : 0;
 
-    cFieldItemsPtr items;
+    corv::cFieldItemsPtr items;
     if (DealType == corv::OpAdd)
-        items = GetFieldItems(TabId, LibraryConnection());
+        items = corv::GetFieldItems(TabId, LibraryConnection());
     else if (corv::opensStoredRecord(DealType))
-        items = GetFieldItemsWithValue(TabId, personID, info.IsMult ? info.id : qint16(0), LibraryConnection());
+        items = corv::GetFieldItemsWithValue(TabId, personID, info.IsMult ? info.id : qint16(0), LibraryConnection());
     else
-        items = std::make_shared<cFieldItems>();
+        items = std::make_shared<corv::cFieldItems>();
 
-    const QString orderField = PersonRecord(LibraryConnection()).OrderField(TabId);
+    const QString orderField = corv::PersonRecord(LibraryConnection()).OrderField(TabId);
     if (!orderField.isEmpty())
         info.FldOrder = orderField;
     else
@@ -416,9 +416,9 @@ A1ctrlUser* frmPersonWh::GetUserCtrl() const
     return nullptr;
 }
 
-qint16 frmPersonWh::IsMaxNumber(const cWhInfo& WhInfo) const
+qint16 frmPersonWh::IsMaxNumber(const corv::cWhInfo& WhInfo) const
 {
-    return PersonRecord(LibraryConnection()).IsMaxNumber(WhInfo);
+    return corv::PersonRecord(LibraryConnection()).IsMaxNumber(WhInfo);
 }
 
 void frmPersonWh::SetLabOpt(A1ctrlUser* ctrl, const QString& alert)
@@ -485,7 +485,7 @@ void frmPersonWh::TbMain_ButtonClick(const QString& key)
 
 void frmPersonWh::commandAdd(A1ctrlUser* ctrl)
 {
-    cWhInfo& info = ctrl->WhInfo;
+    corv::cWhInfo& info = ctrl->WhInfo;
     if (const qint16 limit = IsMaxNumber(info); limit > 0) {
         tell(QStringLiteral("此信息集最多只能录入") + QString::number(limit) + QStringLiteral("条记录。"), kCaption,
              this);
@@ -505,9 +505,9 @@ void frmPersonWh::commandAdd(A1ctrlUser* ctrl)
         return;
     }
     info.IsChange = false;
-    info.id = info.IsMult ? PersonRecord(LibraryConnection()).NextRowNumber(info.TabId, info.personID) : qint16(0);
+    info.id = info.IsMult ? corv::PersonRecord(LibraryConnection()).NextRowNumber(info.TabId, info.personID) : qint16(0);
     // The row does not exist yet: the items carry no values.
-    const cFieldItemsPtr items = GetFieldItemsWithValue(info.TabId, info.personID, info.id, LibraryConnection());
+    const corv::cFieldItemsPtr items = corv::GetFieldItemsWithValue(info.TabId, info.personID, info.id, LibraryConnection());
     ctrl->setCtrl(*items);
     ctrl->FieldItems = items;
     info.IsChange = false;
@@ -528,12 +528,12 @@ void frmPersonWh::NewPerson()
     if (!ctrl)
         return;
     personID = GetGuid(LibraryConnection());
-    cWhInfo& info = ctrl->WhInfo;
+    corv::cWhInfo& info = ctrl->WhInfo;
     info.TabId = corv::SetCode::Person;
     info.id = 0;
     info.personID = personID;
     info.IsMult = false;
-    const cFieldItemsPtr items = GetFieldItemsWithValue(corv::SetCode::Person, personID, 0, LibraryConnection());
+    const corv::cFieldItemsPtr items = corv::GetFieldItemsWithValue(corv::SetCode::Person, personID, 0, LibraryConnection());
     ctrl->setCtrl(*items);
     ctrl->FieldItems = items;
     m_frmCtrl->setEnabled(true);
@@ -545,7 +545,7 @@ void frmPersonWh::NewPerson()
 
 void frmPersonWh::commandDelete(A1ctrlUser* ctrl)
 {
-    cWhInfo& info = ctrl->WhInfo;
+    corv::cWhInfo& info = ctrl->WhInfo;
     const bool person = info.TabId == corv::SetCode::Person;
     // A person's or unit's basic row takes the whole record with it.
     const bool wholeRecord = person || info.TabId == corv::SetCode::Unit;
@@ -554,7 +554,7 @@ void frmPersonWh::commandDelete(A1ctrlUser* ctrl)
     if (ask(question, kCaption, this) != ui::Answer::Yes)
         return;
 
-    const PersonRecord data(LibraryConnection());
+    const corv::PersonRecord data(LibraryConnection());
     if (wholeRecord) {
         // The rows go first, all in one transaction; the photo only once
         // they are gone, so a failed delete keeps the person whole.

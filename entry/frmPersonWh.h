@@ -70,7 +70,7 @@ public:
     // The hosted editor, or null.
     A1ctrlUser* GetUserCtrl() const;
     // The set's row limit when the holder's rows have reached it, else 0.
-    qint16 IsMaxNumber(const cWhInfo& WhInfo) const;
+    qint16 IsMaxNumber(const corv::cWhInfo& WhInfo) const;
     // The editor's operation label: alert "Add" or "Mod".
     void SetLabOpt(A1ctrlUser* ctrl, const QString& alert);
 
@@ -89,7 +89,7 @@ public:
     QFrame* editingFrame() const { return m_frmCtrl; }
     QLabel* nameLabel() const { return m_labPersonName; }
     // The current menu choice (key, group from 1, caption).
-    MenuChoice currentChoice() const;
+    corv::MenuChoice currentChoice() const;
     // Replaces what the window saves with (the default checks and writes).
     void setSaveRecord(std::unique_ptr<SaveRecord> saveRecord);
 

@@ -182,11 +182,11 @@ QString frmUserUnitSet::GetGuid()
 
 void frmUserUnitSet::newFieldItems()
 {
-    m_DeptNameItem = velmora::cFieldItem();
+    m_DeptNameItem = corv::cFieldItem();
     m_DeptNameItem.CodeTable = QStringLiteral("RZQ94");
-    m_DeptTypeItem = velmora::cFieldItem();
+    m_DeptTypeItem = corv::cFieldItem();
     m_DeptTypeItem.CodeTable = QStringLiteral("ZB04");
-    m_DeptKindItem = velmora::cFieldItem();
+    m_DeptKindItem = corv::cFieldItem();
     m_DeptKindItem.CodeTable = QStringLiteral("RZQ88");
 }
 
@@ -200,7 +200,7 @@ void frmUserUnitSet::ClearDeptFields()
 
 void frmUserUnitSet::LoadDeptInfo()
 {
-    const DeptInfoStore::Loaded loaded = DeptInfoStore(sharedConnection()).load();
+    const corv::DeptInfoStore::Loaded loaded = corv::DeptInfoStore(sharedConnection()).load();
     newFieldItems();
     if (loaded.rows > 1) {
         ui::msgBox(QStringLiteral("局级单位信息过多，请与系统管理员联系！"), ui::Buttons::OK, ui::Icon::Exclamation,
@@ -212,7 +212,7 @@ void frmUserUnitSet::LoadDeptInfo()
         return;
     }
     const auto value = [&loaded](const QString& column) { return loaded.values.value(column); };
-    const auto fill = [&value](QLineEdit* edit, velmora::cFieldItem& item, const QString& column) {
+    const auto fill = [&value](QLineEdit* edit, corv::cFieldItem& item, const QString& column) {
         const QString caption = FieldToText(value(column + QStringLiteral("Cpt")), 0);
         edit->setText(caption);
         // An empty code stays empty rather than becoming one blank.
@@ -262,7 +262,7 @@ void frmUserUnitSet::activated()
 
 void frmUserUnitSet::pickFor(QLineEdit* edit)
 {
-    velmora::cFieldItem* item = edit == txtDeptName ? &m_DeptNameItem
+    corv::cFieldItem* item = edit == txtDeptName ? &m_DeptNameItem
                                 : edit == txtDeptType ? &m_DeptTypeItem
                                 : edit == txtDeptKind ? &m_DeptKindItem
                                                       : nullptr;
@@ -333,7 +333,7 @@ bool frmUserUnitSet::SaveDeptInfo()
     values.insert(QStringLiteral("DeptKind"), m_DeptKindItem.DmcodText());
     for (const auto& [column, edit] : columnBoxes())
         values.insert(column, trimBlanks(edit->text()));
-    if (DeptInfoStore(sharedConnection()).save(values) == DeptInfoStore::SaveResult::SeveralRows) {
+    if (corv::DeptInfoStore(sharedConnection()).save(values) == corv::DeptInfoStore::SaveResult::SeveralRows) {
         ui::msgBox(QStringLiteral("局级单位信息表中有多条单位信息，请和系统管理员联系！"), ui::Buttons::OK,
                    ui::Icon::Exclamation, kNotice, this);
         return false;

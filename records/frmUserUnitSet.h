@@ -44,9 +44,9 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdExit = nullptr;
 
-    velmora::cFieldItem m_DeptNameItem;
-    velmora::cFieldItem m_DeptTypeItem;
-    velmora::cFieldItem m_DeptKindItem;
+    corv::cFieldItem m_DeptNameItem;
+    corv::cFieldItem m_DeptTypeItem;
+    corv::cFieldItem m_DeptKindItem;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -23,7 +23,7 @@ namespace {
 // Opens the code picker on a double click into a coded box.
 class PickOnDoubleClick : public QObject {
 public:
-    PickOnDoubleClick(QLineEdit* box, velmora::cFieldItem& item) : QObject(box), m_box(box), m_item(item) {}
+    PickOnDoubleClick(QLineEdit* box, corv::cFieldItem& item) : QObject(box), m_box(box), m_item(item) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -37,7 +37,7 @@ protected:
 
 private:
     QLineEdit* m_box;
-    velmora::cFieldItem& m_item;
+    corv::cFieldItem& m_item;
 };
 
 } // namespace
@@ -55,7 +55,7 @@ db::Connection& reviewConnection()
     return *gConn;
 }
 
-QLineEdit* makeCodedBox(QWidget* parent, const char* name, velmora::cFieldItem& item)
+QLineEdit* makeCodedBox(QWidget* parent, const char* name, corv::cFieldItem& item)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));

@@ -23,12 +23,12 @@ struct FigureRow;
 struct Figure;
 }
 
-namespace corv::output {
-class SheetWriter;
+namespace corv {
+class cFieldItem;
 }
 
-namespace velmora {
-class cFieldItem;
+namespace corv::output {
+class SheetWriter;
 }
 
 namespace quenby {
@@ -43,7 +43,7 @@ db::Connection& reviewConnection();
 
 // A locked, light blue box that shows a code's caption; a double click
 // picks the code of `item` with the program's code picker.
-QLineEdit* makeCodedBox(QWidget* parent, const char* name, velmora::cFieldItem& item);
+QLineEdit* makeCodedBox(QWidget* parent, const char* name, corv::cFieldItem& item);
 
 // A box for at most maxLength digits: other keys are dropped with a beep,
 // Enter moves the focus on.

@@ -36,7 +36,7 @@ private:
     QList<corv::review::FigureRow> m_grid;
     int m_sheet;
     Compute m_compute;
-    velmora::cFieldItem m_unit;
+    corv::cFieldItem m_unit;
     QLabel* lblYear;
     QLabel* lblTitle;
     QLineEdit* txtDept;

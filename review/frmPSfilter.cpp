@@ -22,7 +22,7 @@ namespace {
 
 const QString kNotice = QStringLiteral("注意");
 
-void setCriterion(velmora::cFieldItem& item, const QString& table, const QString& code, const QString& caption)
+void setCriterion(corv::cFieldItem& item, const QString& table, const QString& code, const QString& caption)
 {
     item.CodeTable = table;
     item.Dmcod = code;

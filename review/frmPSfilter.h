@@ -26,7 +26,7 @@ private:
     corv::review::ReviewCriteria criteria() const;
     void cmdOK_Click();
 
-    velmora::cFieldItem m_xueWei, m_zcjb, m_zwjb, m_xueWeiD, m_zcjbD, m_zwjbD, m_zyzg1, m_zyzg2;
+    corv::cFieldItem m_xueWei, m_zcjb, m_zwjb, m_xueWeiD, m_zcjbD, m_zwjbD, m_zyzg1, m_zyzg2;
     QLineEdit* txtOld;
     QLineEdit* txtXueWei;
     QLineEdit* txtZCJB;

@@ -252,7 +252,7 @@ void FrmMain::LoadOwnUnitInfo()
     try {
         if (!gConn)
             throw db::DbError(QStringLiteral("数据库连接未打开。"));
-        const std::optional<DeptInfo> unit = DeptInfoStore(*gConn).ownUnit();
+        const std::optional<corv::DeptInfo> unit = corv::DeptInfoStore(*gConn).ownUnit();
         gUnitCode = unit ? unit->deptName : QString();
         gUnitName = unit ? unit->deptNameCaption : QString();
         if (!gUnitName.isEmpty()) {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora {
+namespace corv {
 
 namespace {
 
@@ -294,4 +294,4 @@ void ChildRowStore::remove(ChildRowKind kind, const QString& personId, qint16 ro
                    {personId, rowNumber});
 }
 
-} // namespace velmora
+} // namespace corv

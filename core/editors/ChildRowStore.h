@@ -14,7 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace velmora {
+namespace corv {
 
 // The kinds of child row; the values are the dialog's layout numbers (iType).
 enum class ChildRowKind { C04 = 1, P03Budget = 2, P03Fund = 3, P02 = 4 };
@@ -112,4 +112,4 @@ private:
 // 16-bit number.
 qint16 RowNumberFromText(const QString& text);
 
-} // namespace velmora
+} // namespace corv

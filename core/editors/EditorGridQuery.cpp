@@ -5,7 +5,7 @@
 
 #include <QRegularExpression>
 
-namespace velmora {
+namespace corv {
 
 namespace {
 
@@ -96,4 +96,4 @@ QString EditorGridQuery::rowNumberCaption(const QString& setCode) const
     return ValueText(caption);
 }
 
-} // namespace velmora
+} // namespace corv

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QVariantList>
 
-namespace velmora {
+namespace corv {
 
 struct GridQuery {
     QString sql;                // empty when the dictionary gives no grid column
@@ -37,4 +37,4 @@ private:
     db::Connection& m_conn;
 };
 
-} // namespace velmora
+} // namespace corv

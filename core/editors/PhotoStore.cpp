@@ -11,7 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace velmora {
+namespace corv {
 
 namespace {
 
@@ -107,4 +107,4 @@ void PhotoStore::copyPicture(const QString& source, const QString& target)
     out.setAutoRemove(false); // renamed: nothing left to remove
 }
 
-} // namespace velmora
+} // namespace corv

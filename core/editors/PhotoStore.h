@@ -4,7 +4,7 @@
 // file. Shows nothing.
 #include <QString>
 
-namespace velmora {
+namespace corv {
 
 // The photo file of a key in a folder: "<folder>/<key>.jpg". Only a key of
 // the minted shape names a file; any other is an error (std::invalid_argument),
@@ -46,4 +46,4 @@ private:
     QString m_folder;
 };
 
-} // namespace velmora
+} // namespace corv

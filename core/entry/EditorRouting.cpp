@@ -1,7 +1,7 @@
 #include "core/entry/EditorRouting.h"
 
 #include "core/Domain.h"
-namespace velmora {
+namespace corv {
 
 namespace {
 
@@ -78,4 +78,4 @@ SetLock LockFor(const QString& fundingState, const MenuChoice& choice)
     return SetLock::Leave;
 }
 
-} // namespace velmora
+} // namespace corv

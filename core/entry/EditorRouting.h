@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace velmora {
+namespace corv {
 
 // The menu groups of the data-entry window, numbered from 1.
 enum MenuGroup : int { BasicGroup = 1, ProjectGroup = 2, PlanGroup = 3, ProgressGroup = 4, CompletionGroup = 5 };
@@ -32,4 +32,4 @@ enum class SetLock {
 };
 SetLock LockFor(const QString& fundingState, const MenuChoice& choice);
 
-} // namespace velmora
+} // namespace corv

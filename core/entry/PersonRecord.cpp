@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <limits>
 
-namespace velmora {
+namespace corv {
 
 bool PersonNameExists(const QString& name, db::Connection& conn)
 {
@@ -200,4 +200,4 @@ QString PersonRecord::checkedOrder(const QString& table, const QString& sortOrde
     return parts.join(QStringLiteral(", "));
 }
 
-} // namespace velmora
+} // namespace corv

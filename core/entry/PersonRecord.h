@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace velmora {
+namespace corv {
 
 // The record open in the data-entry window: its funding category and year,
 // and where its photo is kept.
@@ -85,4 +85,4 @@ private:
     db::Connection& m_conn;
 };
 
-} // namespace velmora
+} // namespace corv

@@ -14,7 +14,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace velmora {
+namespace corv {
 
 namespace {
 
@@ -465,4 +465,4 @@ void PersonWhSave::replaceRow(const SavePlan& plan) const
     transaction.commit();
 }
 
-} // namespace velmora
+} // namespace corv

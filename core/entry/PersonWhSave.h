@@ -15,7 +15,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace velmora {
+namespace corv {
 
 // What a save does, chosen from the table edited and the window's current
 // operation (0 add, 1 plan, 2 progress, 3 completion, 4 modify).
@@ -100,4 +100,4 @@ private:
     db::Connection& m_conn;
 };
 
-} // namespace velmora
+} // namespace corv

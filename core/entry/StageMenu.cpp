@@ -3,7 +3,7 @@
 #include "core/Domain.h"
 #include "db/Recordset.h"
 
-namespace velmora {
+namespace corv {
 
 namespace {
 
@@ -111,4 +111,4 @@ QList<StageMenuItem> StageMenu::setsByPrefix(const QString& prefix, bool withPro
     return readItems(m_conn, sql, {prefix + QLatin1Char('%')});
 }
 
-} // namespace velmora
+} // namespace corv

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace velmora {
+namespace corv {
 
 struct StageMenuItem {
     QString caption; // the set's TblDesc
@@ -39,4 +39,4 @@ private:
     db::Connection& m_conn;
 };
 
-} // namespace velmora
+} // namespace corv

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace velmora {
+namespace corv {
 
 namespace {
 
@@ -235,4 +235,4 @@ QString CheckFieldValue(const cFieldItem& item, const QString& text, const QDate
     return QString();
 }
 
-} // namespace velmora
+} // namespace corv

@@ -11,7 +11,7 @@
 #include <QDate>
 #include <QString>
 
-namespace velmora {
+namespace corv {
 
 // Empty when the text passes; otherwise one message beginning with the
 // field's caption. `today` decides the bounds that move with the date.
@@ -27,4 +27,4 @@ bool IsNumericText(const QString& text);
 // otherwise.
 int FieldInputLimit(const cFieldItem& item);
 
-} // namespace velmora
+} // namespace corv

@@ -3,7 +3,7 @@
 #include "core/fields/cFieldItem.h"
 #include "db/Recordset.h"
 
-namespace velmora {
+namespace corv {
 
 QString CodeTableReader::table(const QString& codeTable) const
 {
@@ -90,4 +90,4 @@ std::optional<QString> CodeTableReader::Caption(const QString& codeTable, const 
     return ValueText(rs.value(0));
 }
 
-} // namespace velmora
+} // namespace corv

@@ -15,7 +15,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace velmora {
+namespace corv {
 
 struct CodeRow {
     QString code;
@@ -51,4 +51,4 @@ private:
     db::Connection& m_conn;
 };
 
-} // namespace velmora
+} // namespace corv

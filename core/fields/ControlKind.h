@@ -2,8 +2,8 @@
 // The kinds of field control an editor builds; also what saving needs to know
 // of a field control.
 
-namespace velmora {
+namespace corv {
 
 enum class ControlKind { None, TextBox, MultiLineTextBox, MaskedEdit, CheckBox };
 
-} // namespace velmora
+} // namespace corv

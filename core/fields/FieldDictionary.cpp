@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace velmora {
+namespace corv {
 
 namespace {
 
@@ -159,4 +159,4 @@ bool IsMultTable(const QString& setCode, db::Connection& conn)
     return !IsTrue(rs.value(0));
 }
 
-} // namespace velmora
+} // namespace corv

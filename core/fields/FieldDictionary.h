@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace velmora {
+namespace corv {
 
 // The set's field items without values, keyed "<tblname>_<itemname>", in
 // the order the dictionary returns its rows. Null cells read as the empty
@@ -30,4 +30,4 @@ QString GetCodeCaption(const QString& codeTable, const QVariant& code, db::Conne
 // hold counts as single-row.
 bool IsMultTable(const QString& setCode, db::Connection& conn);
 
-} // namespace velmora
+} // namespace corv

@@ -1,10 +1,10 @@
 #include "core/fields/cFieldItem.h"
 
-namespace velmora {
+namespace corv {
 
 QString cFieldItem::DmcodText() const
 {
     return ValueText(Dmcod);
 }
 
-} // namespace velmora
+} // namespace corv

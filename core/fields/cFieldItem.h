@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace velmora {
+namespace corv {
 
 class cFieldItem {
 public:
@@ -32,7 +32,5 @@ public:
 };
 
 // Values as text and yes/no values, as the whole system reads them.
-using corv::IsTrue;
-using corv::ValueText;
 
-} // namespace velmora
+} // namespace corv

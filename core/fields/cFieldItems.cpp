@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace velmora {
+namespace corv {
 
 cFieldItem& cFieldItems::Add(cFieldItem item, const QString& key)
 {
@@ -81,4 +81,4 @@ void cFieldItems::removeAt(int index)
     }
 }
 
-} // namespace velmora
+} // namespace corv

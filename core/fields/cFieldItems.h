@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace velmora {
+namespace corv {
 
 class cFieldItems {
     struct Entry {
@@ -67,4 +67,4 @@ private:
 
 using cFieldItemsPtr = std::shared_ptr<cFieldItems>;
 
-} // namespace velmora
+} // namespace corv

@@ -3,7 +3,7 @@
 // and whether its fields were edited since they were last filled or saved.
 #include <QString>
 
-namespace velmora {
+namespace corv {
 
 class cWhInfo {
 public:
@@ -22,4 +22,4 @@ public:
     virtual cWhInfo& whInfo() = 0;
 };
 
-} // namespace velmora
+} // namespace corv

@@ -4,7 +4,7 @@
 #include "core/ValueText.h"
 #include "db/Recordset.h"
 
-namespace quenby {
+namespace corv {
 
 using corv::FieldToText;
 using corv::trimBlanks;
@@ -110,4 +110,4 @@ QList<QPair<QString, QString>> DeptInfoStore::unitCodes() const
     return codes;
 }
 
-} // namespace quenby
+} // namespace corv

@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-namespace quenby {
+namespace corv {
 
 struct DeptInfo {
     QString deptName;        // unit code of RZQ94
@@ -54,4 +54,4 @@ private:
     db::Connection& m_conn;
 };
 
-} // namespace quenby
+} // namespace corv

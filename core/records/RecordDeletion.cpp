@@ -66,7 +66,7 @@ QString deletePhotos(const QString& photoFolder, const QStringList& keys)
         if (!IsGuidKey(key))
             continue;
         try {
-            velmora::RemovePhotoFile(photoFolder, key);
+            corv::RemovePhotoFile(photoFolder, key);
         } catch (const std::exception& error) {
             return QStringLiteral("照片 %1 不能删除：%2")
                 .arg(key + QStringLiteral(".jpg"), platform::errorText(error));

@@ -327,7 +327,7 @@ void TestBehaviour::nothingIsCheckedBeforeTheFirstChange()
                        {m_db.busiestHolder(QStringLiteral("A01"))});
     Window w(QStringLiteral("A01"));
     w.editor->FieldItems =
-        velmora::GetFieldItemsWithValue(QStringLiteral("A01"), m_db.busiestHolder(QStringLiteral("A01")), 0,
+        corv::GetFieldItemsWithValue(QStringLiteral("A01"), m_db.busiestHolder(QStringLiteral("A01")), 0,
                                          velmora::LibraryConnection());
     w.editor->setCtrl(*w.editor->FieldItems);
     QVERIFY(w.show());
@@ -378,7 +378,7 @@ void TestBehaviour::correctedValueLetsTheFocusGo()
 void TestBehaviour::fillRules()
 {
     Window w(QStringLiteral("A01"));
-    velmora::cFieldItems items = *velmora::GetFieldItems(QStringLiteral("A01"), velmora::LibraryConnection());
+    corv::cFieldItems items = *corv::GetFieldItems(QStringLiteral("A01"), velmora::LibraryConnection());
     items.Item(QStringLiteral("A01_A0104")).Dmcod = QStringLiteral("1");
     items.Item(QStringLiteral("A01_A0104")).Dmcpt = QStringLiteral("男");
     items.Item(QStringLiteral("A01_A0101")).Dmcod = QStringLiteral("张三");
@@ -410,7 +410,7 @@ void TestBehaviour::fillRules()
 
     // Check boxes: empty, 0 and False leave them unticked.
     Window p(QStringLiteral("P04"));
-    velmora::cFieldItems checks = *velmora::GetFieldItems(QStringLiteral("P04"), velmora::LibraryConnection());
+    corv::cFieldItems checks = *corv::GetFieldItems(QStringLiteral("P04"), velmora::LibraryConnection());
     auto* box = qobject_cast<QCheckBox*>(p.editor->fieldControl(QStringLiteral("P0405")));
     for (const QVariant& value : {QVariant(QString()), QVariant(0), QVariant(false), QVariant(QStringLiteral("False"))}) {
         box->setChecked(true);
@@ -438,7 +438,7 @@ void TestBehaviour::typedTextKeepsWholeCharacters()
     const QString nul(QChar(u'\0'));
 
     Window w(QStringLiteral("A01"));
-    w.editor->setCtrl(*velmora::GetFieldItems(QStringLiteral("A01"), velmora::LibraryConnection()));
+    w.editor->setCtrl(*corv::GetFieldItems(QStringLiteral("A01"), velmora::LibraryConnection()));
     QLineEdit* name = w.line(QStringLiteral("A0101"));
     QCOMPARE(name->maxLength(), 20);
     name->insert(QStringLiteral("a") + emoji);
@@ -448,7 +448,7 @@ void TestBehaviour::typedTextKeepsWholeCharacters()
     QCOMPARE(name->text(), QStringLiteral("张三"));
 
     Window m(QStringLiteral("A10"));
-    m.editor->setCtrl(*velmora::GetFieldItems(QStringLiteral("A10"), velmora::LibraryConnection()));
+    m.editor->setCtrl(*corv::GetFieldItems(QStringLiteral("A10"), velmora::LibraryConnection()));
     auto* lines = qobject_cast<QPlainTextEdit*>(m.editor->fieldControl(QStringLiteral("A1001")));
     QVERIFY(lines);
     const int limit = lines->property("maxLength").toInt();
@@ -464,7 +464,7 @@ void TestBehaviour::typedTextKeepsWholeCharacters()
         QVERIFY(text.size() <= limit && text.size() >= limit - 1);
         QVERIFY(!text.back().isHighSurrogate());
     }
-    for (const velmora::FieldControlValue& field : velmora::ReadFieldControls(*w.editor))
+    for (const corv::FieldControlValue& field : velmora::ReadFieldControls(*w.editor))
         QVERIFY(!field.text.contains(nul));
 }
 
@@ -541,7 +541,7 @@ void TestBehaviour::doubleClickOpensThePickerOnCodedFields()
     QCOMPARE(table, QStringLiteral("GB6864"));
     QCOMPARE(heldCode, QStringLiteral("3"));
     QCOMPARE(degree->text(), shown);
-    QCOMPARE(velmora::ValueText(w.editor->FieldItems->Item(QStringLiteral("A02_A0205")).Dmcod), code);
+    QCOMPARE(corv::ValueText(w.editor->FieldItems->Item(QStringLiteral("A02_A0205")).Dmcod), code);
     QCOMPARE(w.editor->WhInfo.IsChange, changed);
 
     // A free text field opens nothing.

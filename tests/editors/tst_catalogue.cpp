@@ -63,10 +63,10 @@ QString columnOf(const A1ctrlUser& editor, const QWidget* control)
 
 QString expectedMasked(const QVariant& stored, const QString& fieldType, const platform::MaskedEdit& box)
 {
-    if (stored.isNull() || velmora::ValueText(stored).isEmpty())
+    if (stored.isNull() || corv::ValueText(stored).isEmpty())
         return box.emptyMaskText();
     if (fieldType.toLower() != QLatin1String("datetime"))
-        return velmora::ValueText(stored);
+        return corv::ValueText(stored);
     const QDate date = stored.toDate();
     const QString mask = box.Mask();
     if (mask == QStringLiteral("####年##月"))
@@ -133,7 +133,7 @@ void TestCatalogue::everyEditorShowsStoredValues()
     const QString table = editor->layout().table;
 
     // Every field control and caption label finds its dictionary item.
-    const velmora::cFieldItemsPtr dictionary = velmora::GetFieldItems(table, conn);
+    const corv::cFieldItemsPtr dictionary = corv::GetFieldItems(table, conn);
     int fields = 0;
     for (QWidget* control : editor->Controls()) {
         const QString name = control->objectName();
@@ -147,13 +147,13 @@ void TestCatalogue::everyEditorShowsStoredValues()
     // Fill as the data-entry window does, for the holder with most rows.
     const QString key = m_db.busiestHolder(table);
     QVERIFY2(!key.isEmpty(), "the fixture has no row in this set");
-    const bool multiRow = velmora::IsMultTable(table, conn) && editor->grid();
+    const bool multiRow = corv::IsMultTable(table, conn) && editor->grid();
     editor->WhInfo.personID = key;
     editor->WhInfo.TabId = table;
     editor->WhInfo.IsMult = multiRow;
     if (multiRow) {
         editor->WhInfo.id = 1;
-        const QString order = velmora::ValueText(
+        const QString order = corv::ValueText(
             conn.scalar(QStringLiteral("SELECT orderfield FROM S_InfoTable WHERE TblName = ?"), {table}));
         editor->WhInfo.FldOrder = order.isEmpty() ? table + QStringLiteral("99") : order;
         editor->setDGItems();
@@ -163,7 +163,7 @@ void TestCatalogue::everyEditorShowsStoredValues()
         QCOMPARE(editor->grid()->model()->rowCount(), rows);
         QVERIFY(!editor->grid()->isHidden());
     } else {
-        editor->FieldItems = velmora::GetFieldItemsWithValue(table, key, 0, conn);
+        editor->FieldItems = corv::GetFieldItemsWithValue(table, key, 0, conn);
         editor->setCtrl(*editor->FieldItems);
     }
     QVERIFY(!editor->WhInfo.IsChange);
@@ -182,17 +182,17 @@ void TestCatalogue::everyEditorShowsStoredValues()
         if (!control->objectName().endsWith(QLatin1String("_v")))
             continue;
         const QString column = columnOf(*editor, control);
-        const velmora::cFieldItem& item = dictionary->Item(table + QLatin1Char('_') + column);
+        const corv::cFieldItem& item = dictionary->Item(table + QLatin1Char('_') + column);
         const QVariant value = stored.value(column);
         const QByteArray what = control->objectName().toUtf8();
         if (auto* masked = qobject_cast<platform::MaskedEdit*>(control)) {
             QCOMPARE(masked->Text(), expectedMasked(value, item.FieldType, *masked));
         } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-            QVERIFY2(box->isChecked() == velmora::IsTrue(value), what.constData());
+            QVERIFY2(box->isChecked() == corv::IsTrue(value), what.constData());
         } else {
-            QString expected = velmora::ValueText(value);
+            QString expected = corv::ValueText(value);
             if (item.isCoded() && !expected.isEmpty())
-                expected = velmora::ValueText(
+                expected = corv::ValueText(
                     conn.scalar(QStringLiteral("SELECT DmCpt FROM %1 WHERE DmCod = ?").arg(item.CodeTable), {value}));
             const QString shown = qobject_cast<QLineEdit*>(control)
                 ? static_cast<QLineEdit*>(control)->text()
@@ -213,13 +213,13 @@ void TestCatalogue::everyEditorShowsStoredValues()
                  conn, db::LockType::ReadOnly, {table});
     int column = 0;
     for (; !columns.Eof(); columns.MoveNext(), ++column) {
-        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), velmora::ValueText(columns.value(1)));
-        const QVariant value = stored.value(velmora::ValueText(columns.value(0)));
-        const QString codeTable = velmora::ValueText(columns.value(2));
-        const QString style = velmora::ValueText(columns.value(3));
-        QString expected = velmora::ValueText(value);
+        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), corv::ValueText(columns.value(1)));
+        const QVariant value = stored.value(corv::ValueText(columns.value(0)));
+        const QString codeTable = corv::ValueText(columns.value(2));
+        const QString style = corv::ValueText(columns.value(3));
+        QString expected = corv::ValueText(value);
         if (!codeTable.isEmpty())
-            expected = velmora::ValueText(
+            expected = corv::ValueText(
                 conn.scalar(QStringLiteral("SELECT DmCpt FROM %1 WHERE DmCod = ?").arg(codeTable), {value}));
         else if (!style.isEmpty() && value.typeId() == QMetaType::QDate)
             expected = value.toDate().toString(style);
@@ -374,7 +374,7 @@ void TestCatalogue::readOnlyFieldsShowValuesAndTakeNoFocus()
     layout->addWidget(editor);
     editor->WhInfo.personID = key;
     editor->WhInfo.TabId = QStringLiteral("P01");
-    editor->FieldItems = velmora::GetFieldItemsWithValue(QStringLiteral("P01"), key, 0, conn);
+    editor->FieldItems = corv::GetFieldItemsWithValue(QStringLiteral("P01"), key, 0, conn);
     editor->setCtrl(*editor->FieldItems);
     window.show();
     window.activateWindow();

@@ -81,11 +81,11 @@ void TestRelay::controlsAreBoundByKind()
 {
     Form form;
     QCOMPARE(form.items.Count(), 6);
-    QCOMPARE(form.items.Item(0)->kind(), velmora::ControlKind::TextBox);
-    QCOMPARE(form.items.Item(1)->kind(), velmora::ControlKind::MaskedEdit);
-    QCOMPARE(form.items.Item(2)->kind(), velmora::ControlKind::CheckBox);
-    QCOMPARE(form.items.Item(4)->kind(), velmora::ControlKind::MultiLineTextBox);
-    QCOMPARE(form.items.Item(5)->kind(), velmora::ControlKind::None);
+    QCOMPARE(form.items.Item(0)->kind(), corv::ControlKind::TextBox);
+    QCOMPARE(form.items.Item(1)->kind(), corv::ControlKind::MaskedEdit);
+    QCOMPARE(form.items.Item(2)->kind(), corv::ControlKind::CheckBox);
+    QCOMPARE(form.items.Item(4)->kind(), corv::ControlKind::MultiLineTextBox);
+    QCOMPARE(form.items.Item(5)->kind(), corv::ControlKind::None);
     QCOMPARE(form.items.Item(5)->m_Ctl(), form.label);
 }
 

@@ -52,16 +52,16 @@ QString fieldText(frmC04& dialog, const QString& name)
 
 using Entries = QList<std::pair<QString, QString>>;
 
-Entries validEntries(ChildRowKind kind)
+Entries validEntries(corv::ChildRowKind kind)
 {
     switch (kind) {
-    case ChildRowKind::P02:
+    case corv::ChildRowKind::P02:
         return {{"txtP0201", "200803"}, {"txtP0202", "200812"}, {"txtP0203", "调研"}, {"txtP0204", "报告"}};
-    case ChildRowKind::P03Budget:
+    case corv::ChildRowKind::P03Budget:
         return {{"txtP0301_t", "设备费"}, {"txtP0302_t", "12.5"}};
-    case ChildRowKind::P03Fund:
+    case corv::ChildRowKind::P03Fund:
         return {{"txtP0301_q", "资料费"}, {"txtP0302_q", "3"}, {"txtP0303_q", "自筹"}};
-    case ChildRowKind::C04:
+    case corv::ChildRowKind::C04:
         return {{"txtC0401", "培训"}, {"txtC0402", "20"}, {"txtC0406", "2009"}};
     }
     return {};
@@ -73,13 +73,13 @@ void fill(frmC04& dialog, const Entries& entries)
         setField(dialog, name, text);
 }
 
-QPushButton* saveButton(frmC04& dialog, ChildRowKind kind)
+QPushButton* saveButton(frmC04& dialog, corv::ChildRowKind kind)
 {
     switch (kind) {
-    case ChildRowKind::C04: return dialog.cmdOK;
-    case ChildRowKind::P03Budget: return dialog.cmdOK_t;
-    case ChildRowKind::P03Fund: return dialog.cmdOK_q;
-    case ChildRowKind::P02: return dialog.cmdOK_1;
+    case corv::ChildRowKind::C04: return dialog.cmdOK;
+    case corv::ChildRowKind::P03Budget: return dialog.cmdOK_t;
+    case corv::ChildRowKind::P03Fund: return dialog.cmdOK_q;
+    case corv::ChildRowKind::P02: return dialog.cmdOK_1;
     }
     return nullptr;
 }
@@ -99,7 +99,7 @@ struct GridHost {
     QString key = kPerson;
     ChildRowGrid binder;
 
-    explicit GridHost(ChildRowKind kind) : binder(kind, grid, [this] { return key; })
+    explicit GridHost(corv::ChildRowKind kind) : binder(kind, grid, [this] { return key; })
     {
         binder.setButtons(add, modify, del);
     }
@@ -109,7 +109,7 @@ struct GridHost {
 
 } // namespace
 
-Q_DECLARE_METATYPE(velmora::ChildRowKind)
+Q_DECLARE_METATYPE(corv::ChildRowKind)
 Q_DECLARE_METATYPE(ui::Answer)
 
 class TestChildRowDialog : public QObject {
@@ -171,29 +171,29 @@ private slots:
     // field and writes nothing; the dialog stays open.
     void failedCheckKeepsTheDialogOpen_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("4 start") << ChildRowKind::P02 << "txtP0201" << "" << "请输入计划阶段起始年月！" << "Information";
-        QTest::newRow("4 end") << ChildRowKind::P02 << "txtP0202" << "2008" << "请输入计划阶段截止年月！" << "Exclamation";
-        QTest::newRow("2 amount") << ChildRowKind::P03Budget << "txtP0302_t" << "100000000" << "金额的整数位数不能超过８位！"
+        QTest::newRow("4 start") << corv::ChildRowKind::P02 << "txtP0201" << "" << "请输入计划阶段起始年月！" << "Information";
+        QTest::newRow("4 end") << corv::ChildRowKind::P02 << "txtP0202" << "2008" << "请输入计划阶段截止年月！" << "Exclamation";
+        QTest::newRow("2 amount") << corv::ChildRowKind::P03Budget << "txtP0302_t" << "100000000" << "金额的整数位数不能超过８位！"
                                   << "Exclamation";
-        QTest::newRow("3 source") << ChildRowKind::P03Fund << "txtP0303_q" << "" << "请输入经费来源！" << "Information";
-        QTest::newRow("1 year") << ChildRowKind::C04 << "txtC0406" << "209" << "请您输入用款年度！" << "Exclamation";
+        QTest::newRow("3 source") << corv::ChildRowKind::P03Fund << "txtP0303_q" << "" << "请输入经费来源！" << "Information";
+        QTest::newRow("1 year") << corv::ChildRowKind::C04 << "txtC0406" << "209" << "请您输入用款年度！" << "Exclamation";
     }
 
     void failedCheckKeepsTheDialogOpen()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, message);
         QFETCH(QString, icon);
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
-        const ChildRowSet& set = ChildRowSetOf(kind);
+        const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
         frmC04 dialog;
         dialog.iType = QString::number(int(kind));
         dialog.iState = 1;
@@ -215,19 +215,19 @@ private slots:
     // Saving writes the row at once and closes the dialog.
     void savingAddsTheRow_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
-        QTest::newRow("1") << ChildRowKind::C04;
-        QTest::newRow("2") << ChildRowKind::P03Budget;
-        QTest::newRow("3") << ChildRowKind::P03Fund;
-        QTest::newRow("4") << ChildRowKind::P02;
+        QTest::addColumn<corv::ChildRowKind>("kind");
+        QTest::newRow("1") << corv::ChildRowKind::C04;
+        QTest::newRow("2") << corv::ChildRowKind::P03Budget;
+        QTest::newRow("3") << corv::ChildRowKind::P03Fund;
+        QTest::newRow("4") << corv::ChildRowKind::P02;
     }
 
     void savingAddsTheRow()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
-        const ChildRowSet& set = ChildRowSetOf(kind);
+        const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
         frmC04 dialog;
         dialog.iType = QString::number(int(kind));
         dialog.iState = 1;
@@ -245,22 +245,22 @@ private slots:
     // blanks, and stored as shown.
     void pastedLinesAreStoredAsShown_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("column");
-        QTest::newRow("1 use") << ChildRowKind::C04 << "txtC0401" << "C0401";
-        QTest::newRow("2 item") << ChildRowKind::P03Budget << "txtP0301_t" << "P0301";
-        QTest::newRow("3 source") << ChildRowKind::P03Fund << "txtP0303_q" << "P0303";
+        QTest::newRow("1 use") << corv::ChildRowKind::C04 << "txtC0401" << "C0401";
+        QTest::newRow("2 item") << corv::ChildRowKind::P03Budget << "txtP0301_t" << "P0301";
+        QTest::newRow("3 source") << corv::ChildRowKind::P03Fund << "txtP0303_q" << "P0303";
     }
 
     void pastedLinesAreStoredAsShown()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, field);
         QFETCH(QString, column);
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
-        const ChildRowSet& set = ChildRowSetOf(kind);
+        const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
         frmC04 dialog;
         dialog.iType = QString::number(int(kind));
         dialog.iState = 1;
@@ -285,21 +285,21 @@ private slots:
     // message; the dialog stays open with the entry.
     void unreadableAmountShowsTheLayoutsError_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("title");
-        QTest::newRow("1") << ChildRowKind::C04 << "txtC0403" << "在保存集体资助的经费使用安排时出错，错误原因为："
+        QTest::newRow("1") << corv::ChildRowKind::C04 << "txtC0403" << "在保存集体资助的经费使用安排时出错，错误原因为："
                            << "错误";
-        QTest::newRow("2") << ChildRowKind::P03Budget << "txtP0302_t" << "在维护经费使用安排时出现错误，错误原因为："
+        QTest::newRow("2") << corv::ChildRowKind::P03Budget << "txtP0302_t" << "在维护经费使用安排时出现错误，错误原因为："
                            << "错误";
-        QTest::newRow("3") << ChildRowKind::P03Fund << "txtP0302_q" << "在维护经费使用安排时出现错误，错误原因为："
+        QTest::newRow("3") << corv::ChildRowKind::P03Fund << "txtP0302_q" << "在维护经费使用安排时出现错误，错误原因为："
                            << "错误";
     }
 
     void unreadableAmountShowsTheLayoutsError()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, field);
         QFETCH(QString, prefix);
         QFETCH(QString, title);
@@ -320,30 +320,30 @@ private slots:
         QCOMPARE(box->icon, ui::Icon::Critical);
         QVERIFY(dialog.isVisible());
         QCOMPARE(fieldText(dialog, field), QStringLiteral("1.2.3"));
-        QCOMPARE(rowsOf(*ws.conn, ChildRowSetOf(kind).table, kPerson), 0);
+        QCOMPARE(rowsOf(*ws.conn, corv::ChildRowSetOf(kind).table, kPerson), 0);
     }
 
     // A failed insert leaves the dialog open with the user's entry, in every
     // layout (the record already holds the highest 16-bit number).
     void failedInsertKeepsTheEntry_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<QString>("expectedStart");
         QTest::addColumn<QString>("title");
-        QTest::newRow("1") << ChildRowKind::C04 << "在保存集体资助的经费使用安排时出错，错误原因为：" << "错误";
-        QTest::newRow("2") << ChildRowKind::P03Budget << "在维护经费使用安排时出现错误，错误原因为：" << "错误";
-        QTest::newRow("3") << ChildRowKind::P03Fund << "在维护经费使用安排时出现错误，错误原因为：" << "错误";
-        QTest::newRow("4") << ChildRowKind::P02 << "Velmora(" << "提示";
+        QTest::newRow("1") << corv::ChildRowKind::C04 << "在保存集体资助的经费使用安排时出错，错误原因为：" << "错误";
+        QTest::newRow("2") << corv::ChildRowKind::P03Budget << "在维护经费使用安排时出现错误，错误原因为：" << "错误";
+        QTest::newRow("3") << corv::ChildRowKind::P03Fund << "在维护经费使用安排时出现错误，错误原因为：" << "错误";
+        QTest::newRow("4") << corv::ChildRowKind::P02 << "Velmora(" << "提示";
     }
 
     void failedInsertKeepsTheEntry()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, expectedStart);
         QFETCH(QString, title);
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
-        const ChildRowSet& set = ChildRowSetOf(kind);
+        const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
         ws.conn->Execute(QStringLiteral("INSERT INTO %1 (A00, %2) VALUES (?, 32767)").arg(set.table, set.numberColumn),
                          {kPerson});
         frmC04 dialog;
@@ -358,7 +358,7 @@ private slots:
         const ui::LoggedCall* box = scripted.services.lastMessageBox();
         QVERIFY(box);
         QVERIFY2(box->text.startsWith(expectedStart), qPrintable(box->text));
-        if (kind == ChildRowKind::P02)
+        if (kind == corv::ChildRowKind::P02)
             QVERIFY2(box->text.contains(QStringLiteral(") 发生错误 \r\n")), qPrintable(box->text));
         QCOMPARE(box->title, title);
         QCOMPARE(box->icon, ui::Icon::Critical);
@@ -376,7 +376,7 @@ private slots:
         dialog.iState = 1;
         dialog.strPersonID = kPerson;
         dialog.show();
-        fill(dialog, validEntries(ChildRowKind::C04));
+        fill(dialog, validEntries(corv::ChildRowKind::C04));
         dialog.cmdExit->click();
         QVERIFY(!dialog.isVisible());
         QVERIFY(!dialog.saved());
@@ -419,7 +419,7 @@ private slots:
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
         ws.conn->Execute(QStringLiteral("DELETE FROM P03"));
-        GridHost host(ChildRowKind::P03Fund);
+        GridHost host(corv::ChildRowKind::P03Fund);
         QVERIFY(host.binder.bind());
         QCOMPARE(host.rows(), 0);
         host.modify->click();
@@ -446,14 +446,14 @@ private slots:
         ui::ScopedScriptedUi scripted;
         ws.conn->Execute(QStringLiteral("DELETE FROM P02"));
         ws.conn->Execute(QStringLiteral("INSERT INTO P02 (A00, P0299, P0203) VALUES (?, 57, '他人')"), {kOther});
-        GridHost host(ChildRowKind::P02);
+        GridHost host(corv::ChildRowKind::P02);
         host.binder.bind();
         childrows::onModal<frmC04>([](frmC04* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("申请资助项目进度计划"));
             QCOMPARE(dialog->iState, qint16(1));
             QCOMPARE(dialog->strPersonID, kPerson);
             QCOMPARE(dialog->frameP02->x(), 16);
-            fill(*dialog, validEntries(ChildRowKind::P02));
+            fill(*dialog, validEntries(corv::ChildRowKind::P02));
             setField(*dialog, QStringLiteral("txtP0203"), QStringLiteral("  调研  "));
             dialog->cmdOK_1->click();
         });
@@ -475,28 +475,28 @@ private slots:
     // mask, amounts as shown) and writes back into that row.
     void modifyTheCurrentRow_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<QString>("insert");
         QTest::addColumn<Entries>("shown");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("4") << ChildRowKind::P02
+        QTest::newRow("4") << corv::ChildRowKind::P02
                            << "INSERT INTO P02 (A00, P0299, P0201, P0202, P0203, P0204) VALUES "
                               "(?, 1, '2007-01-01', '2007-06-01', '一', '甲'), (?, 2, '2008-03-01', '2008-12-01', '二', '乙')"
                            << Entries{{"txtP0201", "2008年03月"}, {"txtP0202", "2008年12月"}, {"txtP0203", "二"},
                                       {"txtP0204", "乙"}}
                            << "txtP0202" << "200901" << "P0202" << QVariant(QDate(2009, 1, 1));
-        QTest::newRow("2") << ChildRowKind::P03Budget
+        QTest::newRow("2") << corv::ChildRowKind::P03Budget
                            << "INSERT INTO P03 (A00, P0399, P0301, P0302) VALUES (?, 1, '甲', 1), (?, 2, '乙', 99999999)"
                            << Entries{{"txtP0301_t", "乙"}, {"txtP0302_t", "99999999"}}
                            << "txtP0301_t" << " 丙 " << "P0301" << QVariant("丙");
-        QTest::newRow("3") << ChildRowKind::P03Fund
+        QTest::newRow("3") << corv::ChildRowKind::P03Fund
                            << "INSERT INTO P03 (A00, P0399, P0301, P0302, P0303) VALUES (?, 1, '甲', 1, 'a'), (?, 2, '乙', 2.25, 'b')"
                            << Entries{{"txtP0301_q", "乙"}, {"txtP0302_q", "2.25"}, {"txtP0303_q", "b"}}
                            << "txtP0303_q" << "c " << "P0303" << QVariant("c");
-        QTest::newRow("1") << ChildRowKind::C04
+        QTest::newRow("1") << corv::ChildRowKind::C04
                            << "INSERT INTO C04 (A00, C0499, C0401, C0402, C0406) VALUES (?, 1, '甲', 1, '2008'), (?, 2, '乙', 2, '2009')"
                            << Entries{{"txtC0401", "乙"}, {"txtC0402", "2"}, {"txtC0403", ""}, {"txtC0406", "2009"}}
                            << "txtC0401" << " 丁 " << "C0401" << QVariant(" 丁 ");
@@ -504,7 +504,7 @@ private slots:
 
     void modifyTheCurrentRow()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, insert);
         QFETCH(Entries, shown);
         QFETCH(QString, field);
@@ -513,7 +513,7 @@ private slots:
         QFETCH(QVariant, stored);
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
-        const ChildRowSet& set = ChildRowSetOf(kind);
+        const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
         ws.conn->Execute(QStringLiteral("DELETE FROM %1").arg(set.table));
         ws.conn->Execute(insert, {kPerson, kPerson});
         GridHost host(kind);
@@ -521,8 +521,8 @@ private slots:
         host.grid->setCurrentIndex(host.grid->model()->index(1, 1));
         childrows::onModal<frmC04>([&](frmC04* dialog) {
             QCOMPARE(dialog->iState, qint16(2));
-            const QString number = kind == ChildRowKind::P02 ? dialog->iP0299
-                                 : kind == ChildRowKind::C04 ? dialog->iC0499
+            const QString number = kind == corv::ChildRowKind::P02 ? dialog->iP0299
+                                 : kind == corv::ChildRowKind::C04 ? dialog->iC0499
                                                              : dialog->iP0399;
             QCOMPARE(number, QStringLiteral("2"));
             for (const auto& [name, text] : shown)
@@ -559,7 +559,7 @@ private slots:
         ws.conn->Execute(QStringLiteral("DELETE FROM C04"));
         ws.conn->Execute(QStringLiteral("INSERT INTO C04 (A00, C0499, C0401) VALUES (?, 1, '甲'), (?, 2, '乙'), (?, 2, '他')"),
                          {kPerson, kPerson, kOther});
-        GridHost host(ChildRowKind::C04);
+        GridHost host(corv::ChildRowKind::C04);
         host.binder.bind();
         host.grid->setCurrentIndex(host.grid->model()->index(1, 1));
         scripted.services.enqueue(answer);
@@ -581,25 +581,25 @@ private slots:
     // grid keeps what it showed.
     void bindAndDeleteFailures_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<QString>("bindMessage");
         QTest::addColumn<QString>("deleteMessage");
-        QTest::newRow("P02") << ChildRowKind::P02 << "在申请资助项目进度计划的数据绑定的时候出错误，错误原因为："
+        QTest::newRow("P02") << corv::ChildRowKind::P02 << "在申请资助项目进度计划的数据绑定的时候出错误，错误原因为："
                              << "在删除申请资助项目进度计划时出错！出错原因为：";
-        QTest::newRow("P03") << ChildRowKind::P03Budget << "在经费使用安排的数据绑定的时候出错误，错误原因为："
+        QTest::newRow("P03") << corv::ChildRowKind::P03Budget << "在经费使用安排的数据绑定的时候出错误，错误原因为："
                              << "在删除经费使用安排数据时出错！出错原因为：";
-        QTest::newRow("C04") << ChildRowKind::C04 << "在经费使用安排的数据绑定的时候出错误，错误原因为："
+        QTest::newRow("C04") << corv::ChildRowKind::C04 << "在经费使用安排的数据绑定的时候出错误，错误原因为："
                              << "在删除经费使用安排数据时出错！出错原因为：";
     }
 
     void bindAndDeleteFailures()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, bindMessage);
         QFETCH(QString, deleteMessage);
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
-        const ChildRowSet& set = ChildRowSetOf(kind);
+        const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
         ws.conn->Execute(QStringLiteral("INSERT INTO %1 (A00, %2) VALUES (?, 1)").arg(set.table, set.numberColumn),
                          {kPerson});
         GridHost host(kind);
@@ -634,13 +634,13 @@ private slots:
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
         ws.conn->Execute(QStringLiteral("DELETE FROM P03"));
-        GridHost budget(ChildRowKind::P03Budget);
-        GridHost fund(ChildRowKind::P03Fund);
+        GridHost budget(corv::ChildRowKind::P03Budget);
+        GridHost fund(corv::ChildRowKind::P03Fund);
         budget.binder.bind();
         fund.binder.bind();
         childrows::onModal<frmC04>([](frmC04* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("申请资助经费预算"));
-            fill(*dialog, validEntries(ChildRowKind::P03Budget));
+            fill(*dialog, validEntries(corv::ChildRowKind::P03Budget));
             dialog->cmdOK_t->click();
         });
         budget.add->click();

@@ -30,7 +30,7 @@ std::unique_ptr<A1ctrlUser> createEditor(const QString& code, const QString& key
         return editor;
     editor->WhInfo.personID = key;
     editor->WhInfo.TabId = editor->layout().table;
-    editor->FieldItems = GetFieldItemsWithValue(editor->layout().table, key, 0, LibraryConnection());
+    editor->FieldItems = corv::GetFieldItemsWithValue(editor->layout().table, key, 0, LibraryConnection());
     editor->setCtrl(*editor->FieldItems);
     return editor;
 }
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, code);
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
-        const QString photo = PhotoFilePath(ws.photos, m_person);
+        const QString photo = corv::PhotoFilePath(ws.photos, m_person);
         QVERIFY(QFile::exists(photo)); // the generator gave the first person a photo
         std::unique_ptr<A1ctrlUser> editor = createEditor(code, m_person, code == QLatin1String("G01") ? 7 : 1);
         QVERIFY(showsPicture(*editor));

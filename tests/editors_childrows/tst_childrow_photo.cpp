@@ -317,13 +317,13 @@ private slots:
         }
         QVERIFY(QFile::link(victim, photo));
 
-        const PhotoStore store(ws.photos);
+        const corv::PhotoStore store(ws.photos);
         QCOMPARE(store.existingPhotoPath(kKey).isEmpty(), !isPhoto);
 
         const QByteArray fresh = pictureOfSize(2000);
         const QString chosen = ws.file(QStringLiteral("new.jpg"));
         writeFile(chosen, fresh);
-        PhotoStore::copyPicture(chosen, photo);
+        corv::PhotoStore::copyPicture(chosen, photo);
         QVERIFY(!QFileInfo(photo).isSymLink());
         QCOMPARE(readFile(photo), fresh);
         if (link == QLatin1String("dangling"))

@@ -14,16 +14,16 @@ const QString kPersonA = QStringLiteral("0A1B2C3D-1111-4000-8000-00000000000A");
 const QString kPersonB = QStringLiteral("0A1B2C3D-1111-4000-8000-00000000000B");
 
 // Texts that pass every check of their layout.
-ChildRowValues validValues(ChildRowKind kind)
+corv::ChildRowValues validValues(corv::ChildRowKind kind)
 {
     switch (kind) {
-    case ChildRowKind::P02:
+    case corv::ChildRowKind::P02:
         return {{"txtP0201", "2008年03月"}, {"txtP0202", "2008年12月"}, {"txtP0203", "调研"}, {"txtP0204", "报告"}};
-    case ChildRowKind::P03Budget:
+    case corv::ChildRowKind::P03Budget:
         return {{"txtP0301_t", "设备费"}, {"txtP0302_t", "12.5"}};
-    case ChildRowKind::P03Fund:
+    case corv::ChildRowKind::P03Fund:
         return {{"txtP0301_q", "资料费"}, {"txtP0302_q", "3"}, {"txtP0303_q", "自筹"}};
-    case ChildRowKind::C04:
+    case corv::ChildRowKind::C04:
         return {{"txtC0401", "培训"}, {"txtC0402", "20"}, {"txtC0403", "10"}, {"txtC0404", "5"},
                 {"txtC0405", "5"}, {"txtC0406", "2009"}};
     }
@@ -37,7 +37,7 @@ int rowCount(db::Connection& conn, const QString& table, const QString& key)
 
 } // namespace
 
-Q_DECLARE_METATYPE(velmora::ChildRowKind)
+Q_DECLARE_METATYPE(corv::ChildRowKind)
 Q_DECLARE_METATYPE(ui::Icon)
 
 class TestChildRowStore : public QObject {
@@ -51,14 +51,14 @@ private slots:
 
     void checks_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message"); // empty: the row passes
         QTest::addColumn<ui::Icon>("icon");
         QTest::addColumn<QString>("focus");
 
-        using K = ChildRowKind;
+        using K = corv::ChildRowKind;
         const auto info = ui::Icon::Information;
         const auto warn = ui::Icon::Exclamation;
         QTest::newRow("P02 valid") << K::P02 << "" << "" << "" << info << "";
@@ -94,16 +94,16 @@ private slots:
 
     void checks()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, message);
         QFETCH(ui::Icon, icon);
         QFETCH(QString, focus);
-        ChildRowValues values = validValues(kind);
+        corv::ChildRowValues values = validValues(kind);
         if (!field.isEmpty())
             values.insert(field, text);
-        const std::optional<ChildRowProblem> problem = CheckChildRow(kind, values);
+        const std::optional<corv::ChildRowProblem> problem = corv::CheckChildRow(kind, values);
         if (message.isEmpty()) {
             QVERIFY2(!problem, problem ? qPrintable(problem->message) : "");
             return;
@@ -117,30 +117,30 @@ private slots:
     // The first failing check wins: an empty item is reported before a bad amount.
     void checksRunInOrder()
     {
-        ChildRowValues values{{"txtC0401", ""}, {"txtC0402", ""}, {"txtC0406", "____"}};
-        QCOMPARE(CheckChildRow(ChildRowKind::C04, values)->field, QStringLiteral("txtC0401"));
+        corv::ChildRowValues values{{"txtC0401", ""}, {"txtC0402", ""}, {"txtC0406", "____"}};
+        QCOMPARE(corv::CheckChildRow(corv::ChildRowKind::C04, values)->field, QStringLiteral("txtC0401"));
         values = {{"txtP0301_q", "x"}, {"txtP0302_q", "100000000"}, {"txtP0303_q", ""}};
-        QCOMPARE(CheckChildRow(ChildRowKind::P03Fund, values)->field, QStringLiteral("txtP0302_q"));
+        QCOMPARE(corv::CheckChildRow(corv::ChildRowKind::P03Fund, values)->field, QStringLiteral("txtP0302_q"));
     }
 
     void unreadableAmounts_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("two points") << ChildRowKind::P03Budget << "txtP0302_t" << "1.2.3";
-        QTest::newRow("lone point") << ChildRowKind::P03Fund << "txtP0302_q" << ".";
-        QTest::newRow("optional amount") << ChildRowKind::C04 << "txtC0404" << "5..";
+        QTest::newRow("two points") << corv::ChildRowKind::P03Budget << "txtP0302_t" << "1.2.3";
+        QTest::newRow("lone point") << corv::ChildRowKind::P03Fund << "txtP0302_q" << ".";
+        QTest::newRow("optional amount") << corv::ChildRowKind::C04 << "txtC0404" << "5..";
     }
 
     void unreadableAmounts()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, field);
         QFETCH(QString, text);
-        ChildRowValues values = validValues(kind);
+        corv::ChildRowValues values = validValues(kind);
         values.insert(field, text);
-        QVERIFY_THROWS_EXCEPTION(AmountError, CheckChildRow(kind, values));
+        QVERIFY_THROWS_EXCEPTION(corv::AmountError, corv::CheckChildRow(kind, values));
     }
 
     void amountsReadAsCurrency_data()
@@ -158,49 +158,49 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(double, value);
-        QCOMPARE(ReadAmount(text), value);
+        QCOMPARE(corv::ReadAmount(text), value);
     }
 
     // Numbers follow the record's own rows, not the whole table's.
     void newRowNumbersFollowTheRecordsOwnRows()
     {
         childrows::Workspace ws(m_template);
-        ChildRowStore store(*ws.conn);
+        corv::ChildRowStore store(*ws.conn);
         ws.conn->Execute(QStringLiteral("DELETE FROM P02"));
-        QCOMPARE(store.nextRowNumber(ChildRowKind::P02, kPersonA), qint16(1));
+        QCOMPARE(store.nextRowNumber(corv::ChildRowKind::P02, kPersonA), qint16(1));
         ws.conn->Execute(QStringLiteral("INSERT INTO P02 (A00, P0299) VALUES (?, 57), (?, 3)"), {kPersonA, kPersonA});
-        QCOMPARE(store.nextRowNumber(ChildRowKind::P02, kPersonA), qint16(58));
-        QCOMPARE(store.add(ChildRowKind::P02, kPersonB, validValues(ChildRowKind::P02)), qint16(1));
-        QCOMPARE(store.add(ChildRowKind::P02, kPersonA, validValues(ChildRowKind::P02)), qint16(58));
+        QCOMPARE(store.nextRowNumber(corv::ChildRowKind::P02, kPersonA), qint16(58));
+        QCOMPARE(store.add(corv::ChildRowKind::P02, kPersonB, validValues(corv::ChildRowKind::P02)), qint16(1));
+        QCOMPARE(store.add(corv::ChildRowKind::P02, kPersonA, validValues(corv::ChildRowKind::P02)), qint16(58));
         // Budget and fund-use rows share the numbers of P03.
         ws.conn->Execute(QStringLiteral("DELETE FROM P03"));
-        QCOMPARE(store.add(ChildRowKind::P03Budget, kPersonA, validValues(ChildRowKind::P03Budget)), qint16(1));
-        QCOMPARE(store.add(ChildRowKind::P03Fund, kPersonA, validValues(ChildRowKind::P03Fund)), qint16(2));
+        QCOMPARE(store.add(corv::ChildRowKind::P03Budget, kPersonA, validValues(corv::ChildRowKind::P03Budget)), qint16(1));
+        QCOMPARE(store.add(corv::ChildRowKind::P03Fund, kPersonA, validValues(corv::ChildRowKind::P03Fund)), qint16(2));
     }
 
     void numbersStayWithin16Bits()
     {
         childrows::Workspace ws(m_template);
-        ChildRowStore store(*ws.conn);
+        corv::ChildRowStore store(*ws.conn);
         ws.conn->Execute(QStringLiteral("INSERT INTO C04 (A00, C0499) VALUES (?, 32767), (?, 32767)"),
                          {kPersonA, kPersonB});
-        QVERIFY_THROWS_EXCEPTION(db::DbError, store.add(ChildRowKind::C04, kPersonA, validValues(ChildRowKind::C04)));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, store.add(corv::ChildRowKind::C04, kPersonA, validValues(corv::ChildRowKind::C04)));
         QCOMPARE(rowCount(*ws.conn, QStringLiteral("C04"), kPersonA), 1);
         // Another record's high numbers take nothing from this one.
         const QString other = QStringLiteral("0A1B2C3D-1111-4000-8000-00000000000C");
-        QCOMPARE(store.add(ChildRowKind::C04, other, validValues(ChildRowKind::C04)), qint16(1));
+        QCOMPARE(store.add(corv::ChildRowKind::C04, other, validValues(corv::ChildRowKind::C04)), qint16(1));
     }
 
     void storedTexts_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<bool>("modifying");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QVariant>("stored");
 
-        using K = ChildRowKind;
+        using K = corv::ChildRowKind;
         QTest::newRow("P02 added trimmed") << K::P02 << false << "P0203" << "txtP0203" << "  调研 " << QVariant("调研");
         QTest::newRow("P02 modified trimmed") << K::P02 << true << "P0204" << "txtP0204" << " 报告  " << QVariant("报告");
         QTest::newRow("P02 month stored as a month")
@@ -218,16 +218,16 @@ private slots:
 
     void storedTexts()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(bool, modifying);
         QFETCH(QString, column);
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QVariant, stored);
         childrows::Workspace ws(m_template);
-        ChildRowStore store(*ws.conn);
-        const ChildRowSet& set = ChildRowSetOf(kind);
-        ChildRowValues values = validValues(kind);
+        corv::ChildRowStore store(*ws.conn);
+        const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
+        corv::ChildRowValues values = validValues(kind);
         values.insert(field, typed);
         qint16 number = 0;
         if (modifying) {
@@ -247,8 +247,8 @@ private slots:
     void budgetRowLeavesSourceUnset()
     {
         childrows::Workspace ws(m_template);
-        ChildRowStore store(*ws.conn);
-        const qint16 number = store.add(ChildRowKind::P03Budget, kPersonA, validValues(ChildRowKind::P03Budget));
+        corv::ChildRowStore store(*ws.conn);
+        const qint16 number = store.add(corv::ChildRowKind::P03Budget, kPersonA, validValues(corv::ChildRowKind::P03Budget));
         QVERIFY(ws.conn->scalar(QStringLiteral("SELECT P0303 FROM P03 WHERE A00 = ? AND P0399 = ?"), {kPersonA, number})
                     .isNull());
     }
@@ -258,16 +258,16 @@ private slots:
     void rowsAreAddressedByKeyAndNumber()
     {
         childrows::Workspace ws(m_template);
-        ChildRowStore store(*ws.conn);
+        corv::ChildRowStore store(*ws.conn);
         ws.conn->Execute(QStringLiteral("DELETE FROM P02"));
-        store.add(ChildRowKind::P02, kPersonA, validValues(ChildRowKind::P02));
-        store.add(ChildRowKind::P02, kPersonB, validValues(ChildRowKind::P02));
-        ChildRowValues changed = validValues(ChildRowKind::P02);
+        store.add(corv::ChildRowKind::P02, kPersonA, validValues(corv::ChildRowKind::P02));
+        store.add(corv::ChildRowKind::P02, kPersonB, validValues(corv::ChildRowKind::P02));
+        corv::ChildRowValues changed = validValues(corv::ChildRowKind::P02);
         changed.insert(QStringLiteral("txtP0203"), QStringLiteral("改后"));
-        store.modify(ChildRowKind::P02, kPersonA, 1, changed);
+        store.modify(corv::ChildRowKind::P02, kPersonA, 1, changed);
         QCOMPARE(ws.conn->scalar(QStringLiteral("SELECT P0203 FROM P02 WHERE A00 = ?"), {kPersonB}).toString(),
                  QStringLiteral("调研"));
-        store.remove(ChildRowKind::P02, kPersonA, 1);
+        store.remove(corv::ChildRowKind::P02, kPersonA, 1);
         QCOMPARE(rowCount(*ws.conn, QStringLiteral("P02"), kPersonA), 0);
         QCOMPARE(rowCount(*ws.conn, QStringLiteral("P02"), kPersonB), 1);
     }
@@ -276,24 +276,24 @@ private slots:
     // numbers, months as stored.
     void openShowsTheRecordsRows_data()
     {
-        QTest::addColumn<ChildRowKind>("kind");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<QStringList>("captions");
-        QTest::newRow("P02") << ChildRowKind::P02
+        QTest::newRow("P02") << corv::ChildRowKind::P02
                              << QStringList{"序号", "计划阶段起始年月", "计划阶段截止年月", "主要工作内容", "考核指标成果"};
-        QTest::newRow("budget") << ChildRowKind::P03Budget << QStringList{"序号", "预算支出科目", "金额（万元）"};
-        QTest::newRow("fund use") << ChildRowKind::P03Fund
+        QTest::newRow("budget") << corv::ChildRowKind::P03Budget << QStringList{"序号", "预算支出科目", "金额（万元）"};
+        QTest::newRow("fund use") << corv::ChildRowKind::P03Fund
                                   << QStringList{"序号", "用途", "预算金额（万元）", "经费来源"};
-        QTest::newRow("C04") << ChildRowKind::C04
+        QTest::newRow("C04") << corv::ChildRowKind::C04
                              << QStringList{"序号", "用途", "资金预算（万元）", "资助款", "单位匹配款", "其他", "用款年度"};
     }
 
     void openShowsTheRecordsRows()
     {
-        QFETCH(ChildRowKind, kind);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QStringList, captions);
         childrows::Workspace ws(m_template);
-        ChildRowStore store(*ws.conn);
-        const ChildRowSet& set = ChildRowSetOf(kind);
+        corv::ChildRowStore store(*ws.conn);
+        const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
         ws.conn->Execute(QStringLiteral("DELETE FROM %1").arg(set.table));
         // Stored out of order, and another record's row between them.
         ws.conn->Execute(QStringLiteral("INSERT INTO %1 (A00, %2) VALUES (?, 9), (?, 1), (?, 4)")
@@ -313,9 +313,9 @@ private slots:
     void monthsShownAsStored()
     {
         childrows::Workspace ws(m_template);
-        ChildRowStore store(*ws.conn);
-        store.add(ChildRowKind::P02, kPersonA, validValues(ChildRowKind::P02));
-        db::RecordsetPtr rs = store.open(ChildRowKind::P02, kPersonA);
+        corv::ChildRowStore store(*ws.conn);
+        store.add(corv::ChildRowKind::P02, kPersonA, validValues(corv::ChildRowKind::P02));
+        db::RecordsetPtr rs = store.open(corv::ChildRowKind::P02, kPersonA);
         QCOMPARE(rs->value(1).toString(), QStringLiteral("2008-03"));
         QCOMPARE(rs->value(2).toString(), QStringLiteral("2008-12"));
     }

@@ -4,7 +4,6 @@
 
 #include <QTest>
 
-using namespace velmora;
 
 namespace {
 const QString kApostrophe = QStringLiteral("输入存在非法字符 ” ' “，请您将其改为 “ ‘ ”，或者去掉。 ");
@@ -122,26 +121,26 @@ private slots:
         QFETCH(QString, rule);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        cFieldItem item;
+        corv::cFieldItem item;
         item.ItemDesc = QStringLiteral("字段");
         item.FieldType = type;
         item.Style = style;
         item.FieldLength = length;
         item.Check = rule;
-        const QString message = CheckFieldValue(item, text, kToday);
+        const QString message = corv::CheckFieldValue(item, text, kToday);
         QCOMPARE(message, expected.isEmpty() ? QString() : item.ItemDesc + expected);
     }
 
     void todayDefaultsToTheMachineDate()
     {
-        cFieldItem item;
+        corv::cFieldItem item;
         item.ItemDesc = QStringLiteral("年度");
         item.FieldType = QStringLiteral("varchar");
         item.FieldLength = QStringLiteral("4");
         item.Check = QStringLiteral("B 1900,2100");
         const int limit = QDate::currentDate().addYears(5).year();
-        QCOMPARE(CheckFieldValue(item, QString::number(limit)), QString());
-        QCOMPARE(CheckFieldValue(item, QString::number(limit + 1)),
+        QCOMPARE(corv::CheckFieldValue(item, QString::number(limit)), QString());
+        QCOMPARE(corv::CheckFieldValue(item, QString::number(limit + 1)),
                  QStringLiteral("年度应该在1900至%1之间。").arg(limit));
     }
 
@@ -159,7 +158,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, numeric);
-        QCOMPARE(IsNumericText(text), numeric);
+        QCOMPARE(corv::IsNumericText(text), numeric);
     }
 
     void inputLimit_data()
@@ -185,11 +184,11 @@ private slots:
         QFETCH(QString, length);
         QFETCH(QString, codeTable);
         QFETCH(int, limit);
-        cFieldItem item;
+        corv::cFieldItem item;
         item.FieldType = type;
         item.FieldLength = length;
         item.CodeTable = codeTable;
-        QCOMPARE(FieldInputLimit(item), limit);
+        QCOMPARE(corv::FieldInputLimit(item), limit);
     }
 };
 

@@ -346,7 +346,7 @@ private slots:
         SetLibraryConnection(d.conn);
         QLineEdit box;
         box.setText(heldCaption);
-        cFieldItem item;
+        corv::cFieldItem item;
         item.CodeTable = QStringLiteral("TS");
         item.Dmcod = heldCode;
         item.Dmcpt = heldCaption;
@@ -382,12 +382,12 @@ private slots:
         coretest::Db d;
         SetLibraryConnection(d.conn);
         QLabel label;
-        cFieldItem coded;
+        corv::cFieldItem coded;
         coded.CodeTable = QStringLiteral("TS");
         coded.Dmcod = QStringLiteral("1");
         PickCode(&label, coded); // no text box: nothing opens
         QLineEdit box;
-        cFieldItem free;
+        corv::cFieldItem free;
         PickCode(&box, free); // not coded: nothing opens
         QCOMPARE(coded.DmcodText(), QStringLiteral("1"));
         QVERIFY(!fmGrpCod::instance().isVisible());

@@ -34,7 +34,7 @@ private slots:
             skin.write(sheet.toUtf8());
         }
         QLineEdit box;
-        cFieldItem item;
+        corv::cFieldItem item;
         item.CodeTable = QStringLiteral("TS");
 
         bool cancelFlagAfterChoosing = true;
@@ -81,7 +81,7 @@ private slots:
         coretest::Db d;
         QLineEdit box;
         box.setText(QStringLiteral("男"));
-        cFieldItem item;
+        corv::cFieldItem item;
         item.CodeTable = QStringLiteral("NOPE");
         item.Dmcod = QStringLiteral("1");
         item.Dmcpt = QStringLiteral("男");

@@ -20,9 +20,9 @@ Q_DECLARE_METATYPE(velmora::FieldKind)
 
 namespace {
 
-cFieldItem itemOf(const QString& type, const QVariant& stored, const QString& length = QString())
+corv::cFieldItem itemOf(const QString& type, const QVariant& stored, const QString& length = QString())
 {
-    cFieldItem item;
+    corv::cFieldItem item;
     item.ItemDesc = QStringLiteral("出生日期");
     item.FieldType = type;
     item.FieldLength = length;
@@ -45,21 +45,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("checked");
         QTest::newRow("text") << FieldKind::Text << "varchar" << QVariant(QStringLiteral("张三"))
-                              << int(ControlKind::TextBox) << "张三" << false;
+                              << int(corv::ControlKind::TextBox) << "张三" << false;
         QTest::newRow("lines") << FieldKind::MultiLine << "ntext" << QVariant(QStringLiteral("a\nb"))
-                               << int(ControlKind::MultiLineTextBox) << "a\nb" << false;
+                               << int(corv::ControlKind::MultiLineTextBox) << "a\nb" << false;
         QTest::newRow("year and month") << FieldKind::YearMonth << "datetime" << QVariant(QDate(1990, 3, 1))
-                                        << int(ControlKind::MaskedEdit) << "1990年03月" << false;
+                                        << int(corv::ControlKind::MaskedEdit) << "1990年03月" << false;
         QTest::newRow("date") << FieldKind::Date << "datetime" << QVariant(QDate(1990, 3, 5))
-                              << int(ControlKind::MaskedEdit) << "1990年03月05日" << false;
+                              << int(corv::ControlKind::MaskedEdit) << "1990年03月05日" << false;
         QTest::newRow("year as text") << FieldKind::Year << "varchar" << QVariant(QStringLiteral("2024"))
-                                      << int(ControlKind::MaskedEdit) << "2024" << false;
+                                      << int(corv::ControlKind::MaskedEdit) << "2024" << false;
         QTest::newRow("empty date") << FieldKind::YearMonth << "datetime" << QVariant()
-                                    << int(ControlKind::MaskedEdit) << "____年__月" << false;
-        QTest::newRow("ticked") << FieldKind::Check << "bit" << QVariant(true) << int(ControlKind::CheckBox) << ""
+                                    << int(corv::ControlKind::MaskedEdit) << "____年__月" << false;
+        QTest::newRow("ticked") << FieldKind::Check << "bit" << QVariant(true) << int(corv::ControlKind::CheckBox) << ""
                                 << true;
         QTest::newRow("zero unticks") << FieldKind::Check << "bit" << QVariant(QStringLiteral("0"))
-                                      << int(ControlKind::CheckBox) << "" << false;
+                                      << int(corv::ControlKind::CheckBox) << "" << false;
     }
 
     void writeThenRead()
@@ -74,7 +74,7 @@ private slots:
         QWidget* control = fieldKind.build(layout, &holder);
         QVERIFY(control && control->parentWidget() == &holder);
         fieldKind.write(control, itemOf(type, stored));
-        const FieldControlValue value = fieldKind.read(control);
+        const corv::FieldControlValue value = fieldKind.read(control);
         QTEST(int(value.kind), "controlKind");
         QTEST(value.text, "text");
         QTEST(value.checked, "checked");
@@ -123,7 +123,7 @@ private slots:
         const FieldKindControl& text = FieldKindFor(FieldKind::Text);
         auto* box = qobject_cast<QLineEdit*>(text.build(layout, &holder));
         QVERIFY(box);
-        cFieldItem coded = itemOf(QStringLiteral("varchar"), QStringLiteral("1"), QStringLiteral("4"));
+        corv::cFieldItem coded = itemOf(QStringLiteral("varchar"), QStringLiteral("1"), QStringLiteral("4"));
         coded.CodeTable = QStringLiteral("TS");
         coded.Dmcpt = QStringLiteral("男");
         text.write(box, coded);

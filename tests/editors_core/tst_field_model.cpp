@@ -16,27 +16,27 @@ class TestFieldModel : public QObject {
 private slots:
     void collectionKeysIgnoreCaseAndKeepOrder()
     {
-        cFieldItems items;
-        cFieldItem first;
+        corv::cFieldItems items;
+        corv::cFieldItem first;
         first.ItemName = QStringLiteral("A0101");
         items.Add(first, QStringLiteral("A01_A0101"));
-        cFieldItem unkeyed;
+        corv::cFieldItem unkeyed;
         unkeyed.ItemName = QStringLiteral("free");
         items.Add(unkeyed);
-        cFieldItem third;
+        corv::cFieldItem third;
         third.ItemName = QStringLiteral("A0104");
-        cFieldItem& stored = items.Add(third, QStringLiteral("A01_A0104"));
+        corv::cFieldItem& stored = items.Add(third, QStringLiteral("A01_A0104"));
         stored.Dmcpt = QStringLiteral("男");
 
         QCOMPARE(items.Count(), 3);
         QCOMPARE(items.Item(QStringLiteral("a01_a0104")).Dmcpt, QStringLiteral("男"));
         QCOMPARE(items.Item(2).ItemName, QStringLiteral("free")); // an item without key: by position only
         QStringList order;
-        for (const cFieldItem& item : items)
+        for (const corv::cFieldItem& item : items)
             order << item.ItemName;
         QCOMPARE(order, QStringList({"A0101", "free", "A0104"}));
 
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, items.Add(cFieldItem(), QStringLiteral("A01_a0101")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, items.Add(corv::cFieldItem(), QStringLiteral("A01_a0101")));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, items.Item(QStringLiteral("A01_A0199")));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, items.Item(4));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, items.Item(0));
@@ -51,7 +51,7 @@ private slots:
 
     void newItemIsEmpty()
     {
-        const cFieldItem item;
+        const corv::cFieldItem item;
         QVERIFY(item.FldExplain.isEmpty() && item.Dmcpt.isEmpty() && item.CodeTable.isEmpty());
         QCOMPARE(item.FldWidth, qint16(0));
         QCOMPARE(item.IsNUll, false);
@@ -61,11 +61,11 @@ private slots:
     void dictionaryRowsWithNullRules()
     {
         coretest::Db d;
-        const cFieldItemsPtr items = GetFieldItems(QStringLiteral("A01"), *d.conn);
+        const corv::cFieldItemsPtr items = corv::GetFieldItems(QStringLiteral("A01"), *d.conn);
         QCOMPARE(items->Count(), 3);
         QCOMPARE(items->Item(1).ItemName, QStringLiteral("A0101"));
 
-        const cFieldItem& name = items->Item(QStringLiteral("A01_A0101"));
+        const corv::cFieldItem& name = items->Item(QStringLiteral("A01_A0101"));
         QCOMPARE(name.TblName, QStringLiteral("A01"));
         QCOMPARE(name.ItemDesc, QStringLiteral("姓名"));
         QCOMPARE(name.FieldType, QStringLiteral("Varchar"));
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(name.Dmcpt.isEmpty());
 
         // Null cells: FieldLength "0", FldWidth 2000, IsNUll true, texts empty.
-        const cFieldItem& born = items->Item(QStringLiteral("A01_A0106"));
+        const corv::cFieldItem& born = items->Item(QStringLiteral("A01_A0106"));
         QCOMPARE(born.FieldLength, QStringLiteral("0"));
         QCOMPARE(born.FldWidth, qint16(2000));
         QCOMPARE(born.IsNUll, true);
@@ -92,16 +92,16 @@ private slots:
     void setWithoutDictionaryRowsIsEmpty()
     {
         coretest::Db d;
-        QCOMPARE(GetFieldItems(QStringLiteral("Z99"), *d.conn)->Count(), 0);
+        QCOMPARE(corv::GetFieldItems(QStringLiteral("Z99"), *d.conn)->Count(), 0);
         // Nothing else is read: the set has no table either.
-        QCOMPARE(GetFieldItemsWithValue(QStringLiteral("Z99"), QString::fromLatin1(coretest::kKey1), 0, *d.conn)->Count(), 0);
+        QCOMPARE(corv::GetFieldItemsWithValue(QStringLiteral("Z99"), QString::fromLatin1(coretest::kKey1), 0, *d.conn)->Count(), 0);
     }
 
     void storedValuesAndCodeCaptions()
     {
         coretest::Db d;
-        const cFieldItemsPtr items =
-            GetFieldItemsWithValue(QStringLiteral("A01"), QString::fromLatin1(coretest::kKey1), 0, *d.conn);
+        const corv::cFieldItemsPtr items =
+            corv::GetFieldItemsWithValue(QStringLiteral("A01"), QString::fromLatin1(coretest::kKey1), 0, *d.conn);
         QCOMPARE(items->Item(QStringLiteral("A01_A0101")).Dmcod.toString(), QStringLiteral("张三"));
         QVERIFY(items->Item(QStringLiteral("A01_A0101")).Dmcpt.isEmpty()); // free text: no caption
         QCOMPARE(items->Item(QStringLiteral("A01_A0104")).Dmcod.toString(), QStringLiteral("1"));
@@ -112,8 +112,8 @@ private slots:
         QCOMPARE(born.toDate(), QDate(1960, 5, 1));
 
         // A null value is the empty text; a code missing from its table keeps an empty caption.
-        const cFieldItemsPtr other =
-            GetFieldItemsWithValue(QStringLiteral("A01"), QString::fromLatin1(coretest::kKey2), 0, *d.conn);
+        const corv::cFieldItemsPtr other =
+            corv::GetFieldItemsWithValue(QStringLiteral("A01"), QString::fromLatin1(coretest::kKey2), 0, *d.conn);
         const QVariant noName = other->Item(QStringLiteral("A01_A0101")).Dmcod;
         QVERIFY(noName.isValid());
         QCOMPARE(noName.toString(), QString());
@@ -124,9 +124,9 @@ private slots:
     void codeCaptionLookup()
     {
         coretest::Db d;
-        QCOMPARE(GetCodeCaption(QStringLiteral("TS"), QStringLiteral("2"), *d.conn), QStringLiteral("女"));
-        QCOMPARE(GetCodeCaption(QStringLiteral("ts"), QStringLiteral("7"), *d.conn), QString());
-        QVERIFY_THROWS_EXCEPTION(db::DbError, GetCodeCaption(QStringLiteral("NOPE"), QStringLiteral("1"), *d.conn));
+        QCOMPARE(corv::GetCodeCaption(QStringLiteral("TS"), QStringLiteral("2"), *d.conn), QStringLiteral("女"));
+        QCOMPARE(corv::GetCodeCaption(QStringLiteral("ts"), QStringLiteral("7"), *d.conn), QString());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::GetCodeCaption(QStringLiteral("NOPE"), QStringLiteral("1"), *d.conn));
     }
 
     void rowNumberChoosesTheRow_data()
@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, title);
         coretest::Db d;
-        const cFieldItemsPtr items = GetFieldItemsWithValue(QStringLiteral("A02"), QString::fromLatin1(coretest::kKey1),
+        const corv::cFieldItemsPtr items = corv::GetFieldItemsWithValue(QStringLiteral("A02"), QString::fromLatin1(coretest::kKey1),
                                                             qint16(rowNumber), *d.conn);
         QCOMPARE(items->Count(), 4);
         QCOMPARE(items->Item(QStringLiteral("A02_A0205")).Dmcod.toString(), code);
@@ -162,16 +162,16 @@ private slots:
         coretest::Db d;
         // A03's coded field names a code table that does not exist: only a
         // stored row makes the loader read it.
-        const cFieldItemsPtr items = GetFieldItemsWithValue(QStringLiteral("A03"),
+        const corv::cFieldItemsPtr items = corv::GetFieldItemsWithValue(QStringLiteral("A03"),
                                                             QString::fromLatin1(coretest::kKeyWithoutRows), 0, *d.conn);
         QCOMPARE(items->Count(), 1);
         QVERIFY(!items->Item(1).Dmcod.isValid());
         QVERIFY(items->Item(1).Dmcpt.isEmpty());
         QVERIFY_THROWS_EXCEPTION(db::DbError,
-            GetFieldItemsWithValue(QStringLiteral("A03"), QString::fromLatin1(coretest::kKey1), 0, *d.conn));
+            corv::GetFieldItemsWithValue(QStringLiteral("A03"), QString::fromLatin1(coretest::kKey1), 0, *d.conn));
 
-        const cFieldItemsPtr missingRow =
-            GetFieldItemsWithValue(QStringLiteral("A02"), QString::fromLatin1(coretest::kKey1), 7, *d.conn);
+        const corv::cFieldItemsPtr missingRow =
+            corv::GetFieldItemsWithValue(QStringLiteral("A02"), QString::fromLatin1(coretest::kKey1), 7, *d.conn);
         QVERIFY(!missingRow->Item(QStringLiteral("A02_A0205")).Dmcod.isValid());
     }
 
@@ -180,14 +180,14 @@ private slots:
         coretest::Db d;
         const QString key = QString::fromLatin1(coretest::kKey1);
         // A column the table lacks; a row-number column the table lacks.
-        QVERIFY_THROWS_EXCEPTION(db::DbError, GetFieldItemsWithValue(QStringLiteral("A04"), key, 0, *d.conn));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, GetFieldItemsWithValue(QStringLiteral("A01"), key, 1, *d.conn));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::GetFieldItemsWithValue(QStringLiteral("A04"), key, 0, *d.conn));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::GetFieldItemsWithValue(QStringLiteral("A01"), key, 1, *d.conn));
         // A set code and a code table that are no table names never reach a statement.
-        QVERIFY_THROWS_EXCEPTION(db::DbError, GetFieldItemsWithValue(QStringLiteral("A0 1"), key, 0, *d.conn));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, GetFieldItemsWithValue(QStringLiteral("A07"), key, 0, *d.conn));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::GetFieldItemsWithValue(QStringLiteral("A0 1"), key, 0, *d.conn));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::GetFieldItemsWithValue(QStringLiteral("A07"), key, 0, *d.conn));
         QCOMPARE(d.conn->scalar(QStringLiteral("SELECT count(*) FROM A01")).toInt(), 2);
         // A width beyond 16 bits.
-        QVERIFY_THROWS_EXCEPTION(db::DbError, GetFieldItems(QStringLiteral("A06"), *d.conn));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::GetFieldItems(QStringLiteral("A06"), *d.conn));
     }
 
     void isMultTable_data()
@@ -205,18 +205,18 @@ private slots:
         QFETCH(QString, set);
         QFETCH(bool, multi);
         coretest::Db d;
-        QCOMPARE(IsMultTable(set, *d.conn), multi);
+        QCOMPARE(corv::IsMultTable(set, *d.conn), multi);
     }
 
     void loadersRunOnTheLibraryConnection()
     {
         coretest::Db d;
         SetLibraryConnection(d.conn);
-        QCOMPARE(GetFieldItems(QStringLiteral("A02"), LibraryConnection())->Count(), 4);
-        QVERIFY(IsMultTable(QStringLiteral("A02"), LibraryConnection()));
+        QCOMPARE(corv::GetFieldItems(QStringLiteral("A02"), LibraryConnection())->Count(), 4);
+        QVERIFY(corv::IsMultTable(QStringLiteral("A02"), LibraryConnection()));
         // Before any connection was handed over every query fails.
         SetLibraryConnection(nullptr);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, GetFieldItems(QStringLiteral("A02"), LibraryConnection()));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, corv::GetFieldItems(QStringLiteral("A02"), LibraryConnection()));
     }
 
     void seedDictionaryOfA01()
@@ -224,21 +224,21 @@ private slots:
         coretest::SeedCopy seed;
         if (!seed.open())
             QSKIP("seed database not built");
-        const cFieldItemsPtr items = GetFieldItems(QStringLiteral("A01"), *seed.conn);
+        const corv::cFieldItemsPtr items = corv::GetFieldItems(QStringLiteral("A01"), *seed.conn);
         QVERIFY(items->Count() > 10);
-        const cFieldItem& name = items->Item(QStringLiteral("A01_A0101"));
+        const corv::cFieldItem& name = items->Item(QStringLiteral("A01_A0101"));
         QCOMPARE(name.ItemDesc, QStringLiteral("姓名"));
         QCOMPARE(name.IsNUll, false);
-        const cFieldItem& sex = items->Item(QStringLiteral("A01_A0104"));
+        const corv::cFieldItem& sex = items->Item(QStringLiteral("A01_A0104"));
         QCOMPARE(sex.CodeTable, QStringLiteral("GB22611"));
-        QVERIFY(!IsMultTable(QStringLiteral("A01"), *seed.conn));
-        QVERIFY(IsMultTable(QStringLiteral("A02"), *seed.conn));
+        QVERIFY(!corv::IsMultTable(QStringLiteral("A01"), *seed.conn));
+        QVERIFY(corv::IsMultTable(QStringLiteral("A02"), *seed.conn));
 
         // A stored person: the coded sex comes back with its caption.
         const QString key = QStringLiteral("11111111-2222-4333-8444-555555555555");
         seed.conn->Execute(QStringLiteral("INSERT INTO A01 (A00, A0101, A0104) VALUES (?, ?, ?)"),
                            {key, QStringLiteral("李四"), QStringLiteral("2")});
-        const cFieldItemsPtr stored = GetFieldItemsWithValue(QStringLiteral("A01"), key, 0, *seed.conn);
+        const corv::cFieldItemsPtr stored = corv::GetFieldItemsWithValue(QStringLiteral("A01"), key, 0, *seed.conn);
         QCOMPARE(stored->Count(), items->Count());
         QCOMPARE(stored->Item(QStringLiteral("A01_A0101")).Dmcod.toString(), QStringLiteral("李四"));
         QCOMPARE(stored->Item(QStringLiteral("A01_A0104")).Dmcpt, QStringLiteral("女"));

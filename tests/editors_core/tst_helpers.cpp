@@ -20,17 +20,17 @@ using namespace velmora;
 namespace {
 
 // An editor control as the window sees it: a widget with a state record.
-class FakeEditor : public QWidget, public WhInfoHolder {
+class FakeEditor : public QWidget, public corv::WhInfoHolder {
 public:
     FakeEditor(const QString& name, bool changed, QWidget* parent) : QWidget(parent)
     {
         setObjectName(name);
         m_info.IsChange = changed;
     }
-    cWhInfo& whInfo() override { return m_info; }
+    corv::cWhInfo& whInfo() override { return m_info; }
 
 private:
-    cWhInfo m_info;
+    corv::cWhInfo m_info;
 };
 
 QWidget* child(QWidget* parent, const QString& name)
@@ -79,11 +79,11 @@ private slots:
     {
         coretest::Db d;
         SetLibraryConnection(d.conn);
-        QVERIFY(PersonNameExists(QStringLiteral("张三"), LibraryConnection()));
-        QVERIFY(!PersonNameExists(QStringLiteral("张"), LibraryConnection()));
-        QVERIFY(!PersonNameExists(QStringLiteral("x' OR '1'='1"), LibraryConnection()));
-        QVERIFY(UnitNameExists(QStringLiteral("测试单位"), LibraryConnection()));
-        QVERIFY(!UnitNameExists(QStringLiteral("张三"), LibraryConnection()));
+        QVERIFY(corv::PersonNameExists(QStringLiteral("张三"), LibraryConnection()));
+        QVERIFY(!corv::PersonNameExists(QStringLiteral("张"), LibraryConnection()));
+        QVERIFY(!corv::PersonNameExists(QStringLiteral("x' OR '1'='1"), LibraryConnection()));
+        QVERIFY(corv::UnitNameExists(QStringLiteral("测试单位"), LibraryConnection()));
+        QVERIFY(!corv::UnitNameExists(QStringLiteral("张三"), LibraryConnection()));
     }
 
     void photoPathOnlyFromMintedKeys_data()
@@ -106,9 +106,9 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, accepted);
         if (accepted)
-            QCOMPARE(PhotoFilePath(QStringLiteral("/photos"), key), QStringLiteral("/photos/") + key + QStringLiteral(".jpg"));
+            QCOMPARE(corv::PhotoFilePath(QStringLiteral("/photos"), key), QStringLiteral("/photos/") + key + QStringLiteral(".jpg"));
         else
-            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, PhotoFilePath(QStringLiteral("/photos"), key));
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, corv::PhotoFilePath(QStringLiteral("/photos"), key));
     }
 
     void deletePhotoFile()

@@ -72,7 +72,7 @@ QList<int> rowNumbers(const EntryDb& db, const QString& table, const QString& ke
 
 bool holdsValues(const A1ctrlUser& ctrl)
 {
-    for (const cFieldItem& item : *ctrl.FieldItems)
+    for (const corv::cFieldItem& item : *ctrl.FieldItems)
         if (!item.Dmcod.isNull() && !item.Dmcod.toString().isEmpty())
             return true;
     return false;
@@ -301,7 +301,7 @@ private slots:
         // A person in state 01 with a photo.
         QString key;
         for (const QString& candidate : db.report.personKeys) {
-            if (QFile::exists(PhotoFilePath(db.photos, candidate))
+            if (QFile::exists(corv::PhotoFilePath(db.photos, candidate))
                 && db.scalarText(QStringLiteral("SELECT P0123 FROM P01 WHERE A00 = ?"), {candidate}) == "01") {
                 key = candidate;
                 break;
@@ -321,7 +321,7 @@ private slots:
 
         if (!answerYes) {
             QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM A01")), persons);
-            QVERIFY(QFile::exists(PhotoFilePath(db.photos, key)));
+            QVERIFY(QFile::exists(corv::PhotoFilePath(db.photos, key)));
             QCOMPARE(w->personID, key);
             return;
         }
@@ -334,7 +334,7 @@ private slots:
         }
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM A01")), persons - 1);
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM P01")), projects - 1);
-        QVERIFY(!QFile::exists(PhotoFilePath(db.photos, key)));
+        QVERIFY(!QFile::exists(corv::PhotoFilePath(db.photos, key)));
         // The window goes on entering a new person under a fresh key.
         QVERIFY(w->personID != key && IsGuidKey(w->personID));
         QCOMPARE(w->CurDealType(), 0);
@@ -355,7 +355,7 @@ private slots:
         db.conn->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON P17 BEGIN "
                                         "SELECT RAISE(ABORT, '不能删除'); END"));
         db.conn->Execute(QStringLiteral("INSERT INTO P17(A00) VALUES(?)"), {key});
-        const bool hadPhoto = QFile::exists(PhotoFilePath(db.photos, key));
+        const bool hadPhoto = QFile::exists(corv::PhotoFilePath(db.photos, key));
         ui.services.enqueue(ui::Answer::Yes);
         press(*w, "Delete");
         QCOMPARE(ui.services.messageBoxes().size(), 2);
@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(ui.services.lastMessageBox()->icon, ui::Icon::Critical);
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM A01 WHERE A00 = ?"), {key}), 1);
         QCOMPARE(db.count(QStringLiteral("SELECT count(*) FROM P01 WHERE A00 = ?"), {key}), 1);
-        QCOMPARE(QFile::exists(PhotoFilePath(db.photos, key)), hadPhoto);
+        QCOMPARE(QFile::exists(corv::PhotoFilePath(db.photos, key)), hadPhoto);
         QCOMPARE(w->personID, key);
     }
 

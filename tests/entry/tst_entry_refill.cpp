@@ -111,7 +111,7 @@ QStringList snapshot(const A1ctrlUser& editor)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QStringList lines;
-    const cWhInfo& info = editor.WhInfo;
+    const corv::cWhInfo& info = editor.WhInfo;
     lines << QStringLiteral("WhInfo %1|%2|%3|%4|%5|%6")
                  .arg(info.personID, info.TabId)
                  .arg(info.IsMult)
@@ -119,7 +119,7 @@ QStringList snapshot(const A1ctrlUser& editor)
                  .arg(info.FldOrder)
                  .arg(info.IsChange);
     if (editor.FieldItems) {
-        for (const cFieldItem& item : *editor.FieldItems)
+        for (const corv::cFieldItem& item : *editor.FieldItems)
             lines << QStringLiteral("item %1 %2 %3").arg(item.ItemName, corv::ValueText(item.Dmcod), item.Dmcpt);
     } else {
         lines << QStringLiteral("no items");
@@ -245,7 +245,7 @@ private slots:
         const QString empty = units ? kEmptyUnit : kEmptyPerson;
         QVERIFY(!full.isEmpty());
         // The full record has a photo, whichever person the fixture gave one.
-        const QString photo = PhotoStore(db.photos).photoPath(full);
+        const QString photo = corv::PhotoStore(db.photos).photoPath(full);
         if (!QFile::exists(photo)) {
             const QStringList photos = QDir(db.photos).entryList({QStringLiteral("*.jpg")});
             QVERIFY(!photos.isEmpty());
@@ -302,7 +302,7 @@ private slots:
         ui::ScopedScriptedUi ui;
         QString withPhoto;
         for (const QString& key : db.report.personKeys) {
-            if (QFile::exists(PhotoStore(db.photos).photoPath(key))
+            if (QFile::exists(corv::PhotoStore(db.photos).photoPath(key))
                 && db.scalarText(QStringLiteral("SELECT A0136 FROM A01 WHERE A00 = ?"), {key}) == QLatin1String("01")) {
                 withPhoto = key;
                 break;
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(db.personName(w->personID), QStringLiteral("新人"));
         QCOMPARE(w->GetUserCtrl(), editor);
         QVERIFY(w->personID != withPhoto);
-        QVERIFY(!QFile::exists(PhotoStore(db.photos).photoPath(w->personID)));
+        QVERIFY(!QFile::exists(corv::PhotoStore(db.photos).photoPath(w->personID)));
         QCOMPARE(pixmapText(image->pixmap()), QStringLiteral("none"));
         const QStringList refilled = snapshot(*editor);
 

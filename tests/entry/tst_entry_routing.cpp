@@ -4,9 +4,8 @@
 
 #include <QTest>
 
-using namespace velmora;
 
-Q_DECLARE_METATYPE(velmora::SetLock)
+Q_DECLARE_METATYPE(corv::SetLock)
 
 namespace {
 const QString kSchedule = QStringLiteral("项目工作进度计划");
@@ -65,7 +64,7 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QString, code);
         const std::optional<QVariant> storedCategory = hasA01 ? std::optional<QVariant>(stored) : std::nullopt;
-        QCOMPARE(EditorCodeFor({key, group, caption}, category, storedCategory), code);
+        QCOMPARE(corv::EditorCodeFor({key, group, caption}, category, storedCategory), code);
     }
 
     void locks_data()
@@ -73,9 +72,9 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("group");
-        QTest::addColumn<SetLock>("lock");
+        QTest::addColumn<corv::SetLock>("lock");
 
-        const SetLock lock = SetLock::Lock, leave = SetLock::Leave, unlock = SetLock::Unlock;
+        const corv::SetLock lock = corv::SetLock::Lock, leave = corv::SetLock::Leave, unlock = corv::SetLock::Unlock;
         QTest::newRow("01 A01") << "01" << "A01" << 1 << leave;
         QTest::newRow("01 P01 project") << "01" << "P01" << 2 << leave;
         QTest::newRow("empty state A03") << "" << "A03" << 1 << leave;
@@ -106,8 +105,8 @@ private slots:
         QFETCH(QString, state);
         QFETCH(QString, key);
         QFETCH(int, group);
-        QFETCH(SetLock, lock);
-        QCOMPARE(LockFor(state, {key, group, QString()}), lock);
+        QFETCH(corv::SetLock, lock);
+        QCOMPARE(corv::LockFor(state, {key, group, QString()}), lock);
     }
 };
 

@@ -26,10 +26,10 @@ const QString kCaption = QStringLiteral("信息维护");
 const QString kNoRecord = QStringLiteral("无法维护此条信息。可能不存在此Id号或Id号重复。");
 const QString kBasicFirst = QStringLiteral("必须先维护基本信息集，然后再维护其它信息集。");
 
-QStringList keysOf(const StageMenuGroup& group)
+QStringList keysOf(const corv::StageMenuGroup& group)
 {
     QStringList keys;
-    for (const StageMenuItem& item : group.items)
+    for (const corv::StageMenuItem& item : group.items)
         keys << item.key;
     return keys;
 }
@@ -360,7 +360,7 @@ private slots:
 
         EntryDb db;
         db.open();
-        const QList<StageMenuGroup> groups = StageMenu(*db.conn).Groups(category);
+        const QList<corv::StageMenuGroup> groups = corv::StageMenu(*db.conn).Groups(category);
         QCOMPARE(groups.size(), 5);
         QCOMPARE(groups[0].caption, QStringLiteral("基本信息"));
         QCOMPARE(groups[4].caption, QStringLiteral("结题信息"));
@@ -391,7 +391,7 @@ private slots:
         db.open();
         db.conn->Execute(
             QStringLiteral("UPDATE TS_SetCustomize SET PersonItem = 'A03,A01,A03,X99, A02,A02 ' WHERE DmCod = '05'"));
-        const QList<StageMenuGroup> groups = StageMenu(*db.conn).Groups(5);
+        const QList<corv::StageMenuGroup> groups = corv::StageMenu(*db.conn).Groups(5);
         // " A02" and "A02 " are no set codes: the list is not trimmed.
         QCOMPARE(keysOf(groups[0]), QStringList({"A01", "A03"}));
     }
@@ -401,7 +401,7 @@ private slots:
         EntryDb db;
         db.open();
         db.conn->Execute(QStringLiteral("DELETE FROM TS_SetCustomize WHERE DmCod = '02'"));
-        const QList<StageMenuGroup> groups = StageMenu(*db.conn).Groups(3);
+        const QList<corv::StageMenuGroup> groups = corv::StageMenu(*db.conn).Groups(3);
         QVERIFY(groups[2].items.isEmpty());
         QVERIFY(!groups[0].items.isEmpty());
     }
@@ -432,10 +432,10 @@ private slots:
         db.conn->Execute(QStringLiteral("DELETE FROM ZZStyle"));
         if (!table.isEmpty())
             db.conn->Execute(table);
-        OpenRecord record;
+        corv::OpenRecord record;
         record.FundingType = 5;
         record.FundingYear = QStringLiteral("1999"); // an earlier record's
-        LoadFundingType(record, *db.conn);
+        corv::LoadFundingType(record, *db.conn);
         QCOMPARE(record.FundingType, type);
         QCOMPARE(record.FundingYear, year);
     }
@@ -567,7 +567,7 @@ private slots:
         QVERIFY(w->editingFrame()->isEnabled());
         QVERIFY(!buttonEnabled(*w, "Add") && !buttonEnabled(*w, "Delete"));
         QVERIFY(ctrl->FieldItems);
-        for (const cFieldItem& item : *ctrl->FieldItems)
+        for (const corv::cFieldItem& item : *ctrl->FieldItems)
             QVERIFY2(item.Dmcod.isNull() || item.Dmcod.toString().isEmpty(), qPrintable(item.ItemName));
     }
 
@@ -727,7 +727,7 @@ private slots:
         const QString key = db.person(1, "01");
         db.conn->Execute(QStringLiteral("UPDATE S_InfoTable SET maxnumber = ? WHERE TblName = ?"), {limit, table});
         db.conn->Execute(QStringLiteral("DELETE FROM %1 WHERE A00 = ?").arg(table), {key});
-        const bool multiRow = IsMultTable(table, *db.conn);
+        const bool multiRow = corv::IsMultTable(table, *db.conn);
         for (int i = 1; i <= rows; ++i) { // numbers need not be above 0 to count
             if (multiRow)
                 db.conn->Execute(QStringLiteral("INSERT INTO %1(A00, %2) VALUES(?, ?)").arg(table, table + "99"),
@@ -735,11 +735,11 @@ private slots:
             else
                 db.conn->Execute(QStringLiteral("INSERT INTO %1(A00) VALUES(?)").arg(table), {key});
         }
-        cWhInfo info;
+        corv::cWhInfo info;
         info.TabId = table;
         info.personID = key;
         info.IsMult = multiRow;
-        QCOMPARE(int(PersonRecord(*db.conn).IsMaxNumber(info)), result);
+        QCOMPARE(int(corv::PersonRecord(*db.conn).IsMaxNumber(info)), result);
     }
 
     // ---------------------------------------------------------- look

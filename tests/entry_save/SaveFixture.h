@@ -89,7 +89,7 @@ public:
         editor->WhInfo.IsMult = multiRow;
         editor->WhInfo.id = rowNumber;
         editor->WhInfo.FldOrder = order;
-        editor->FieldItems = velmora::GetFieldItemsWithValue(table, key, rowNumber, velmora::LibraryConnection());
+        editor->FieldItems = corv::GetFieldItemsWithValue(table, key, rowNumber, velmora::LibraryConnection());
         editor->setCtrl(*editor->FieldItems);
     }
 
@@ -132,7 +132,7 @@ public:
     // box shows the caption.
     void setCode(const QString& column, const QString& code, const QString& caption) const
     {
-        velmora::cFieldItem& item = editor->FieldItems->Item(editor->WhInfo.TabId + QLatin1Char('_') + column);
+        corv::cFieldItem& item = editor->FieldItems->Item(editor->WhInfo.TabId + QLatin1Char('_') + column);
         item.Dmcod = code;
         item.Dmcpt = caption;
         setText(column, caption);

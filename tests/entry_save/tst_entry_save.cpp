@@ -894,14 +894,14 @@ private slots:
     {
         storePerson(kPerson, QStringLiteral("李四"));
         const QStringList before = db().dump();
-        PersonWhSave save(*db().conn);
-        cWhInfo info;
+        corv::PersonWhSave save(*db().conn);
+        corv::cWhInfo info;
         info.TabId = QStringLiteral("A01");
         info.personID = kPerson;
-        SaveContext context;
+        corv::SaveContext context;
         context.dealType = 4;
-        const cFieldItems items;
-        const SavePlan plan = save.Prepare(info, &items, {}, context);
+        const corv::cFieldItems items;
+        const corv::SavePlan plan = save.Prepare(info, &items, {}, context);
         QVERIFY(!plan.hasErrors());
         QVERIFY(!save.Write(plan, context).has_value());
         QCOMPARE(db().dump(), before);

@@ -60,7 +60,7 @@ class TestEntrySaveWindow : public QObject {
         type(window, QStringLiteral("A0101"), QStringLiteral("赵六"));
         type(window, QStringLiteral("A0103"), QStringLiteral("110101197509011234"));
         type(window, QStringLiteral("A0106"), QStringLiteral("19750901"));
-        cFieldItem& sex = window->GetUserCtrl()->FieldItems->Item(QStringLiteral("A01_A0104"));
+        corv::cFieldItem& sex = window->GetUserCtrl()->FieldItems->Item(QStringLiteral("A01_A0104"));
         sex.Dmcod = QStringLiteral("2");
         sex.Dmcpt = QStringLiteral("女");
         type(window, QStringLiteral("A0104"), QStringLiteral("女"));

@@ -347,7 +347,7 @@ private slots:
             if (table != QLatin1String("A01") && table != QLatin1String("B01") && table != QLatin1String("P01"))
                 db.conn.Execute(QStringLiteral("INSERT INTO \"%1\" (A00) VALUES (?), (?)").arg(table), {kP1, kP3});
         }
-        const velmora::PersonRecord record(db.conn);
+        const corv::PersonRecord record(db.conn);
         record.DeleteRecord(QStringLiteral("x' OR '1'='1")); // a bound value: nothing else goes
         QCOMPARE(db.conn.scalar(QStringLiteral("SELECT count(*) FROM A01")).toLongLong(), 4);
         record.DeleteRecord(kP1);

@@ -111,7 +111,7 @@ private slots:
         QTest::newRow("file") << Thrower([] { throw FileError(QStringLiteral("文件夹不存在")); }) << true
                               << "文件夹不存在" << 0 << "";
         QTest::newRow("amount of a row")
-            << Thrower([] { throw velmora::AmountError(QStringLiteral("1.2.3")); }) << true
+            << Thrower([] { throw corv::AmountError(QStringLiteral("1.2.3")); }) << true
             << "“1.2.3”不是有效的金额。" << 0 << "";
         QTest::newRow("stored amount")
             << Thrower([] { throw corv::review::AmountError(QStringLiteral("张三的经费不是数字")); }) << true
