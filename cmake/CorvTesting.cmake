@@ -1,9 +1,12 @@
-# corv_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+# corv_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TITLE name])
 # A Qt Test executable run headless under CTest. Its sources are compiled as
 # one unit (a unity build, when there is more than one) on the shared
-# precompiled Qt header.
+# precompiled Qt header. TITLE: the name its untitled message boxes show
+# (ui::componentTitle()), set before its main function as the binary it
+# stands in for sets it at start-up ("Quenby" for tests of the program's
+# code, "Velmora" for the library's).
 function(corv_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TITLE" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   # Tests of the widget-free code take the Qt Core header, the others Qt Widgets.
@@ -23,6 +26,10 @@ function(corv_add_test)
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   else()
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+  endif()
+  if(T_TITLE)
+    target_sources(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fixtures/ComponentTitle.cpp)
+    target_compile_definitions(${T_NAME} PRIVATE CORV_TEST_TITLE="${T_TITLE}")
   endif()
   target_compile_definitions(${T_NAME} PRIVATE
     CORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -1,6 +1,7 @@
 // Entry point of one edition of the main program; the edition flag is fixed
 // here, at build time (1 bureau-level edition, 2 individuals' edition).
 #include "shell/MainModule.h"
+#include "ui/UiServices.h"
 
 #include <QApplication>
 
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv)
 {
+    // Message boxes without a title of their own, the start-up's refusals
+    // included, show the program's name.
+    ui::setComponentTitle(QStringLiteral("Quenby"));
     // The record list's rows take longest to read: reading starts before
     // anything else is set up.
     quenby::PrefetchRecordList();

@@ -15,8 +15,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-QString ui::componentTitle() { return QStringLiteral("Quenby"); }
-
 using namespace velmora;
 
 class TestCodePickerProgram : public QObject {

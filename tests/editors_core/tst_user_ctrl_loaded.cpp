@@ -1,17 +1,18 @@
 // The entry class as the main program reaches it: libVelmora.so loaded from
 // a program folder, IUserCtrl created by its ProgID and its members set in
-// the order the record list window sets them.
+// the order the record list window sets them; the library's untitled
+// messages and the program's each under their own binary's name.
 #include "CoreFixture.h"
 #include "editors/IUserCtrlClient.h"
 #include "loader/ClassFactory.h"
-#include "ui/UiServices.h"
+#include "ui/ScriptedUiServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-
-QString ui::componentTitle() { return QStringLiteral("Quenby"); }
 
 namespace {
 QString libraryPath() { return QStringLiteral(CORV_PIMSEY_DIR "/libVelmora.so"); }
@@ -75,6 +76,50 @@ private slots:
         QCOMPARE(caption, QStringLiteral("信息维护"));
         // The library only used the connection: it is still open.
         QVERIFY(d.conn->isOpen());
+    }
+
+    void untitledMessagesCarryTheirOwnBinarysName()
+    {
+        // The program and the library each link their own copy of the
+        // platform code and each keep their own title, while the message
+        // boxes of both go through the services this program installed.
+        coretest::SeedCopy d;
+        QVERIFY(d.open());
+        d.addPerson(QString::fromLatin1(coretest::kKey1), QStringLiteral("王小明"));
+        ui::ScopedScriptedUi ui;
+        ui.services.enqueue(ui::Answer::No);
+        velmora::UserCtrlClient ctrl(libraryPath());
+        ctrl.setOperationType(4);
+        ctrl.setPersonID(QString::fromLatin1(coretest::kKey1));
+        ctrl.setZZtype(1);
+        ctrl.setConnection(d.conn);
+
+        // In the data-entry window: the name changed, then Add, whose
+        // question about the unsaved change has no title of its own.
+        bool added = false;
+        QTimer::singleShot(0, [&added] {
+            QWidget* window = QApplication::activeModalWidget();
+            auto* name = window ? window->findChild<QLineEdit*>(QStringLiteral("A01_A0101_v")) : nullptr;
+            auto* add = window ? window->findChild<QAction*>(QStringLiteral("Add")) : nullptr;
+            if (name && add && add->isEnabled()) {
+                QTest::keyClick(name, Qt::Key_End);
+                QTest::keyClicks(name, QStringLiteral("X"));
+                add->trigger();
+                added = true;
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+        });
+        ctrl.ShowPersonWh();
+        QVERIFY(added);
+        ui::msgBox(QStringLiteral("程序自己的消息"));
+
+        const QList<ui::LoggedCall> boxes = ui.services.messageBoxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.first().text, QStringLiteral("数据被修改且未保存，是否保存？"));
+        QCOMPARE(boxes.first().title, QStringLiteral("Velmora"));
+        QCOMPARE(boxes.last().text, QStringLiteral("程序自己的消息"));
+        QCOMPARE(boxes.last().title, QStringLiteral("Quenby"));
     }
 };
 

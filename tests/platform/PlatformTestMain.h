@@ -6,6 +6,4 @@
 
 #include <QApplication>
 
-#include "ui/UiServices.h" // each test binary names itself: ui::componentTitle()
-
 #define CORV_PLATFORM_TEST_MAIN(TestClass) CORV_TEST_MAIN_WITH(QApplication, TestClass)

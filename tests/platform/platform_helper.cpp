@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-QString ui::componentTitle() { return QStringLiteral("PlatformHelper"); }
-
 namespace {
 
 void askAndEnd()
@@ -31,6 +29,7 @@ void askAndEnd()
 
 int main(int argc, char** argv)
 {
+    ui::setComponentTitle(QStringLiteral("PlatformHelper"));
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);

@@ -6,8 +6,6 @@
 
 #include <QObject>
 
-QString ui::componentTitle() { return QStringLiteral("Probe"); }
-
 namespace {
 
 class ProbeThing : public QObject {
@@ -30,6 +28,8 @@ const bool registered = [] {
 
 extern "C" __attribute__((visibility("default"))) QObject* CorvCreateObject(const char* progIdUtf8)
 {
+    // As the real library does: its own title, set before any of its objects exists.
+    ui::setComponentTitle(QStringLiteral("Probe"));
     if (!progIdUtf8)
         return nullptr;
     return platform::ClassRegistry::instance().create(QString::fromUtf8(progIdUtf8));

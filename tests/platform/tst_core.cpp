@@ -11,8 +11,6 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-QString ui::componentTitle() { return QStringLiteral("PlatformTest"); }
-
 using namespace platform;
 
 namespace {

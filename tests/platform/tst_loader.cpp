@@ -6,8 +6,6 @@
 
 #include <memory>
 
-QString ui::componentTitle() { return QStringLiteral("PlatformTest"); }
-
 using platform::LoadError;
 
 namespace {

@@ -4,8 +4,6 @@
 
 #include "widgets/MaskedEdit.h"
 
-QString ui::componentTitle() { return QStringLiteral("PlatformTest"); }
-
 using platform::MaskedEdit;
 
 namespace {

@@ -16,8 +16,6 @@
 
 #include <functional>
 
-QString ui::componentTitle() { return QStringLiteral("PlatformTest"); }
-
 using ui::Answer;
 using ui::Buttons;
 using ui::Icon;

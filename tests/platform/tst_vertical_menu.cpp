@@ -8,8 +8,6 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-QString ui::componentTitle() { return QStringLiteral("PlatformTest"); }
-
 using platform::VerticalMenu;
 
 namespace {

@@ -11,8 +11,6 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 
-QString ui::componentTitle() { return QStringLiteral("OoxmlTest"); }
-
 namespace {
 
 QByteArray readFile(const QString& path)

@@ -11,8 +11,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-QString ui::componentTitle() { return QStringLiteral("OoxmlTest"); }
-
 using fixture::DocxBuilder;
 using fixture::run;
 using fixture::tableRows;

@@ -13,8 +13,6 @@
 
 #include <cmath>
 
-QString ui::componentTitle() { return QStringLiteral("OoxmlTest"); }
-
 namespace {
 
 ooxml::Workbook templateBook()

@@ -98,6 +98,43 @@ void setServices(UiServices* services)
     install(services);
 }
 
+namespace {
+
+// This copy's own title. Internal linkage on purpose: the library's copy of
+// this code must not bind to the program's storage, nor the program's to the
+// library's.
+QString& titleStorage()
+{
+    static QString title;
+    return title;
+}
+
+} // namespace
+
+void setComponentTitle(const QString& title)
+{
+    titleStorage() = title;
+}
+
+QString componentTitle()
+{
+    const QString& title = titleStorage();
+    // None set: the application's name (by default its executable's file name).
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, QWidget* parent,
+              int defaultButton)
+{
+    MessageBoxRequest request;
+    request.text = text;
+    request.title = title.isEmpty() ? componentTitle() : title;
+    request.buttons = buttons;
+    request.icon = icon;
+    request.defaultButton = defaultButton;
+    return services().messageBox(request, parent);
+}
+
 QList<Answer> answersOf(Buttons buttons)
 {
     switch (buttons) {

@@ -84,25 +84,16 @@ UiServices& services();
 void setServices(UiServices* services);
 
 // The title a message box shows when its caller gives none: the name of the
-// component that shows it. Defined by each binary ("Quenby", "Velmora").
+// binary that shows it. Each binary sets its own at start-up: the program
+// "Quenby" in its main function, the library "Velmora" in its creation
+// function. The program and the library each link their own copy of this
+// code and keep their own title (unlike the services above, which they share).
+void setComponentTitle(const QString& title);
 QString componentTitle();
 
 // Convenience: a message box with text, buttons, icon and title. An empty
 // title stands for componentTitle().
-//
-// Inline on purpose: componentTitle() lives in each binary's own code, which
-// the linker reads before this platform code; the reference has to arise in
-// the caller, not here.
-inline Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
-                     const QString& title = QString(), QWidget* parent = nullptr, int defaultButton = 0)
-{
-    MessageBoxRequest request;
-    request.text = text;
-    request.title = title.isEmpty() ? componentTitle() : title;
-    request.buttons = buttons;
-    request.icon = icon;
-    request.defaultButton = defaultButton;
-    return services().messageBox(request, parent);
-}
+Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+              const QString& title = QString(), QWidget* parent = nullptr, int defaultButton = 0);
 
 } // namespace ui
