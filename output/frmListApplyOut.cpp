@@ -2,8 +2,6 @@
 
 #include "base/Twips.h"
 #include "core/Logging.h"
-#include "core/output/SetWord.h"
-#include "db/Recordset.h"
 #include "error/Error.h"
 #include "output/DocumentHooks.h"
 #include "winkit/Globals.h"
@@ -125,33 +123,19 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
         ui::msgBox(spec.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"), this);
         return;
     }
-    corv::output::SetWord word(documentsTarget());
-    word.setTemplateDoc(workingCopy);
-    word.OpenWord();
-    word.OpenDoc(true);
+    corv::output::OutputTarget target = documentsTarget();
     button->setEnabled(false);
-    QString failure;
+    corv::output::YearListDocument printed;
     try {
-        word.ReplaceBookmark(spec.yearBookmark, year);
-        db::RecordsetPtr unit = OpenRecordset(corv::output::ownUnitNameSql(), 2);
-        word.ReplaceBookmark(QStringLiteral("DeptName"), FieldToText(unit->Fields(QStringLiteral("A0130")).Value(), 0));
-        ReleaseRecordset(unit);
-        db::RecordsetPtr rows = OpenRecordset(spec.sql, 2, {year});
-        word.InsertDataToTableWithIndex(spec.tableBookmark, *rows, 1);
-        ReleaseRecordset(rows);
+        printed = corv::output::showYearList(sharedConnection(), list, year, workingCopy, std::move(target));
     } catch (const std::exception& error) {
-        failure = errorDescription(error);
+        // No open shared connection; the list itself reports its failures in printed.
+        printed.failure = errorDescription(error);
     }
-    if (word.ErrMsg() == corv::output::SetWord::NoError) {
-        try {
-            m_lastDocument = word.ShowDocument(year);
-        } catch (const std::exception& error) {
-            if (failure.isEmpty())
-                failure = errorDescription(error);
-        }
-    }
-    if (!failure.isEmpty())
-        ui::msgBox(failure, ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("一览表输出"), this);
+    if (!printed.document.isEmpty())
+        m_lastDocument = printed.document;
+    if (!printed.failure.isEmpty())
+        ui::msgBox(printed.failure, ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("一览表输出"), this);
     button->setEnabled(true);
 }
 

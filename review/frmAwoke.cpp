@@ -1,8 +1,6 @@
 #include "review/frmAwoke.h"
 
 #include "core/Clock.h"
-#include "core/output/SetWord.h"
-#include "db/Recordset.h"
 #include "output/DocumentHooks.h"
 #include "review/ReviewWidgets.h"
 #include "winkit/Globals.h"
@@ -204,18 +202,10 @@ void frmAwoke::printList(corv::review::ReminderPeriod::Kind kind)
     }
     QPushButton* button = progress ? cmdPrint_tx : cmdPrint_jt;
     try {
-        corv::output::SetWord word(documentsTarget());
-        word.setTemplateDoc(programFile(progress ? kProgressTemplate : kConclusionTemplate));
-        word.OpenWord();
-        word.OpenDoc(true);
+        corv::output::OutputTarget target = documentsTarget();
+        const QString templatePath = programFile(progress ? kProgressTemplate : kConclusionTemplate);
         button->setEnabled(false);
-        word.ReplaceBookmark(progress ? QStringLiteral("JZYear") : QStringLiteral("JTYear"), QString::number(chosen.year));
-        // Every unit: the tree's choice narrows the list on screen only.
-        const corv::review::Query query = corv::review::reminderPrintQuery(chosen);
-        db::Recordset rs;
-        rs.Open(query.sql, reviewConnection(), db::LockType::ReadOnly, query.params);
-        word.InsertDataToTableWithIndex(QStringLiteral("ListData"), rs, 1);
-        word.ShowDocument();
+        corv::review::printReminderList(reviewConnection(), chosen, templatePath, std::move(target));
     } catch (const std::exception& error) {
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("表输出"), this);
     }

@@ -1,5 +1,10 @@
 #include "core/output/OutputLists.h"
 
+#include "core/Recordsets.h"
+#include "core/ValueText.h"
+#include "core/output/SetWord.h"
+#include "error/Error.h"
+
 namespace corv::output {
 
 QString selectionListSql(OutputKind output, corv::ListKind kind)
@@ -95,6 +100,38 @@ QString ownUnitNameSql()
 {
     return QStringLiteral("SELECT RZQ93.DmCpt AS A0130 FROM TS_DeptInfo LEFT OUTER JOIN RZQ93 "
                           "ON TS_DeptInfo.DeptName = RZQ93.DmCod");
+}
+
+YearListDocument showYearList(db::Connection& conn, YearList list, const QString& year, const QString& workingCopy,
+                              OutputTarget target)
+{
+    const YearListSpec& spec = yearList(list);
+    SetWord word(std::move(target));
+    word.setTemplateDoc(workingCopy);
+    word.OpenWord();
+    word.OpenDoc(true);
+    YearListDocument result;
+    try {
+        word.ReplaceBookmark(spec.yearBookmark, year);
+        {
+            const db::RecordsetPtr unit = corv::OpenRecordset(conn, ownUnitNameSql(), 2);
+            word.ReplaceBookmark(QStringLiteral("DeptName"), FieldToText(unit->Fields(QStringLiteral("A0130")).Value(), 0));
+        }
+        const db::RecordsetPtr rows = corv::OpenRecordset(conn, spec.sql, 2, {year});
+        word.InsertDataToTableWithIndex(spec.tableBookmark, *rows, 1);
+    } catch (const std::exception& error) {
+        result.failure = platform::errorText(error);
+    }
+    // A template that did not open failed the first bookmark above already.
+    if (word.ErrMsg() == SetWord::NoError) {
+        try {
+            result.document = word.ShowDocument(year);
+        } catch (const std::exception& error) {
+            if (result.failure.isEmpty())
+                result.failure = platform::errorText(error);
+        }
+    }
+    return result;
 }
 
 } // namespace corv::output

@@ -2,8 +2,13 @@
 // The lists of the output windows: the records a selection window offers
 // for each output, and the bureau edition's three yearly lists.
 #include "core/Domain.h"
+#include "core/output/DocumentOutput.h"
 
 #include <QString>
+
+namespace db {
+class Connection;
+}
 
 namespace corv::output {
 
@@ -32,6 +37,22 @@ struct YearListSpec {
 };
 
 const YearListSpec& yearList(YearList list);
+
+// A yearly list as printed: the document written and opened (empty when none
+// was), and the text of the first failure (empty when none).
+struct YearListDocument {
+    QString document;
+    QString failure;
+};
+
+// Fills workingCopy, the user's copy of the list's template: the year into
+// the year bookmark, the own unit's name into "DeptName", the list's rows of
+// the year into the table with running numbers. Whatever was filled is then
+// written to target's folder and opened there, a failing fill included, as
+// long as the template opened; a template that did not open gives no
+// document. Nothing is thrown: the first failure's user text is returned.
+YearListDocument showYearList(db::Connection& conn, YearList list, const QString& year, const QString& workingCopy,
+                              OutputTarget target);
 
 // The own bureau-level unit's name: the caption of TS_DeptInfo.DeptName in
 // RZQ93, as A0130.

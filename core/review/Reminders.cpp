@@ -1,6 +1,7 @@
 #include "core/review/Reminders.h"
 
 #include "core/Domain.h"
+#include "core/output/SetWord.h"
 #include "core/review/ReviewText.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -124,6 +125,22 @@ QStringList reminderListHeadings()
 {
     return {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("申报类别"), QStringLiteral("申报年份"),
             QStringLiteral("性别"), QStringLiteral("出生日期"), QStringLiteral("工作单位"), QStringLiteral("行政职务")};
+}
+
+QString printReminderList(db::Connection& connection, const ReminderPeriod& period, const QString& templatePath,
+                          corv::output::OutputTarget target)
+{
+    corv::output::SetWord word(std::move(target));
+    word.setTemplateDoc(templatePath);
+    word.OpenWord();
+    word.OpenDoc(true);
+    word.ReplaceBookmark(period.kind == ReminderPeriod::Progress ? QStringLiteral("JZYear") : QStringLiteral("JTYear"),
+                         QString::number(period.year));
+    const Query query = reminderPrintQuery(period);
+    db::Recordset rs;
+    rs.Open(query.sql, connection, db::LockType::ReadOnly, query.params);
+    word.InsertDataToTableWithIndex(QStringLiteral("ListData"), rs, 1);
+    return word.ShowDocument();
 }
 
 }  // namespace corv::review

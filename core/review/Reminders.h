@@ -1,7 +1,10 @@
 #pragma once
 // The reminder lists: funded persons who owe a progress report for a year,
 // and those who owe a conclusion report by a month, optionally narrowed to
-// a supervising unit and the units below it; and the tree of those units.
+// a supervising unit and the units below it; the tree of those units; and
+// the whole list printed into its document.
+#include "core/output/DocumentOutput.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,5 +56,15 @@ QList<QStringList> reminderList(db::Connection& connection, const ReminderPeriod
 
 // The list headings.
 QStringList reminderListHeadings();
+
+// Prints the list of every unit (a unit chosen on screen narrows only the
+// list shown) into a new document from templatePath: the year into "JZYear"
+// (progress) or "JTYear" (conclusion), the rows of reminderPrintQuery into
+// the table at "ListData" with running numbers; writes it to target's
+// folder, opens it there and returns its path. Throws when the template does
+// not open, the rows cannot be read or the document cannot be written or
+// opened; nothing is shown then.
+QString printReminderList(db::Connection& connection, const ReminderPeriod& period, const QString& templatePath,
+                          corv::output::OutputTarget target);
 
 }  // namespace corv::review

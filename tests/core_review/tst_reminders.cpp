@@ -1,9 +1,11 @@
 // The reminder lists on fixed periods: who owes a progress report for a
 // year and who owes a conclusion report by a month, narrowed by unit; the
-// printed columns; and the unit tree.
+// printed columns and the printed document; and the unit tree.
 #include "ReviewFixture.h"
 
 #include "core/review/Reminders.h"
+#include "error/Error.h"
+#include "fixtures/OoxmlFixture.h"
 
 using corv::review::ReminderPeriod;
 using reviewtest::Values;
@@ -108,6 +110,82 @@ private slots:
         QCOMPARE(rs.value(4).toString(), QStringLiteral("项目进1"));
         QCOMPARE(rs.value(5).toString(), QStringLiteral("2022"));
         QCOMPARE(rs.value(6).toString(), QString());
+    }
+
+    // The whole list of the period (the unit tree plays no part) in a new
+    // document from the period's template, opened once.
+    void printing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("templateFile");
+        QTest::addColumn<QString>("yearBookmark");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("firstRow");
+        QTest::newRow("progress") << int(ReminderPeriod::Progress) << 0
+                                  << QStringLiteral("Corvessa工作项目进展人员提示表.docx") << QStringLiteral("JZYear")
+                                  << QStringLiteral("应报送2024年度进展情况人员")
+                                  << QStringList{"进1", "进5报往年", "进10他单位"}
+                                  << QStringList{"1", "市委办公厅", "某所", "进1", "A类", "项目进1", "2022"};
+        QTest::newRow("conclusion") << int(ReminderPeriod::Conclusion) << 6
+                                    << QStringLiteral("Corvessa工作项目结题人员提示表.docx") << QStringLiteral("JTYear")
+                                    << QStringLiteral("2024年应报送结题情况人员")
+                                    << QStringList{"结1", "结3在研", "结6他单位"}
+                                    << QStringList{"1", "市委办公厅", "某所", "结1", "A类", "项目结1", "2020"};
+    }
+    void printing()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, month);
+        QFETCH(QString, templateFile);
+        QFETCH(QString, yearBookmark);
+        QFETCH(QString, heading);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, firstRow);
+        QTemporaryDir out;
+        QStringList opened;
+        const corv::output::OutputTarget target{out.path(), [&opened](const QString& path) {
+                                                    opened << path;
+                                                    return true;
+                                                }};
+        const QString path = corv::review::printReminderList(
+            m_data->connection(), {ReminderPeriod::Kind(kind), 2024, month},
+            QStringLiteral(CORV_OSTREL_DIR "/WordMod/") + templateFile, target);
+        QCOMPARE(opened, QStringList{path});
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(out.path()).absolutePath());
+        const ooxml::WordDocument doc = ooxml::WordDocument::load(path);
+        QCOMPARE(doc.bookmarkText(yearBookmark), QStringLiteral("2024"));
+        QVERIFY2(doc.text().contains(heading), qPrintable(doc.text()));
+        const QStringList rows = fixture::tableRows(doc, QStringLiteral("ListData")).mid(1);
+        QCOMPARE(rows.size(), names.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const QStringList cells = rows.at(i).split(QLatin1Char('|'));
+            QCOMPARE(cells.value(0), QString::number(i + 1));
+            QCOMPARE(cells.value(3), names.at(i));
+        }
+        QCOMPARE(rows.first().split(QLatin1Char('|')).mid(0, firstRow.size()), firstRow);
+    }
+
+    // A template that does not open fails the print before anything is written.
+    void printWithoutTemplate()
+    {
+        QTemporaryDir out;
+        QStringList opened;
+        const corv::output::OutputTarget target{out.path(), [&opened](const QString& path) {
+                                                    opened << path;
+                                                    return true;
+                                                }};
+        QString failure;
+        try {
+            corv::review::printReminderList(m_data->connection(), {ReminderPeriod::Conclusion, 2024, 6},
+                                            out.filePath(QStringLiteral("无此模板.docx")), target);
+        } catch (const std::exception& error) {
+            failure = platform::errorText(error);
+        }
+        QVERIFY2(failure.startsWith(QStringLiteral("没有打开的文档：")), qPrintable(failure));
+        QVERIFY(opened.isEmpty());
+        QVERIFY(QDir(out.path()).isEmpty());
     }
 
     void unitTree()
