@@ -12,6 +12,7 @@
 #include "modCtrlMain.h"
 #include "modPersonWh.h"
 #include "ui/UiServices.h"
+#include "widgets/AccessKeys.h"
 #include "widgets/Skin.h"
 #include "widgets/VerticalMenu.h"
 
@@ -144,6 +145,7 @@ void frmPersonWh::buildLayout()
         addAction(button); // the keyboard commands work wherever the focus is
         m_buttons.insert(key, button);
     }
+    platform::giveAccessKeys(m_tbMain->actions());
 
     placeNameBand();
 

@@ -1,4 +1,5 @@
 #include "records/frmPersonWh.h"
+#include "widgets/AccessKeys.h"
 #include "widgets/FitColumns.h"
 #include "widgets/FlowLayout.h"
 
@@ -95,7 +96,11 @@ frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, Qt::Widget)
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf8(button.toolTip));
         connect(action, &QAction::triggered, this, [this, key] { tbRecordSelect_ButtonClick(key); });
+        // Its access key works wherever the focus is in the list, and only there.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
     }
+    platform::giveAccessKeys(tbRecordSelect->actions());
     tbList = new QToolBar(this);
     tbList->setObjectName(QStringLiteral("tbList"));
     tbList->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace velmora;
@@ -794,6 +795,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
         QTest::keyClick(w.window.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(w.saves, 1);
+        // The buttons' access keys as well, from a text box too: the letter
+        // presses the button and is not typed into the field.
+        auto* name = qobject_cast<QLineEdit*>(w->GetUserCtrl()->fieldControl(QStringLiteral("A0101")));
+        QVERIFY(name);
+        name->setFocus();
+        const QString typed = name->text();
+        QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(w.saves, 2);
+        QCOMPARE(name->text(), typed);
         QTest::keyClick(w.window.get(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(w->personID != key); // Add on the person starts a new one
         // Esc neither closes nor asks.

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -499,6 +500,42 @@ private slots:
         // refilled without filter while the year box keeps its year.
         QCOMPARE(rowOf(list, QStringLiteral("11111111-0000-4000-8000-0000000000FF")) >= 0, !key.isEmpty());
         QVERIFY(list->cboYear->currentText() != QStringLiteral("所有"));
+    }
+
+    // Alt with a button's access key presses it from anywhere in the list, the
+    // name box included (where Qt would otherwise type the letter). Two
+    // buttons mark D: the first, progress, has it.
+    void accessKeysPressTheButtons_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Alt+P") << int(Qt::Key_P) << "PlanInfo";
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << "DevInfo";
+        QTest::newRow("Alt+J") << int(Qt::Key_J) << "JTInfo";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << "ModEdit";
+    }
+
+    void accessKeysPressTheButtons()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, command);
+        ProgramFolder folder;
+        addRecords(folder);
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder, 1);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        frmPersonWh* list = listWindow();
+        QSignalSpy pressed(toolButton(list, command.toLatin1().constData()), &QAction::triggered);
+        list->cmbPerson->setFocus();
+        const QString typed = list->cmbPerson->currentText();
+        QTest::keyClick(list->cmbPerson, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(pressed.size(), 1);
+        QCOMPARE(list->cmbPerson->currentText(), typed);
+        // No record is chosen: the command asks for one.
+        const QList<ui::LoggedCall> boxes = scripted.services.messageBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("请选择要维护的人员或单位！"));
     }
 
     // The category the library receives is that of the current key's row,
