@@ -1,6 +1,5 @@
 #include "output/DocumentHooks.h"
 
-#include "base/Environment.h"
 #include "output/clsPrintGoOn.h"
 #include "winkit/Globals.h"
 #include "ui/UiServices.h"
@@ -9,21 +8,6 @@
 #include <QWidget>
 
 namespace quenby {
-
-corv::output::OutputTarget documentsTarget()
-{
-    return {platform::documentsFolder(), [](const QString& path) { return ui::services().openDocument(path); }};
-}
-
-QString templatesFolder()
-{
-    return programFile(QStringLiteral("WordMod"));
-}
-
-QString templateWorkingCopy(const QString& templateFile)
-{
-    return corv::output::templateWorkingCopy(templatesFolder(), platform::documentsFolder(), templateFile);
-}
 
 corv::output::RunHooks runHooks(QWidget* owner)
 {

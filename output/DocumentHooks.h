@@ -1,10 +1,9 @@
 #pragma once
-// The document pipeline of the core as the program runs it: outputs go to the
-// user's documents folder and open with the desktop's handler, templates come
-// from the program folder's "WordMod", and a run's messages and go-on
-// question go through the UI services.
-#include "core/output/DocumentOutput.h"
+// The output run of the core as the program's windows start it: documents as
+// in winkit/ProgramDocuments, the run's messages and go-on question through
+// the UI services.
 #include "core/output/FormOutputRun.h"
+#include "winkit/ProgramDocuments.h"
 
 #include <QString>
 
@@ -12,13 +11,6 @@ class QWidget;
 
 namespace quenby {
 
-// The user's documents folder; outputs are opened through the UI services.
-corv::output::OutputTarget documentsTarget();
-// The program folder's document templates.
-QString templatesFolder();
-// The user's working copy of one of them in the documents folder
-// (corv::output::templateWorkingCopy).
-QString templateWorkingCopy(const QString& templateFile);
 // The hooks of a run started from owner: its go-on question is centred on
 // the owner, and no question is asked once the program is ending (the run
 // stops there).

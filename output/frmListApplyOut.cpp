@@ -3,7 +3,7 @@
 #include "base/Twips.h"
 #include "core/Logging.h"
 #include "error/Error.h"
-#include "output/DocumentHooks.h"
+#include "winkit/ProgramDocuments.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"

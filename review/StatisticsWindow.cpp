@@ -1,7 +1,7 @@
 #include "review/StatisticsWindow.h"
 
 #include "core/output/SheetWriter.h"
-#include "output/DocumentHooks.h"
+#include "winkit/ProgramDocuments.h"
 #include "review/ReviewWidgets.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"

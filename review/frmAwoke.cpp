@@ -1,7 +1,7 @@
 #include "review/frmAwoke.h"
 
 #include "core/Clock.h"
-#include "output/DocumentHooks.h"
+#include "winkit/ProgramDocuments.h"
 #include "review/ReviewWidgets.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"

@@ -5,7 +5,7 @@
 #include "core/output/SheetWriter.h"
 #include "core/review/ReviewResults.h"
 #include "core/review/ReviewText.h"
-#include "output/DocumentHooks.h"
+#include "winkit/ProgramDocuments.h"
 #include "review/ReviewWidgets.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
