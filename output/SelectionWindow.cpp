@@ -26,12 +26,6 @@ namespace {
 
 using platform::twipsRect;
 
-// The counter says "数" after "全部", "人数" after a row.
-QString counterText(int ticked, bool byAll)
-{
-    return (byAll ? QStringLiteral("被选中的数：") : QStringLiteral("被选中的人数：")) + QString::number(ticked);
-}
-
 } // namespace
 
 SelectionWindow::SelectionWindow(QWidget* parent, Qt::WindowFlags flags, const QString& caption) : Form(parent, flags)
@@ -64,10 +58,10 @@ void SelectionWindow::buildControls(int width, int height, bool personOrUnitOpti
     lvPerson->setAllColumnsShowFocus(true);
     setListCheckBoxes(lvPerson, true);
 
-    lblSta = new QLabel(counterText(0, true), this);
+    lblSta = new QLabel(TickAllList::recordCounterText(0, true), this);
     lblSta->setObjectName(QStringLiteral("lblSta"));
     lblSta->setGeometry(twipsRect(120, height - 525, 2895, 255));
-    m_ticks = std::make_unique<TickAllList>(lvPerson, chkAllPerson, lblSta, counterText);
+    m_ticks = std::make_unique<TickAllList>(lvPerson, chkAllPerson, lblSta, TickAllList::recordCounterText);
     connect(lvPerson, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* row, int column) { m_ticks->rowChanged(row, column); });
 

@@ -26,12 +26,6 @@ namespace {
 const QString kCaption = QStringLiteral("资助状态管理");
 const QString kNotice = QStringLiteral("注意");
 
-// The counter says "数" after "全部", "人数" after a row.
-QString counterText(int ticked, bool byAll)
-{
-    return (byAll ? QStringLiteral("被选中的数：") : QStringLiteral("被选中的人数：")) + QString::number(ticked);
-}
-
 QRadioButton* makeOption(QWidget* parent, const char* name, const QString& caption)
 {
     auto* option = new QRadioButton(caption, parent);
@@ -81,7 +75,7 @@ frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, separateWindowFlags()
     lblSta = new QLabel(QStringLiteral("被选中的信息数："), this);
     lblSta->setObjectName(QStringLiteral("lblSta"));
     lblSta->setMinimumWidth(150);
-    m_ticks = std::make_unique<TickAllList>(lvPerson, chkAllPerson, lblSta, counterText);
+    m_ticks = std::make_unique<TickAllList>(lvPerson, chkAllPerson, lblSta, TickAllList::recordCounterText);
     auto* targetFrame = new QFrame(this);
     targetFrame->setObjectName(QStringLiteral("fraState"));
     auto* targetRow = new QHBoxLayout(targetFrame);

@@ -70,4 +70,9 @@ void TickAllList::rowChanged(QTreeWidgetItem* row, int column)
     m_counter->setText(m_text(count, false));
 }
 
+QString TickAllList::recordCounterText(int ticked, bool byAll)
+{
+    return (byAll ? QStringLiteral("被选中的数：") : QStringLiteral("被选中的人数：")) + QString::number(ticked);
+}
+
 } // namespace quenby

@@ -27,6 +27,10 @@ public:
 
     TickAllList(QTreeWidget* list, QCheckBox* all, QLabel* counter, CounterText text, MayTick mayTick = {});
 
+    // The counter of the record lists (output selection, funding state):
+    // "被选中的数：" after the box, "被选中的人数：" after a row.
+    static QString recordCounterText(int ticked, bool byAll);
+
     // Every row as the box shows (those the rule passes over end unticked).
     void allClicked();
     // A row's tick changed; changes the helper makes itself are ignored.
