@@ -96,9 +96,6 @@ frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, Qt::Widget)
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf8(button.toolTip));
         connect(action, &QAction::triggered, this, [this, key] { tbRecordSelect_ButtonClick(key); });
-        // Its access key works wherever the focus is in the list, and only there.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
     }
     platform::giveAccessKeys(tbRecordSelect->actions());
     tbList = new QToolBar(this);

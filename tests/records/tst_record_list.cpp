@@ -502,23 +502,28 @@ private slots:
         QVERIFY(list->cboYear->currentText() != QStringLiteral("所有"));
     }
 
-    // Alt with a button's access key presses it from anywhere in the list, the
-    // name box included (where Qt would otherwise type the letter). Two
-    // buttons mark D: the first, progress, has it.
+    // Alt with a button's access key presses it while the list is the main
+    // window's active child: from its name box (where Qt would otherwise type
+    // the letter) and with the focus on its frame, as just after start.
+    // Two buttons mark D: the first, progress, has it.
     void accessKeysPressTheButtons_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("command");
-        QTest::newRow("Alt+P") << int(Qt::Key_P) << "PlanInfo";
-        QTest::newRow("Alt+D") << int(Qt::Key_D) << "DevInfo";
-        QTest::newRow("Alt+J") << int(Qt::Key_J) << "JTInfo";
-        QTest::newRow("Alt+E") << int(Qt::Key_E) << "ModEdit";
+        QTest::addColumn<bool>("fromNameBox");
+        QTest::newRow("Alt+P in the name box") << int(Qt::Key_P) << "PlanInfo" << true;
+        QTest::newRow("Alt+D in the name box") << int(Qt::Key_D) << "DevInfo" << true;
+        QTest::newRow("Alt+J in the name box") << int(Qt::Key_J) << "JTInfo" << true;
+        QTest::newRow("Alt+E in the name box") << int(Qt::Key_E) << "ModEdit" << true;
+        QTest::newRow("Alt+D on the frame") << int(Qt::Key_D) << "DevInfo" << false;
+        QTest::newRow("Alt+E on the frame") << int(Qt::Key_E) << "ModEdit" << false;
     }
 
     void accessKeysPressTheButtons()
     {
         QFETCH(int, key);
         QFETCH(QString, command);
+        QFETCH(bool, fromNameBox);
         ProgramFolder folder;
         addRecords(folder);
         ui::ScopedScriptedUi scripted;
@@ -527,9 +532,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(main));
         frmPersonWh* list = listWindow();
         QSignalSpy pressed(toolButton(list, command.toLatin1().constData()), &QAction::triggered);
-        list->cmbPerson->setFocus();
         const QString typed = list->cmbPerson->currentText();
-        QTest::keyClick(list->cmbPerson, Qt::Key(key), Qt::AltModifier);
+        if (fromNameBox) {
+            list->cmbPerson->setFocus();
+            QTest::keyClick(list->cmbPerson, Qt::Key(key), Qt::AltModifier);
+        } else {
+            // Just after start the focus is on the list's frame in the main
+            // window, none of the list's own widgets.
+            QWidget* frame = list->parentWidget();
+            while (frame && !qobject_cast<QMdiSubWindow*>(frame))
+                frame = frame->parentWidget();
+            QVERIFY(frame);
+            frame->setFocus();
+            QTest::keyClick(frame, Qt::Key(key), Qt::AltModifier);
+        }
         QCOMPARE(pressed.size(), 1);
         QCOMPARE(list->cmbPerson->currentText(), typed);
         // No record is chosen: the command asks for one.
