@@ -83,7 +83,9 @@ private slots:
                     return;
                 }
                 name->setText(m_choose);
-                static_cast<QDialog*>(dialog)->accept(); // as its Save button does
+                // As its Save button does, once this poll has returned: a
+                // question of the dialog's own would block it.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             }
         });
     }

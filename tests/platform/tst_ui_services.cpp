@@ -480,7 +480,9 @@ private slots:
                     return;
                 }
                 name->setText(folder.filePath(chosen));
-                static_cast<QDialog*>(dialog)->accept(); // as its Save button does
+                // As its Save button does, once this poll has returned: a
+                // question of the dialog's own would block it.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             }
         });
         poll.start();
