@@ -4,6 +4,7 @@
 #include "error/Error.h"
 #include "LibraryState.h"
 #include "widgets/EnterKey.h"
+#include "widgets/QtTranslations.h"
 
 namespace velmora {
 
@@ -21,8 +22,10 @@ bool IUserCtrl::ShowPersonWh()
     m_errorDescription.clear();
     try {
         SetLibraryConnection(Connection());
-        // Hosts other than the main program get it too.
+        // Hosts other than the main program get these too; in the program
+        // they are in place already.
         platform::enterPressesFocusedButton();
+        platform::installQtTranslations();
         DataEntryValues values;
         values.personID = m_personID;
         values.m_PersonType = m_personType;

@@ -68,9 +68,30 @@ private:
     QString m_before;
 };
 
+// Whether a key types its text into a line edit, as the line edit itself
+// decides: printable text, and with Ctrl (or Ctrl and Shift) held nothing.
+// Keys that type nothing keep their own meaning in the box: the editing keys
+// (select all, copy, cut, undo, redo, Ctrl+Backspace ...), the caret keys,
+// Backspace, Delete, Tab and Escape.
+bool typesCharacter(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (key.modifiers() == Qt::ControlModifier || key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse || c.isHighSurrogate();
+}
+
 class KeyFilterHandler : public QObject {
 public:
-    KeyFilterHandler(KeyFilter filter, QLineEdit* box) : QObject(box), m_filter(filter), m_box(box) {}
+    KeyFilterHandler(KeyFilter filter, FilterEnter enter, QLineEdit* box)
+        : QObject(box), m_filter(filter), m_enter(enter), m_box(box)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -78,11 +99,10 @@ protected:
         if (watched != m_box || event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return false; // moves the focus; never typed into the box
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // The focus moves on; the Enter itself still reaches the box.
-            SendKeys({{Qt::Key_Tab, Qt::NoModifier}});
+            if (m_enter == FilterEnter::SendsTab)
+                SendKeys({{Qt::Key_Tab, Qt::NoModifier}});
             return false;
         }
         if (key->matches(QKeySequence::Paste)) {
@@ -91,9 +111,9 @@ protected:
                 return false;
             return refuse();
         }
+        if (!typesCharacter(*key))
+            return false;
         const QString typed = key->text();
-        if (typed.isEmpty())
-            return false; // no character: arrows, Delete, Home ...
         for (QChar c : typed) {
             if (!KeyFilterAccepts(m_filter, c))
                 return refuse();
@@ -111,6 +131,7 @@ private:
     }
 
     KeyFilter m_filter;
+    FilterEnter m_enter;
     QLineEdit* m_box;
 };
 
@@ -129,6 +150,7 @@ bool KeyFilterAccepts(KeyFilter filter, QChar c)
         return isAsciiDigit(c) || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == kPoint
             || c == QLatin1Char('\t');
     case KeyFilter::Decimal:
+    case KeyFilter::Amount:
         return isAsciiDigit(c) || c == kPoint;
     }
     return false;
@@ -139,11 +161,11 @@ bool KeyFilterAcceptsText(KeyFilter filter, const QString& text)
     return refusedCount(filter, text) == 0;
 }
 
-void InstallKeyFilter(QLineEdit* box, KeyFilter filter)
+void InstallKeyFilter(QLineEdit* box, KeyFilter filter, FilterEnter enter)
 {
     if (!box || filter == KeyFilter::None)
         return;
-    box->installEventFilter(new KeyFilterHandler(filter, box));
+    box->installEventFilter(new KeyFilterHandler(filter, enter, box));
     box->setValidator(new KeyFilterValidator(filter, box));
 }
 

@@ -2,13 +2,13 @@
 
 #include "FieldKinds.h"
 #include "error/Error.h"
+#include "KeyFilters.h"
 #include "LibraryState.h"
 #include "base/Twips.h"
 #include "ui/UiServices.h"
 #include "widgets/MaskedEdit.h"
 
 #include <algorithm>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -122,11 +122,12 @@ QPushButton* frmC04::addButton(QFrame* frame, const QString& name, const QString
     return button;
 }
 
-// The amount boxes take digits, points and Backspace only, and move on with
-// Enter; "万元" stands to their right.
+// The amount boxes take digits and points only, and move on with Enter;
+// "万元" stands to their right.
 void frmC04::addAmountUnit(QFrame* frame, QLineEdit* box)
 {
     m_amountBoxes.append(box);
+    InstallKeyFilter(box, KeyFilter::Amount, FilterEnter::LeftToWindow);
     box->installEventFilter(this);
     const QRect place = box->geometry();
     auto* unit = new QLabel(kUnit, frame);
@@ -290,18 +291,11 @@ bool frmC04::eventFilter(QObject* watched, QEvent* event)
         });
     } else if (box && event->type() == QEvent::KeyPress && m_amountBoxes.contains(box)) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Enter moves on; the amount boxes' key filters do the rest.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             focusNextChild();
             return true;
         }
-        const QString typed = key->text();
-        if (typed.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-            return false; // caret and editing keys are no characters
-        const QChar c = typed.at(0);
-        if (typed.size() == 1 && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')))
-            return false;
-        QApplication::beep();
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

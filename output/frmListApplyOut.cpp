@@ -2,6 +2,7 @@
 
 #include "base/Twips.h"
 #include "core/Logging.h"
+#include "editors/KeyFilters.h"
 #include "error/Error.h"
 #include "winkit/ProgramDocuments.h"
 #include "winkit/Globals.h"
@@ -9,14 +10,12 @@
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace quenby {
 
@@ -61,8 +60,7 @@ frmListApplyOut::frmListApplyOut(QWidget* parent)
         edit->setObjectName(QString::fromLatin1(row.box));
         edit->setGeometry(twipsRect(1500, 420, 1200, 360));
         edit->setMaxLength(4);
-        // Pasted text is held to digits as well.
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), edit));
+        velmora::InstallKeyFilter(edit, velmora::KeyFilter::Digits, velmora::FilterEnter::LeftToWindow);
         edit->installEventFilter(this);
         auto* button = makeButton(frame, row.button, QStringLiteral("打印输出"));
         button->setGeometry(twipsRect(3540, 405, 1500, 390));
@@ -91,15 +89,9 @@ bool frmListApplyOut::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Enter moves on; the year boxes' key filters do the rest.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             focusNextChild();
-            return true;
-        }
-        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-            return false;
-        const QString text = key->text();
-        if (!text.isEmpty() && !(text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))) {
-            QApplication::beep();
             return true;
         }
     }

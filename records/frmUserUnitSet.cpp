@@ -4,6 +4,7 @@
 #include "core/Keys.h"
 #include "core/records/DeptInfoRules.h"
 #include "core/records/DeptInfoStore.h"
+#include "editors/KeyFilters.h"
 #include "editors/PickCode.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
@@ -133,6 +134,9 @@ frmUserUnitSet::frmUserUnitSet(QWidget* parent) : Form(parent, noCloseBoxWindowF
 
     for (QLineEdit* coded : {txtDeptName, txtDeptType, txtDeptKind})
         coded->installEventFilter(this);
+    velmora::InstallKeyFilter(txtPostNo, velmora::KeyFilter::Digits, velmora::FilterEnter::LeftToWindow);
+    for (QLineEdit* phone : {txtsTelPhone1, txtsTelPhone2, txtZZLinkPhone})
+        velmora::InstallKeyFilter(phone, velmora::KeyFilter::Phone, velmora::FilterEnter::LeftToWindow);
     for (QLineEdit* filtered : {txtPostNo, txtsTelPhone1, txtsTelPhone2, txtZZLinkPhone})
         filtered->installEventFilter(this);
 
@@ -294,21 +298,13 @@ bool frmUserUnitSet::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() != QEvent::KeyPress || edit == txtDeptName || edit == txtDeptType || edit == txtDeptKind)
         return false;
+    // Enter moves on in the filtered boxes; their key filters do the rest.
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         focusNextChild();
         return true;
     }
-    // Keys that type nothing (arrows, Home, Delete, Tab) keep their usual meaning.
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-        return false;
-    const QString text = key->text();
-    if (text.isEmpty())
-        return false;
-    const bool allowed = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
-        && text.size() == 1
-        && (edit == txtPostNo ? corv::postCodeCharacter(text.at(0)) : corv::telephoneCharacter(text.at(0)));
-    return !allowed;
+    return false;
 }
 
 bool frmUserUnitSet::ValidateDeptInfo()

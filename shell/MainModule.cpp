@@ -7,6 +7,7 @@
 #include "core/records/RecordListPrefetch.h"
 #include "base/SingleInstance.h"
 #include "widgets/EnterKey.h"
+#include "widgets/QtTranslations.h"
 #include "winkit/FileHelpers.h"
 #include "winkit/Globals.h"
 #include "winkit/Session.h"
@@ -117,10 +118,11 @@ bool DatabaseFree()
 
 bool StartUp(short editionFlag)
 {
-    // Every window shows the program's icon, and Enter presses the focused
-    // button in every window.
+    // Every window shows the program's icon, Enter presses the focused
+    // button in every window, and Qt's own dialogs and menus speak Chinese.
     QApplication::setWindowIcon(ProgramIcon());
     platform::enterPressesFocusedButton();
+    platform::installQtTranslations();
     releaseInstanceLock();
     // One program at a time works on the folder's database, whoever started
     // it: the lock sits beside the database file.

@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           libsqlite3-dev libzip-dev libpugixml-dev libbenchmark-dev
-          ccache lld xauth xvfb fonts-noto-cjk arj 7zip unicode-data)
+          qt6-translations-l10n ccache lld xauth xvfb fonts-noto-cjk arj 7zip unicode-data)
 test_packages=(libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils valgrind)
 case "${1:-}" in
   "") ;;

@@ -7,11 +7,6 @@ bool postCodeCharacter(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool telephoneCharacter(QChar c)
-{
-    return postCodeCharacter(c) || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('.');
-}
-
 DeptInfoCheck checkDeptInfo(const QString& deptName, const QString& deptAddr, const QString& postNo)
 {
     if (deptName.isEmpty())

@@ -16,9 +16,7 @@ struct DeptInfoCheck {
 // characters that are not all digits (pasted in) fails as a short one does.
 DeptInfoCheck checkDeptInfo(const QString& deptName, const QString& deptAddr, const QString& postNo);
 
-// Whether a character may be typed into the post-code box (digits) or a
-// telephone box (digits, blank, "-", "."); Backspace and Tab pass elsewhere.
+// Whether a character belongs in a post code: a digit.
 bool postCodeCharacter(QChar c);
-bool telephoneCharacter(QChar c);
 
 } // namespace corv

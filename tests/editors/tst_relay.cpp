@@ -2,6 +2,7 @@
 // Mouse events go through the native window, as real clicks do.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "ControlItems.h"
+#include "EditingKeys.h"
 #include "KeyFilters.h"
 #include "widgets/MaskedEdit.h"
 
@@ -75,6 +76,10 @@ private slots:
     void pasteIntoFilteredBox_data();
     void pasteIntoFilteredBox();
     void enterInFilteredBoxMovesOn();
+    void editingKeysInFilteredBoxes_data();
+    void editingKeysInFilteredBoxes();
+    void keysThatTypeNothingGoOn_data();
+    void keysThatTypeNothingGoOn();
 };
 
 void TestRelay::controlsAreBoundByKind()
@@ -234,6 +239,7 @@ void TestRelay::keyFilters_data()
     QTest::newRow("decimal takes one point") << decimal << "12.5" << "12.5";
     QTest::newRow("decimal refuses a second point") << decimal << "1.2.3" << "1.23";
     QTest::newRow("decimal refuses signs") << decimal << "-1,5" << "15";
+    QTest::newRow("amount takes points") << int(velmora::KeyFilter::Amount) << "1a2.5.-" << "12.5.";
     QTest::newRow("no filter takes all") << int(velmora::KeyFilter::None) << "a-1.2.x" << "a-1.2.x";
 }
 
@@ -292,6 +298,66 @@ void TestRelay::enterInFilteredBoxMovesOn()
     form.text->setFocus();
     QTest::keyClick(form.text, Qt::Key_Return);
     QVERIFY(form.masked->hasFocus());
+}
+
+// Every filter lets the standard editing keys act as in a box without a
+// filter, and still refuses pasted text it would refuse typed.
+void TestRelay::editingKeysInFilteredBoxes_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("index");
+    const QList<std::pair<const char*, velmora::KeyFilter>> filters{{"digits", velmora::KeyFilter::Digits},
+                                                                     {"phone", velmora::KeyFilter::Phone},
+                                                                     {"decimal", velmora::KeyFilter::Decimal},
+                                                                     {"amount", velmora::KeyFilter::Amount}};
+    const QList<editkeys::Case> cases = editkeys::cases();
+    for (const auto& [name, filter] : filters) {
+        for (int i = 0; i < cases.size(); ++i)
+            QTest::addRow("%s, %s", name, cases.at(i).name) << int(filter) << i;
+    }
+}
+
+void TestRelay::editingKeysInFilteredBoxes()
+{
+    QFETCH(int, filter);
+    QFETCH(int, index);
+    for (velmora::FilterEnter enter : {velmora::FilterEnter::SendsTab, velmora::FilterEnter::LeftToWindow}) {
+        QLineEdit box;
+        box.setObjectName(QStringLiteral("box"));
+        velmora::InstallKeyFilter(&box, velmora::KeyFilter(filter), enter);
+        const QStringList faults = editkeys::faults(&box, editkeys::cases().at(index), QStringLiteral("filtered"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+}
+
+// Keys that type no character are not the filter's: they reach the window
+// as from a box without a filter (Escape closes a window, for one).
+void TestRelay::keysThatTypeNothingGoOn_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b";
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "";
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "\x13";
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << "\x0e";
+}
+
+void TestRelay::keysThatTypeNothingGoOn()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    struct Window : QWidget {
+        QList<int> reached;
+        void keyPressEvent(QKeyEvent* event) override { reached << event->key(); }
+    };
+    Window window;
+    auto* box = new QLineEdit(&window);
+    velmora::InstallKeyFilter(box, velmora::KeyFilter::Digits);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QApplication::sendEvent(box, &press);
+    QCOMPARE(window.reached, QList<int>{key});
 }
 
 QTEST_MAIN(TestRelay)

@@ -396,8 +396,14 @@ private slots:
         QCOMPARE(dialog.txtC0402->text(), QStringLiteral("12.5."));
         QTest::keyClick(dialog.txtC0402, Qt::Key_Backspace);
         QCOMPARE(dialog.txtC0402->text(), QStringLiteral("12.5"));
+        // Pasted text is filtered as typed text is.
+        QApplication::clipboard()->setText(QStringLiteral("3x"));
         QTest::keyClick(dialog.txtC0402, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(dialog.txtC0402->text(), QStringLiteral("12.5"));
+        QApplication::clipboard()->setText(QStringLiteral("3.0"));
+        QTest::keyClick(dialog.txtC0402, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(dialog.txtC0402->text(), QStringLiteral("12.53.0"));
+        dialog.txtC0402->setText(QStringLiteral("12.5"));
         QTest::keyClick(dialog.txtC0402, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.txtC0406));
         // A masked box puts the caret at its first position, however it got the focus.

@@ -1,8 +1,10 @@
 // The entry class as the main program reaches it: libVelmora.so loaded from
 // a program folder, IUserCtrl created by its ProgID and its members set in
 // the order the record list window sets them; the library's untitled
-// messages and the program's each under their own binary's name.
+// messages and the program's each under their own binary's name; Qt's own
+// texts in Chinese in a host that did not install them.
 #include "CoreFixture.h"
+#include "QtStandardTexts.h"
 #include "editors/IUserCtrlClient.h"
 #include "loader/ClassFactory.h"
 #include "ui/ScriptedUiServices.h"
@@ -120,6 +122,43 @@ private slots:
         QCOMPARE(boxes.first().title, QStringLiteral("Velmora"));
         QCOMPARE(boxes.last().text, QStringLiteral("程序自己的消息"));
         QCOMPARE(boxes.last().title, QStringLiteral("Quenby"));
+    }
+
+    // A host that installed no translations (as this test): the library
+    // installs Qt's Chinese texts itself before it shows its window, so the
+    // context menus of its boxes and every standard dialog speak Chinese.
+    void qtTextsInTheDataEntryWindowAreChinese()
+    {
+        coretest::SeedCopy d;
+        QVERIFY(d.open());
+        d.addPerson(QString::fromLatin1(coretest::kKey1), QStringLiteral("王小明"));
+        ui::ScopedScriptedUi ui;
+        velmora::UserCtrlClient ctrl(libraryPath());
+        ctrl.setOperationType(4);
+        ctrl.setPersonID(QString::fromLatin1(coretest::kKey1));
+        ctrl.setZZtype(1);
+        ctrl.setConnection(d.conn);
+        QStringList english{QStringLiteral("(the window did not show)")};
+        QTimer::singleShot(0, [&english] {
+            QWidget* window = QApplication::activeModalWidget();
+            auto* name = window ? window->findChild<QLineEdit*>(QStringLiteral("A01_A0101_v")) : nullptr;
+            if (name) {
+                english.clear();
+                const std::unique_ptr<QMenu> menu(name->createStandardContextMenu());
+                for (const QString& text : qttexts::actionTexts(*menu)) {
+                    if (!qttexts::isChinese(text))
+                        english << QStringLiteral("name box menu: ") + text;
+                }
+                for (const auto& [thing, kind] : qttexts::things()) {
+                    for (const QString& text : qttexts::englishTexts(kind))
+                        english << QString::fromLatin1(thing) + QStringLiteral(": ") + text;
+                }
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+        });
+        ctrl.ShowPersonWh();
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
     }
 };
 

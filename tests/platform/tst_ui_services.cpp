@@ -1,17 +1,20 @@
 // The UI services: the scripted services answer in order and record every
 // call; the log and script files; the process-wide accessor; the desktop's
-// message box.
+// message box and save dialog.
 #include "PlatformTestMain.h"
 
 #include "ui/QtUiServices.h"
 #include "ui/ScriptedUiServices.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -432,6 +435,67 @@ private slots:
         font.setBold(true);
         const int needed = QFontMetrics(font).horizontalAdvance(title) + 120;
         QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 px, the title needs %2").arg(width).arg(needed)));
+    }
+
+    // The desktop's save dialog takes a file that exists without a question of
+    // its own: every caller asks in the system's words once the path is chosen.
+    void desktopSaveDialogAsksNothing_data()
+    {
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("the proposed name exists") << "old.mdb" << "old.mdb" << "数据库文件 (*.mdb)";
+        QTest::newRow("another file that exists") << "新.arj" << "旧.arj" << "推荐单位(*.arj)";
+        QTest::newRow("no filter") << "" << "old.mdb" << "";
+    }
+    void desktopSaveDialogAsksNothing()
+    {
+        QFETCH(QString, proposed);
+        QFETCH(QString, chosen);
+        QFETCH(QString, filter);
+        QTemporaryDir folder;
+        for (const QString& name : {proposed, chosen}) {
+            if (!name.isEmpty())
+                writeFile(folder.filePath(name), "earlier");
+        }
+        QStringList questions;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                questions << box->text();
+                box->reject();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && dialog->isVisible()) {
+                if (!questions.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                // Typed into the name box, as a person does: the dialog
+                // leaves a focused box alone when a file is selected.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!name) {
+                    questions << QStringLiteral("(no name box)");
+                    dialog->reject();
+                    return;
+                }
+                name->setText(folder.filePath(chosen));
+                // As its Save button does, once this poll has returned: a
+                // question of the dialog's own would block it.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            }
+        });
+        poll.start();
+        ui::FileDialogRequest r;
+        r.title = QStringLiteral("保存");
+        r.directory = folder.path();
+        r.fileName = proposed;
+        r.filter = filter;
+        ui::QtUiServices desktop;
+        const QString path = desktop.saveFileName(r);
+        QVERIFY2(questions.isEmpty(), qPrintable(questions.join(QLatin1Char('\n'))));
+        QCOMPARE(path, folder.filePath(chosen));
+        QCOMPARE(QFile(path).size(), qint64(7)); // the dialog leaves the file alone
     }
 };
 

@@ -347,9 +347,14 @@ private slots:
         QCOMPARE(window->txtPostNo->text(), QStringLiteral("123456"));
         QTest::keyClick(window->txtPostNo, Qt::Key_Backspace);
         QCOMPARE(window->txtPostNo->text(), QStringLiteral("12345"));
-        QApplication::clipboard()->setText(QStringLiteral("9"));
+        // Pasted text is filtered as typed text is.
+        QApplication::clipboard()->setText(QStringLiteral("9a"));
         QTest::keyClick(window->txtPostNo, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(window->txtPostNo->text(), QStringLiteral("12345"));
+        QApplication::clipboard()->setText(QStringLiteral("9"));
+        QTest::keyClick(window->txtPostNo, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window->txtPostNo->text(), QStringLiteral("123459"));
+        QTest::keyClick(window->txtPostNo, Qt::Key_Backspace);
         window->txtPostNo->setFocus();
         QTest::keyClick(window->txtPostNo, Qt::Key_Return);
         QVERIFY(QApplication::focusWidget() != window->txtPostNo);

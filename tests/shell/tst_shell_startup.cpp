@@ -1,7 +1,9 @@
 // Start-up of both editions: second instance, missing or damaged database,
 // the welcome and splash windows, the main window's caption, menus, status
-// bar and position, and the bureau edition's own unit with its first run.
+// bar and position, the bureau edition's own unit with its first run, and
+// Qt's own texts in Chinese.
 #include "ShellFixture.h"
+#include "QtStandardTexts.h"
 
 #include "base/Settings.h"
 #include "base/SingleInstance.h"
@@ -402,6 +404,20 @@ private slots:
         }
         QCOMPARE(QApplication::windowIcon().cacheKey(), icon.cacheKey());
         QCOMPARE(welcomeWindow()->windowIcon().cacheKey(), icon.cacheKey());
+    }
+
+    // Qt's own buttons, file dialogs and menus speak Chinese from the start.
+    void qtTextsAreChinese()
+    {
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(StartUp(2));
+        QStringList english;
+        for (const auto& [name, thing] : qttexts::things()) {
+            for (const QString& text : qttexts::englishTexts(thing))
+                english << QString::fromLatin1(name) + QStringLiteral(": ") + text;
+        }
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
     }
 
     void menusByEdition_data()

@@ -126,7 +126,8 @@ QString QtUiServices::openFileName(const FileDialogRequest& request, QWidget* pa
 
 QString QtUiServices::saveFileName(const FileDialogRequest& request, QWidget* parent)
 {
-    return QFileDialog::getSaveFileName(parent, request.title, request.initialPath(), request.filter);
+    return QFileDialog::getSaveFileName(parent, request.title, request.initialPath(), request.filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtUiServices::existingDirectory(const FileDialogRequest& request, QWidget* parent)

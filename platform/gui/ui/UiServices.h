@@ -43,6 +43,8 @@ public:
     virtual Answer messageBox(const MessageBoxRequest& request, QWidget* parent = nullptr) = 0;
     // Return the chosen path, or an empty text when cancelled.
     virtual QString openFileName(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
+    // A save dialog asks nothing about a file that exists: the caller asks
+    // its own question, in the system's words, once the path is chosen.
     virtual QString saveFileName(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
     virtual QString existingDirectory(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
     // Opens a file with the desktop's handler; false when it could not be handed over.
