@@ -1,13 +1,16 @@
 #include "winkit/KeyCollection.h"
 
+#include "core/Keys.h"
+
 #include <stdexcept>
 
 namespace quenby {
 
 namespace {
+// As the key columns compare: ASCII letters without regard to case.
 QString folded(const QString& key)
 {
-    return key.toCaseFolded();
+    return corv::KeyFold(key);
 }
 } // namespace
 
