@@ -18,7 +18,7 @@ void KeyCollection::add(const QString& element, const QString& key)
 {
     const QString k = folded(key);
     if (m_keys.contains(k))
-        throw std::invalid_argument("key already held in the collection: " + key.toStdString());
+        throw std::invalid_argument(QStringLiteral("编号“%1”重复。").arg(key).toStdString());
     m_keys.insert(k, int(m_elements.size()));
     m_elements.append(element);
 }

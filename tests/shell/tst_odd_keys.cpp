@@ -10,6 +10,8 @@
 
 #include "core/Keys.h"
 #include "core/exchange/ExchangePackage.h"
+#include "core/review/EligibilityReview.h"
+#include "core/review/Reminders.h"
 #include "db/Recordset.h"
 #include "base/Environment.h"
 #include "exchange/frmDataEmport.h"
@@ -203,8 +205,8 @@ private slots:
             {"NULL", QVariant(), QVariant()},
             {"empty", QString(QLatin1String("")), QString(QLatin1String(""))},
         };
-        const char* const operations[] = {"select",       "open",   "delete", "funding state", "order",
-                                          "output",       "export", "one-person copy"};
+        const char* const operations[] = {"select", "open",   "delete",          "funding state", "order",
+                                          "output", "export", "one-person copy", "review run",    "reminder list"};
         for (const char* operation : operations) {
             for (const Odd& odd : odds)
                 QTest::addRow("%s, %s", operation, odd.name) << QString::fromLatin1(operation) << odd.key << odd.others;
@@ -368,6 +370,33 @@ private slots:
             projects.Open(QDir(unpacked.path()).filePath(QStringLiteral("P01.xml")), db::CommandType::File);
             QCOMPARE(projects.RecordCount(), carried ? 3 : 2);
             QCOMPARE(QFile::exists(QDir(unpacked.path()).filePath(stored + QStringLiteral(".jpg"))), carried);
+        } else if (operation == QLatin1String("review run")) {
+            // The review reaches the project row of every key that names one,
+            // whatever its shape or case, and passes over a row without a key.
+            const auto markOf = [this](const QVariant& k) {
+                return db().scalar(QStringLiteral("SELECT P0110 FROM P01 WHERE A00 IS ?"), {k}).toString();
+            };
+            const auto remarkOf = [this](const QString& name) {
+                return db().scalar(QStringLiteral("SELECT coalesce(A0149, '') FROM A01 WHERE A0101 = ?"), {name}).toString();
+            };
+            corv::review::runReview(db(), corv::review::ReviewCriteria::defaults(), QDate(2024, 6, 15));
+            QVERIFY(markOf(kFirst) != QStringLiteral("1"));
+            QCOMPARE(markOf(kLast), markOf(kFirst));
+            QCOMPARE(markOf(others), key.isNull() ? QStringLiteral("1") : markOf(kFirst));
+            QCOMPARE(remarkOf(kOddName), key.isNull() ? QString() : remarkOf(QStringLiteral("甲")));
+        } else if (operation == QLatin1String("reminder list")) {
+            db().Execute(QStringLiteral("UPDATE P01 SET P0123 = '02', P0125 = '2020', P0122 = '2023-01-01'"));
+            corv::review::ReminderPeriod period;
+            period.kind = corv::review::ReminderPeriod::Conclusion;
+            period.year = 2024;
+            period.month = 6;
+            QStringList names;
+            for (const QStringList& row : corv::review::reminderList(db(), period))
+                names << row.value(0);
+            // A NULL key joins no project row: nothing is owed for it.
+            const QStringList expected = key.isNull() ? QStringList{QStringLiteral("甲"), QStringLiteral("乙")}
+                                                      : QStringList{QStringLiteral("甲"), kOddName, QStringLiteral("乙")};
+            QCOMPARE(names, expected);
         } else {
             auto* window = new frmDataSend;
             window->setUp();
