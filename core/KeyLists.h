@@ -15,9 +15,13 @@
 //   corv::ExecuteForKeys(conn, "UPDATE P01 SET P0123 = ? WHERE A00 IN {keys}", keys, {state});
 #include "db/Connection.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <functional>
 
 namespace corv {
 
@@ -33,5 +37,35 @@ QString keyListParameter(const QStringList& keys);
 // changes nothing. Returns the rows changed. No keys: nothing runs, 0.
 int ExecuteForKeys(db::Connection& conn, const QString& sql, const QStringList& keys,
                    const QVariantList& before = {}, const QVariantList& after = {});
+
+// The records chosen in a list (the ticked rows, or the one selected): the
+// keys of those that have one, as stored and in list order, each once as the
+// key columns compare (a record listed twice, for two project rows, is one
+// record); and the rows without a key (core/Keys.h IsKeyless), by name and by
+// row id where the list knows it (0 where not), since no key list can name them.
+class RecordChoice {
+public:
+    struct Keyless {
+        QString name;
+        qint64 row = 0;
+    };
+
+    void add(const QVariant& key, const QString& name, qint64 row = 0);
+    // Takes the keys that `fits` refuses out of the choice; returns the
+    // names of their records, in list order.
+    QStringList takeOut(const std::function<bool(const QString& key)>& fits);
+
+    const QStringList& keys() const { return m_keys; }
+    const QList<Keyless>& keyless() const { return m_keyless; }
+    QStringList keylessNames() const;
+    QList<qint64> keylessRows() const;
+    bool isEmpty() const { return m_keys.isEmpty() && m_keyless.isEmpty(); }
+
+private:
+    QStringList m_keys;
+    QStringList m_names; // of the keys' records
+    QSet<QString> m_folded;
+    QList<Keyless> m_keyless;
+};
 
 } // namespace corv

@@ -14,6 +14,35 @@ bool IsGuidKey(const QString& key)
     return shape.match(key).hasMatch();
 }
 
+bool IsKeyless(const QVariant& key)
+{
+    return key.isNull() || key.toString().isEmpty();
+}
+
+QString KeyFold(const QString& key)
+{
+    QString folded = key;
+    for (QChar& c : folded) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return folded;
+}
+
+bool SameKey(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && KeyFold(a) == KeyFold(b);
+}
+
+QString KeylessNotice(ListKind kind, const QStringList& names, const QString& action)
+{
+    QStringList shown;
+    for (const QString& name : names)
+        shown << (name.trimmed().isEmpty() ? QStringLiteral("（无名称）") : name.trimmed());
+    return (kind == ListKind::Units ? QStringLiteral("单位 ") : QStringLiteral("人员 "))
+        + shown.join(QStringLiteral("、")) + QStringLiteral(" 的记录没有编号，不能") + action + QStringLiteral("。");
+}
+
 QString GetGuid(db::Connection& conn)
 {
     // Scratch rows only, but the three statements belong together: a

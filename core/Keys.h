@@ -4,15 +4,34 @@
 // a trailing blank): statements take any key as a bound value, so only where
 // a key becomes a file name (the photo) or arrives in a package is its shape
 // checked, and there the file is passed over, never the record.
+#include "core/Domain.h"
 #include "db/Connection.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 namespace corv {
 
 // Whether a key has the shape of the keys the database mints:
 // 8-4-4-4-12 hexadecimal digits.
 bool IsGuidKey(const QString& key);
+
+// Whether a stored key names no record: NULL or the empty text (a damaged
+// or hand-edited file). Such a row is listed and can be deleted by its row,
+// but nothing that works by key can reach it.
+bool IsKeyless(const QVariant& key);
+
+// Keys compare as the key columns do (COLLATE NOCASE): ASCII letters without
+// regard to case, every other character (blanks, non-ASCII letters) exactly.
+// KeyFold gives the form under which equal keys are equal texts.
+QString KeyFold(const QString& key);
+bool SameKey(const QString& a, const QString& b);
+
+// The words that name records an operation had to leave out for want of a
+// key: "人员 张三、李四 的记录没有编号，不能<action>。" (units: "单位 ...").
+// A name that is empty or blank is shown as "（无名称）".
+QString KeylessNotice(ListKind kind, const QStringList& names, const QString& action);
 
 // A new key of 36 characters, minted through the scratch table S_GUID (which
 // afterwards holds one row), in one transaction. A minted text that is not

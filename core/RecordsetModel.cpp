@@ -1,5 +1,6 @@
 #include "core/RecordsetModel.h"
 
+#include "core/Keys.h"
 #include "core/ValueText.h"
 
 #include <QSignalBlocker>
@@ -9,8 +10,7 @@ namespace corv {
 
 namespace {
 
-// Field names compare without regard to case, as the recordset's do; keys as
-// the collections of keys compare them.
+// Field names compare without regard to case, as the recordset's do.
 QString folded(const QString& text)
 {
     return text.toCaseFolded();
@@ -109,7 +109,7 @@ void RecordsetModel::rebuildKeyIndex()
     if (keyColumn < 0)
         return;
     for (int row = 0; row < m_rows.size(); ++row) {
-        const QString key = folded(ValueText(m_rows.at(row).at(keyColumn)));
+        const QString key = KeyFold(ValueText(m_rows.at(row).at(keyColumn)));
         if (!m_rowOfKey.contains(key))
             m_rowOfKey.insert(key, row);
     }
@@ -137,7 +137,7 @@ QVariant RecordsetModel::categoryAt(int row) const
 
 int RecordsetModel::rowOfKey(const QString& key) const
 {
-    return m_rowOfKey.value(folded(key), -1);
+    return m_rowOfKey.value(KeyFold(key), -1);
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const

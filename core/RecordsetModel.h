@@ -74,7 +74,7 @@ public:
     // A field's stored value in a row; null when the row or field is absent.
     QVariant value(int row, const QString& field) const;
     bool hasField(const QString& field) const;
-    // The row whose key equals `key` (letter case ignored, as keys compare); -1 when none.
+    // The row whose key equals `key` as the key columns compare (core/Keys.h); -1 when none.
     int rowOfKey(const QString& key) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -98,7 +98,7 @@ private:
     QStringList m_fields;                 // every field of the query, in its order
     QHash<QString, int> m_fieldIndex;     // folded name -> position
     QVector<QVector<QVariant>> m_rows;
-    QHash<QString, int> m_rowOfKey;       // folded key -> first row with it
+    QHash<QString, int> m_rowOfKey;       // KeyFold of the key -> first row with it
 };
 
 } // namespace corv

@@ -143,7 +143,7 @@ void ExchangeWizard::buildLists()
     m_personTicks = std::make_unique<TickAllList>(
         lvPerson, chkAllPerson, lblSta,
         [](int ticked, bool) { return QString::number(ticked) + QStringLiteral("个人被选中"); },
-        [this](QTreeWidgetItem* row, bool byHand) { return CheckDuplicatePerson(itemKey(row), byHand); });
+        [this](QTreeWidgetItem* row, bool byHand) { return CheckDuplicatePerson(row, byHand); });
     m_unitTicks = std::make_unique<TickAllList>(
         lvDept, chkAllDept, LblDeptNum,
         [](int ticked, bool) { return QString::number(ticked) + QStringLiteral("个单位被选中"); });
@@ -340,13 +340,9 @@ KeyCollection ExchangeWizard::checkedKeys(QTreeWidget* list) const
     return keys;
 }
 
-bool ExchangeWizard::CheckDuplicatePerson(const QString& key, bool showMessage)
+bool ExchangeWizard::CheckDuplicatePerson(QTreeWidgetItem* given, bool showMessage)
 {
-    QTreeWidgetItem* given = nullptr;
-    for (int i = 0; i < lvPerson->topLevelItemCount() && !given; ++i) {
-        if (itemKey(lvPerson->topLevelItem(i)) == key)
-            given = lvPerson->topLevelItem(i);
-    }
+    // The row itself, not its key: rows without a key have none to tell them apart.
     if (!given)
         return true;
     const QString name = given->text(0).trimmed();

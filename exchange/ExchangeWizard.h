@@ -94,7 +94,7 @@ protected:
     void UpdateNavButtons(int step);
     void SetPersonColumns();
     void SetUnitColumns();
-    bool CheckDuplicatePerson(const QString& key, bool showMessage);
+    bool CheckDuplicatePerson(QTreeWidgetItem* given, bool showMessage);
     // The step Next goes to from a step (the unit step is passed over in
     // the grassroots edition).
     int nextStepFrom(int step) const;

@@ -1,6 +1,7 @@
 #include "exchange/frmDataEmport.h"
 
 #include "core/Domain.h"
+#include "core/Keys.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
 #include "core/exchange/ExportSelection.h"
@@ -141,9 +142,26 @@ bool frmDataEmport::nextFromKinds()
     return passed;
 }
 
+KeyCollection frmDataEmport::exportable(QTreeWidget* list, corv::ListKind kind, bool tell)
+{
+    corv::RecordChoice ticked = CheckedRecords(list);
+    const QStringList unfit = ticked.takeOut([](const QString& key) { return corv::IsGuidKey(key); });
+    if (tell && !ticked.keyless().isEmpty())
+        message(corv::KeylessNotice(kind, ticked.keylessNames(), QStringLiteral("上报")),
+                kind == corv::ListKind::Units ? QStringLiteral("选择单位") : QStringLiteral("选择人员"), kExclamation);
+    if (tell && !unfit.isEmpty())
+        message(ex::unfitKeyNotice(kind, unfit),
+                kind == corv::ListKind::Units ? QStringLiteral("选择单位") : QStringLiteral("选择人员"), kExclamation);
+    KeyCollection keys;
+    for (const QString& key : ticked.keys())
+        keys.add(key);
+    return keys;
+}
+
 bool frmDataEmport::nextFromPersons()
 {
-    PersonCollection = checkedKeys(lvPerson);
+    // Records the package cannot carry are named here and left out.
+    PersonCollection = exportable(lvPerson, corv::ListKind::Persons, true);
     bool passed = true;
     if (!PersonCollection.isEmpty()) {
         const QStringList keys = PersonCollection.elements();
@@ -170,7 +188,7 @@ bool frmDataEmport::nextFromPersons()
 
 bool frmDataEmport::nextFromUnits()
 {
-    UnitCollection = checkedKeys(lvDept);
+    UnitCollection = exportable(lvDept, corv::ListKind::Units, true);
     if (UnitCollection.isEmpty())
         return true;
     const QStringList keys = UnitCollection.elements();
@@ -244,8 +262,9 @@ bool frmDataEmport::ValidateExportPath()
 void frmDataEmport::finishClicked()
 {
     const ex::Kinds kinds = tickedKinds();
-    PersonCollection = checkedKeys(lvPerson);
-    UnitCollection = checkedKeys(lvDept);
+    // Those left out were named when the lists were left.
+    PersonCollection = exportable(lvPerson, corv::ListKind::Persons, false);
+    UnitCollection = exportable(lvDept, corv::ListKind::Units, false);
     // The path checked is the trimmed one, and the trimmed one is used.
     m_filePath = txtFileDir->text().trimmed();
     const QString year = selectedYear();

@@ -1,6 +1,7 @@
 #pragma once
 // The export wizard: the clerk picks submission kinds and a year, ticks the
 // eligible persons and units, names the package file, and Finish writes it.
+#include "core/Domain.h"
 #include "exchange/ExchangeWizard.h"
 
 class QCheckBox;
@@ -30,6 +31,9 @@ private:
     void cmdBrowse_Click() override;
     // "是否覆盖现有文件": true for Yes.
     bool askReplace();
+    // The ticked records a package can carry (a key of the minted shape);
+    // with `tell`, those left out are named (no key, a key of another shape).
+    KeyCollection exportable(QTreeWidget* list, corv::ListKind kind, bool tell);
     bool nextFromKinds();
     bool nextFromPersons();
     bool nextFromUnits();

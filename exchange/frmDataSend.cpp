@@ -1,5 +1,6 @@
 #include "exchange/frmDataSend.h"
 
+#include "core/Keys.h"
 #include "core/exchange/DatabaseMaintenance.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
@@ -67,6 +68,7 @@ void frmDataSend::fillList(const QString& search)
     for (const corv::PersonLine& line : corv::personLines(sharedConnection(), search)) {
         auto* item = new QListWidgetItem(line.text(), lstPerson);
         item->setData(KeyRole, line.key);
+        item->setData(NameRole, line.name);
     }
 }
 
@@ -105,7 +107,14 @@ void frmDataSend::issueCopy()
     const QListWidgetItem* line = lstPerson->currentItem();
     if (!line || !line->isSelected())
         return;
-    // The person is the line's key; the name only proposes the file name.
+    // The person is the line's key, as stored; the name only proposes the
+    // file name. A person without a key cannot be told from the others.
+    if (corv::IsKeyless(line->data(KeyRole))) {
+        ui::msgBox(corv::KeylessNotice(corv::ListKind::Persons, {line->data(NameRole).toString()},
+                                       QStringLiteral("下发")),
+                   ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
+        return;
+    }
     const QString key = line->data(KeyRole).toString();
     const QString name = line->text().section(QLatin1Char('-'), 0, 0);
     ui::FileDialogRequest request;

@@ -19,6 +19,7 @@ public:
 
     // The role of a list line that carries the person's key.
     static constexpr int KeyRole = Qt::UserRole;
+    static constexpr int NameRole = Qt::UserRole + 1;
 
     QLineEdit* txtExpertQuery = nullptr;
     QPushButton* cmdExpertQuery = nullptr;

@@ -1,13 +1,13 @@
 #include "output/SelectionWindow.h"
 
 #include "base/Twips.h"
+#include "core/Keys.h"
 #include "core/output/FormOutputRun.h"
 #include "core/records/RecordList.h"
 #include "db/Recordset.h"
 #include "output/DocumentHooks.h"
 #include "winkit/FileHelpers.h"
 #include "winkit/Globals.h"
-#include "winkit/KeyCollection.h"
 #include "winkit/TickAllList.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -120,11 +120,17 @@ void SelectionWindow::print()
                    QStringLiteral("打印机检测"), this);
         return;
     }
-    KeyCollection keys;
-    CollectCheckedKeys(lvPerson, keys);
-    const QString keyList = corv::output::keyListText(keys.elements());
+    const corv::RecordChoice ticked = m_ticks->ticked();
+    // Rows without a key cannot be found by the run: they are named and left
+    // out, the others are printed.
+    if (!ticked.keyless().isEmpty())
+        ui::msgBox(corv::KeylessNotice(m_kind, ticked.keylessNames(), QStringLiteral("输出")), ui::Buttons::OK,
+                   ui::Icon::Exclamation, windowTitle(), this);
+    const QString keyList = corv::output::keyListText(ticked.keys());
     if (keyList.isEmpty()) {
-        ui::msgBox(QStringLiteral("没有选择人员或者单位信息！"), ui::Buttons::OK, ui::Icon::Information, windowTitle(), this);
+        if (ticked.keyless().isEmpty())
+            ui::msgBox(QStringLiteral("没有选择人员或者单位信息！"), ui::Buttons::OK, ui::Icon::Information,
+                       windowTitle(), this);
         return;
     }
     const QString caption = windowTitle();

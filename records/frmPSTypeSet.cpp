@@ -1,6 +1,7 @@
 #include "records/frmPSTypeSet.h"
 
 #include "core/Domain.h"
+#include "core/Keys.h"
 #include "core/records/FundingStateStore.h"
 #include "core/records/RecordList.h"
 #include "winkit/Globals.h"
@@ -241,15 +242,18 @@ void frmPSTypeSet::cmdOK_Click()
         return;
     }
     try {
+        const corv::RecordChoice ticked = m_ticks->ticked();
         KeyCollection keys;
-        CollectCheckedKeys(lvPerson, keys);
+        for (const QString& key : ticked.keys())
+            keys.add(key);
         if (m_listKind.isEmpty())
             return;
         const bool persons = m_listKind == QLatin1String("Gr");
+        const corv::ListKind kind = persons ? corv::ListKind::Persons : corv::ListKind::Units;
         if (!keys.isEmpty()) {
             QString names;
             try {
-                names = ListWithoutProject(persons ? corv::ListKind::Persons : corv::ListKind::Units, keys);
+                names = ListWithoutProject(kind, keys);
             } catch (const std::exception& error) {
                 // A failed check is no proof that every record has project data.
                 ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
@@ -263,8 +267,15 @@ void frmPSTypeSet::cmdOK_Click()
                 return;
             }
         }
+        // Rows without a key have no project row to change: they are named
+        // and left out, the others go on.
+        if (!ticked.keyless().isEmpty())
+            ui::msgBox(corv::KeylessNotice(kind, ticked.keylessNames(), QStringLiteral("修改其资助状态")),
+                       ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
         if (keys.isEmpty()) {
-            ui::msgBox(QStringLiteral("请选择人员或者单位！"), ui::Buttons::OK, ui::Icon::Information, kNotice, this);
+            if (ticked.keyless().isEmpty())
+                ui::msgBox(QStringLiteral("请选择人员或者单位！"), ui::Buttons::OK, ui::Icon::Information, kNotice,
+                           this);
             return;
         }
         if (ui::msgBox(QStringLiteral("确定您当前的操作吗？"), ui::Buttons::YesNo, ui::Icon::Question, kNotice, this)

@@ -90,11 +90,17 @@ void frmPersonOrder::FillOrderGrid()
     const auto rs = corv::PersonOrderStore(sharedConnection()).persons();
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString number = FieldToText(rs->value(QStringLiteral("A0199")), 1);
+        const QVariant key = rs->value(QStringLiteral("A00"));
         m_grid.FillGrid(FlexGrdPerson, {FieldToText(rs->value(QStringLiteral("A0101")), 0),
                                         FieldToText(rs->value(QStringLiteral("A0104")), 0),
                                         FieldToText(rs->value(QStringLiteral("A0106")).toString(), 0),
                                         FieldToText(rs->value(QStringLiteral("A0114")), 0),
-                                        FieldToText(rs->value(QStringLiteral("A00")), 0), number, number});
+                                        FieldToText(key, 0), number, number});
+        // The person is the row of A01 and its key as stored, carried with
+        // the cell; the column's text is only what the grid shows.
+        QTableWidgetItem* person = FlexGrdPerson->item(FlexGrdPerson->rowCount() - 1, kKeyColumn);
+        person->setData(kKeyRole, key.isNull() ? QVariant() : QVariant(key.toString()));
+        person->setData(kRowRole, rs->value(QStringLiteral("RowId")).toLongLong());
     }
     m_currentRow = 0;
 }
@@ -159,8 +165,11 @@ void frmPersonOrder::cmdSave_Click()
     const int rows = flxRowCount(FlexGrdPerson);
     for (int r = 1; r < rows; ++r) {
         const double place = flxText(FlexGrdPerson, r, kPlaceColumn).toDouble();
-        if (place != flxText(FlexGrdPerson, r, kLoadedColumn).toDouble())
-            changed.append({trimBlanks(flxText(FlexGrdPerson, r, kKeyColumn)), place});
+        if (place != flxText(FlexGrdPerson, r, kLoadedColumn).toDouble()) {
+            const QTableWidgetItem* person = FlexGrdPerson->item(r - 1, kKeyColumn);
+            changed.append({person->data(kKeyRole), place, person->data(kRowRole).toLongLong(),
+                            flxText(FlexGrdPerson, r, 1)});
+        }
     }
     try {
         corv::PersonOrderStore(sharedConnection()).save(changed);

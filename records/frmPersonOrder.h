@@ -27,6 +27,10 @@ public:
     // Grid columns: key, number as loaded (moves with the person) and the
     // number of the place (stays with the row).
     static constexpr int kKeyColumn = 5;
+    // Item data of the key column: the key as stored (null for NULL) and
+    // the A01 row id.
+    static constexpr int kKeyRole = Qt::UserRole;
+    static constexpr int kRowRole = Qt::UserRole + 1;
     static constexpr int kLoadedColumn = 6;
     static constexpr int kPlaceColumn = 7;
 

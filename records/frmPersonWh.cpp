@@ -490,7 +490,7 @@ void frmPersonWh::tbList_ButtonClick(const QString& key)
         // of the other kind would open that record with this kind's category.
         const int row = selectedRow();
         if (row < 0)
-            m_currentKey.clear();
+            clearCurrent();
         lstvPerson_ItemClick(row);
     } catch (const std::exception& error) {
         showError(error, kCaption);
@@ -504,7 +504,11 @@ void frmPersonWh::lstvPerson_ItemClick(int row)
     const QModelIndex index = m_model->index(row, 0);
     lstvPerson->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_currentKey = m_model->key(row).trimmed();
+    // The key as stored: a blank at its end is part of it.
+    m_currentKey = m_model->key(row);
+    m_currentKeyless = m_model->isKeyless(row);
+    m_currentName = m_model->name(row);
+    m_currentRowid = m_model->rowid(row);
     m_settingBoxes = true;
     nameBox()->setEditText(m_model->text(row, 1));
     m_settingBoxes = false;
@@ -542,8 +546,29 @@ void frmPersonWh::tbRecordSelect_ButtonClick(const QString& key)
     }
 }
 
+void frmPersonWh::clearCurrent()
+{
+    m_currentKey.clear();
+    m_currentKeyless = false;
+    m_currentName.clear();
+    m_currentRowid = 0;
+}
+
+bool frmPersonWh::refuseKeylessCurrent()
+{
+    if (!m_currentKeyless)
+        return false;
+    ui::msgBox(corv::KeylessNotice(m_kind, {m_currentName}, QStringLiteral("维护")), ui::Buttons::OK,
+               ui::Icon::Exclamation, kCaption, this);
+    return true;
+}
+
 bool frmPersonWh::currentRecordReady()
 {
+    if (refuseKeylessCurrent()) {
+        m_operation = OpNone;
+        return false;
+    }
     if (m_currentKey.isEmpty()) {
         ui::msgBox(QStringLiteral("请选择要维护的人员或单位！"), ui::Buttons::OK, ui::Icon::Information, kCaption,
                    this);
@@ -644,8 +669,10 @@ void frmPersonWh::commandDelete()
 {
     const QString previousKey = m_currentKey;
     m_operation = OpDelete;
-    const QStringList keys = m_model->tickedKeys();
-    if (keys.isEmpty()) {
+    // The ticked rows: by key, and those without a key by their row.
+    const corv::RecordChoice ticked = m_model->ticked();
+    const QStringList& keys = ticked.keys();
+    if (ticked.isEmpty()) {
         ui::msgBox(QStringLiteral("请选择要删除的人员或单位！"), ui::Buttons::OK, ui::Icon::Information, kNotice, this);
         m_operation = OpNone;
         return;
@@ -659,7 +686,9 @@ void frmPersonWh::commandDelete()
         if (!gConn)
             throw db::DbError(QStringLiteral("数据库连接未打开。"));
         // Every set's rows of the records go together, or none.
-        corv::RecordDeletion(*gConn).deleteRecords(keys);
+        corv::RecordDeletion(*gConn).deleteRecords(keys, m_kind, ticked.keylessRows());
+        if (m_currentKeyless && ticked.keylessRows().contains(m_currentRowid))
+            clearCurrent();
         if (!units) {
             const QString failure = corv::deletePhotos(gPhotoPath, keys);
             if (!failure.isEmpty())
@@ -672,7 +701,9 @@ void frmPersonWh::commandDelete()
 void frmPersonWh::lstvPerson_DblClick()
 {
     try {
-        if (!m_currentKey.isEmpty() && recordExists(m_currentKey)) {
+        if (refuseKeylessCurrent()) {
+            // Nothing to open: the row is named instead.
+        } else if (!m_currentKey.isEmpty() && recordExists(m_currentKey)) {
             const QString key = m_currentKey;
             m_operation = OpModify;
             if (!ShowPersonEditor())
@@ -693,7 +724,7 @@ void frmPersonWh::endCommand(const QString& previousKey)
     if (!previousKey.isEmpty() && (m_operation == OpAdd || m_operation == OpModify))
         reselect(previousKey);
     if (m_operation == OpDelete && m_model->rowCount() == 0)
-        m_currentKey.clear();
+        clearCurrent();
     m_operation = OpNone;
 }
 

@@ -57,6 +57,10 @@ public:
     bool ShowPersonEditor();
     // A new record key, or an empty text.
     QString GetGuid();
+    // Tells that the current row, having no key, cannot be opened; true
+    // when it did.
+    bool refuseKeylessCurrent();
+    void clearCurrent();
     // The category handed to the library: that of the current key's own
     // row (whatever row is selected), the collective one when it has none.
     qint16 editorCategory() const;
@@ -64,6 +68,7 @@ public:
     QString GetFundingState(const QString& key) const;
 
     QString currentKey() const { return m_currentKey; }
+    bool currentKeyless() const { return m_currentKeyless; }
     qint16 currentOperation() const { return m_operation; }
     corv::ListKind listKind() const { return m_kind; }
     corv::RecordListModel* model() const { return m_model; }
@@ -125,6 +130,12 @@ private:
     QList<QAction*> m_windowListActions;
     corv::ListKind m_kind = corv::ListKind::Persons;
     QString m_currentKey;
+    // The current row has no key (a damaged file): the commands that open a
+    // record name it instead of acting; its row id tells whether a delete
+    // took it.
+    bool m_currentKeyless = false;
+    QString m_currentName;
+    qint64 m_currentRowid = 0;
     qint16 m_operation = OpNone;
     // Handed to the library as PersonType: 2 while adding, else 0.
     qint16 m_personType = 0;

@@ -28,11 +28,14 @@ void exchangeRows(QTableWidget* grid, int upper, int lower, bool renumber, int k
     for (int c = 0; c < grid->columnCount(); ++c) {
         if (c == keptColumn)
             continue;
-        QTableWidgetItem* a = cell(grid, upper, c);
-        QTableWidgetItem* b = cell(grid, lower, c);
-        const QString text = a->text();
-        a->setText(b->text());
-        b->setText(text);
+        // Whole cells change places, so what a row carries besides its
+        // texts (a person's key) moves with it.
+        cell(grid, upper, c);
+        cell(grid, lower, c);
+        QTableWidgetItem* a = grid->takeItem(upper - 1, c);
+        QTableWidgetItem* b = grid->takeItem(lower - 1, c);
+        grid->setItem(upper - 1, c, b);
+        grid->setItem(lower - 1, c, a);
     }
     if (renumber) {
         cell(grid, upper, 0)->setText(QString::number(upper));

@@ -26,7 +26,7 @@ public:
     // Appends a data row: its number, then the values (trimmed; one blank when empty).
     void FillGrid(QTableWidget* cntl, const QStringList& aF);
     // Exchanges the current row with the one above (below) in every column
-    // but intCol; with blnRow_Automatism the numbers in column 0 follow the
+    // but intCol, cells whole (their item data too); with blnRow_Automatism the numbers in column 0 follow the
     // positions. The moved row stays current. Nothing happens at the edges.
     void FlxCurRowUp(QTableWidget* cntl, bool blnRow_Automatism, int intCol);
     void FlxCurRowDown(QTableWidget* cntl, bool blnRow_Automatism, int intCol);

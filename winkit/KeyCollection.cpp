@@ -1,13 +1,16 @@
 #include "winkit/KeyCollection.h"
 
+#include "core/Keys.h"
+
 #include <stdexcept>
 
 namespace quenby {
 
 namespace {
+// As the key columns compare: ASCII letters without regard to case.
 QString folded(const QString& key)
 {
-    return key.toCaseFolded();
+    return corv::KeyFold(key);
 }
 } // namespace
 
@@ -15,7 +18,7 @@ void KeyCollection::add(const QString& element, const QString& key)
 {
     const QString k = folded(key);
     if (m_keys.contains(k))
-        throw std::invalid_argument("key already held in the collection: " + key.toStdString());
+        throw std::invalid_argument(QStringLiteral("编号“%1”重复。").arg(key).toStdString());
     m_keys.insert(k, int(m_elements.size()));
     m_elements.append(element);
 }

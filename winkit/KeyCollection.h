@@ -1,6 +1,6 @@
 #pragma once
 // A collection of texts keyed by text, in the order they were added; each
-// key is held once (letter case ignored, as collection keys are compared).
+// key is held once (ASCII letter case ignored, as the key columns compare).
 #include <QHash>
 #include <QString>
 #include <QStringList>

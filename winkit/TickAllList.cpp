@@ -1,5 +1,7 @@
 #include "winkit/TickAllList.h"
 
+#include "winkit/clsFillDataToListView.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QTreeWidget>
@@ -25,6 +27,11 @@ int TickAllList::tickedCount() const
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
         count += m_list->topLevelItem(i)->checkState(0) == Qt::Checked;
     return count;
+}
+
+corv::RecordChoice TickAllList::ticked() const
+{
+    return CheckedRecords(m_list);
 }
 
 void TickAllList::allClicked()

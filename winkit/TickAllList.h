@@ -5,6 +5,8 @@
 // to date. The window connects the box's clicked() to allClicked() and the
 // list's itemChanged() to rowChanged(), and calls allClicked() after
 // filling the list.
+#include "core/KeyLists.h"
+
 #include <QString>
 
 #include <functional>
@@ -36,6 +38,9 @@ public:
     // A row's tick changed; changes the helper makes itself are ignored.
     void rowChanged(QTreeWidgetItem* row, int column);
     int tickedCount() const;
+    // The ticked rows: the keys of those that have one, each once, and the
+    // rows without a key by name (see clsFillDataToListView).
+    corv::RecordChoice ticked() const;
 
     // Row changes while the window fills the list are not counted.
     class Filling {

@@ -1,10 +1,10 @@
 #include "winkit/clsFillDataToListView.h"
 
 #include "base/Twips.h"
+#include "core/Keys.h"
 #include "winkit/ValueHelpers.h"
 
 #include <QHeaderView>
-#include <QSet>
 #include <QTreeWidget>
 #include <cmath>
 #include <stdexcept>
@@ -14,6 +14,7 @@ namespace quenby {
 namespace {
 constexpr char kCheckBoxesProperty[] = "quenbyCheckBoxes";
 constexpr int kKeyRole = Qt::UserRole;
+constexpr int kNameRole = Qt::UserRole + 1;
 
 Qt::Alignment columnAlignment(int column)
 {
@@ -34,6 +35,16 @@ bool listCheckBoxes(const QTreeWidget* list)
 QString itemKey(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, kKeyRole).toString() : QString();
+}
+
+bool itemKeyless(const QTreeWidgetItem* item)
+{
+    return !item || corv::IsKeyless(item->data(0, kKeyRole));
+}
+
+QString itemName(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, kNameRole).toString() : QString();
 }
 
 QString columnKey(const QTreeWidget* list, int column)
@@ -74,18 +85,18 @@ void clsFillDataToListView::fill(db::Recordset& oRs, QTreeWidget* cntl, const Li
         return;
     }
     const bool checkable = listCheckBoxes(cntl);
-    QSet<QString> keys;
+    // The name is the first column that shows a value: the one after the
+    // running number, or the first.
+    const int nameColumn = runningNumber && sColumns.size() > 1 ? 1 : 0;
     if (!(oRs.Bof() && oRs.Eof())) {
         oRs.MoveFirst();
         int j = 1;
         while (!oRs.Eof()) {
+            // A row without a key (a damaged file) is listed too, so that the
+            // user sees it and the commands can name it; a record with several
+            // project rows is listed once for each. Neither stops the filling.
             const QVariant keyValue = oRs.value(strKey);
-            if (keyValue.isNull())
-                throw std::invalid_argument("a list item needs a key");
-            const QString key = keyValue.toString();
-            if (keys.contains(key.toCaseFolded()))
-                throw std::invalid_argument("key already held in the list: " + key.toStdString());
-            keys.insert(key.toCaseFolded());
+            const QVariant key = corv::IsKeyless(keyValue) ? QVariant() : QVariant(keyValue.toString());
 
             auto* item = new QTreeWidgetItem;
             item->setData(0, kKeyRole, key);
@@ -94,6 +105,7 @@ void clsFillDataToListView::fill(db::Recordset& oRs, QTreeWidget* cntl, const Li
                 const ListColumn& column = sColumns.at(c);
                 item->setText(c, FieldToText(oRs.value(column.field), column.kind));
             }
+            item->setData(0, kNameRole, trimBlanks(item->text(nameColumn)));
             for (int c = 0; c < sColumns.size(); ++c)
                 item->setTextAlignment(c, columnAlignment(c));
             if (checkable) {
@@ -123,10 +135,11 @@ void clsFillDataToListView::FillLstvData1(db::Recordset& oRs, QTreeWidget* cntl,
 int clsFillDataToListView::SetSelectRowInlv(QTreeWidget* olv, const QString& strKey)
 {
     olv->clearSelection();
-    const QString wanted = strKey.toUpper();
+    if (corv::IsKeyless(strKey))
+        return 0;
     for (int i = 0; i < olv->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = olv->topLevelItem(i);
-        if (itemKey(item).toUpper() == wanted) {
+        if (!itemKeyless(item) && corv::SameKey(itemKey(item), strKey)) {
             item->setSelected(true);
             olv->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
             return i + 1;
@@ -137,12 +150,21 @@ int clsFillDataToListView::SetSelectRowInlv(QTreeWidget* olv, const QString& str
 
 bool CollectCheckedKeys(QTreeWidget* list, KeyCollection& keys)
 {
+    const corv::RecordChoice ticked = CheckedRecords(list);
+    for (const QString& key : ticked.keys())
+        keys.add(key);
+    return true;
+}
+
+corv::RecordChoice CheckedRecords(const QTreeWidget* list)
+{
+    corv::RecordChoice choice;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = list->topLevelItem(i);
         if (item->checkState(0) == Qt::Checked)
-            keys.add(itemKey(item));
+            choice.add(item->data(0, kKeyRole), itemName(item));
     }
-    return true;
+    return choice;
 }
 
 bool IsInCollections(const QString& value, const KeyCollection& first, const KeyCollection& second)

@@ -123,6 +123,15 @@ QStringList unitsWithoutProject(db::Connection& conn, const QStringList& keys)
                    {keyListParameter(keys)});
 }
 
+QString unfitKeyNotice(ListKind kind, const QStringList& names)
+{
+    QStringList shown;
+    for (const QString& name : names)
+        shown << trimmedName(name);
+    return (kind == ListKind::Units ? QStringLiteral("单位 ") : QStringLiteral("人员 ")) + shown.join(QStringLiteral("、"))
+        + QStringLiteral(" 的编号不是本系统生成的编号，接收单位无法接收，不能上报。");
+}
+
 QString bureauUnitConsistency(db::Connection& conn, const QStringList& keys, const QString& exemptCode)
 {
     {

@@ -2,6 +2,7 @@
 // What the export wizard asks of the database: which persons and units are
 // eligible for the chosen kinds in a year, the checks of the ticked records,
 // and the proposed package file name.
+#include "core/Domain.h"
 #include "core/exchange/ExchangePackage.h"
 
 #include <QDate>
@@ -24,6 +25,11 @@ QString eligibleUnitsSql(const QString& kindText);
 // without a project row counts), each trimmed (an empty name gives one blank).
 QStringList personsWithoutProject(db::Connection& conn, const QStringList& keys);
 QStringList unitsWithoutProject(db::Connection& conn, const QStringList& keys);
+
+// A package carries only keys of the minted shape (a receiving installation
+// refuses any other): the words that name the ticked records left out for a
+// key of another shape.
+QString unfitKeyNotice(ListKind kind, const QStringList& names);
 
 // Empty when the persons may go into one package (one bureau-level unit
 // among them, or the installation's own unit is exemptCode); else the

@@ -38,22 +38,44 @@ QStringList RecordDeletion::recordTables() const
 
 int RecordDeletion::deleteRecords(const QStringList& keys) const
 {
-    // The whole key list is one bound parameter: one statement per table,
-    // however many records are ticked.
-    const QString list = keyListParameter(keys);
-    if (keys.isEmpty())
+    return deleteRecords(keys, ListKind::Persons, {});
+}
+
+int RecordDeletion::deleteRecords(const QStringList& keys, ListKind kind, const QList<qint64>& keylessRows) const
+{
+    // An empty key would name every row without one: those go by row only.
+    QStringList keyed;
+    for (const QString& key : keys) {
+        if (!IsKeyless(key))
+            keyed << key;
+    }
+    if (keyed.isEmpty() && keylessRows.isEmpty())
         return 0;
 
-    const QStringList tables = recordTables();
     int records = 0;
     db::TransactionGuard transaction(m_conn);
-    for (const QString& table : tables) {
-        const int rows = m_conn.Execute(QStringLiteral("DELETE FROM %1 WHERE A00 IN %2")
-                                            .arg(db::Connection::quoteIdentifier(table), keyListSql()),
-                                        {list});
-        if (table.compare(SetCode::Person, Qt::CaseInsensitive) == 0
-            || table.compare(SetCode::Unit, Qt::CaseInsensitive) == 0)
-            records += rows;
+    if (!keyed.isEmpty()) {
+        // The whole key list is one bound parameter: one statement per table,
+        // however many records are ticked.
+        const QString list = keyListParameter(keyed);
+        for (const QString& table : recordTables()) {
+            const int rows = m_conn.Execute(QStringLiteral("DELETE FROM %1 WHERE A00 IN %2")
+                                                .arg(db::Connection::quoteIdentifier(table), keyListSql()),
+                                            {list});
+            if (table.compare(SetCode::Person, Qt::CaseInsensitive) == 0
+                || table.compare(SetCode::Unit, Qt::CaseInsensitive) == 0)
+                records += rows;
+        }
+    }
+    if (!keylessRows.isEmpty()) {
+        QStringList rows;
+        for (qint64 row : keylessRows)
+            rows << QString::number(row);
+        const QString table = kind == ListKind::Units ? SetCode::Unit : SetCode::Person;
+        records += m_conn.Execute(QStringLiteral("DELETE FROM %1 WHERE (A00 IS NULL OR A00 = '') "
+                                                 "AND rowid IN (SELECT value FROM json_each(?))")
+                                      .arg(db::Connection::quoteIdentifier(m_conn.checkedTable(table))),
+                                  {QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']')});
     }
     transaction.commit();
     return records;

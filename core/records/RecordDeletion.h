@@ -2,6 +2,9 @@
 // Deletes whole records (persons or units) chosen in the record list: their
 // rows in every information set of the catalogue, A01, B01 and P01 included,
 // in one transaction; then the persons' photos.
+#include "core/Domain.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +25,16 @@ public:
 
     // Deletes the records' rows from every table of recordTables() in one
     // transaction: all or nothing. Any stored key is taken as it is, also one
-    // not of the minted shape. Returns the number of rows deleted from A01
-    // and B01.
+    // not of the minted shape; an empty key names no record and is passed
+    // over. Returns the number of rows deleted from A01 and B01.
     int deleteRecords(const QStringList& keys) const;
+
+    // The same and, in the same transaction, the rows of A01 (persons) or
+    // B01 (units) without a key (NULL or empty), by row id: each such row
+    // alone, since no other set's row can be told to belong to it. A row id
+    // whose row has a key is passed over. Returns the rows deleted from A01
+    // and B01.
+    int deleteRecords(const QStringList& keys, ListKind kind, const QList<qint64>& keylessRows) const;
 
 private:
     db::Connection& m_conn;

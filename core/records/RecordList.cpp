@@ -1,5 +1,7 @@
 #include "core/records/RecordList.h"
 
+#include "core/Keys.h"
+
 #include "db/Connection.h"
 #include "db/RowCursor.h"
 
@@ -348,6 +350,8 @@ QString RecordListSource::selectSql(ListKind kind, const RecordListFilter& filte
         const bool funding = qstrcmp(column.expression, kFundingState) == 0;
         select << (funding && !joinFunding ? QStringLiteral("NULL") : QString::fromLatin1(column.expression));
     }
+    // After the list's columns, the row id: a row without a key is deleted by it.
+    select << table + QStringLiteral(".rowid");
     QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
     if (joinFunding)
         sql += QStringLiteral(" LEFT JOIN P01 ON P01.A00 = ") + table + QStringLiteral(".A00");
@@ -419,6 +423,7 @@ struct RecordListSource::Fill {
             const QByteArrayView key = records.text(0);
             const int keySize = key.isNull() ? -1 : int(key.size());
             rows.keys.append(key.isNull() ? QString() : QString::fromUtf8(key));
+            rows.rowids.append(records.int64(columnCount));
             keySpans.append({qint32(keyBytes.size()), qint32(keySize)});
             if (!key.isNull())
                 keyBytes.append(key.data(), size_t(keySize));
@@ -465,6 +470,7 @@ struct RecordListSource::Fill {
             int project = firsts[row];
             do {
                 repeated.keys.append(rows.keys.at(row));
+                repeated.rowids.append(rows.rowids.at(row));
                 repeated.categories.append(rows.categories.at(row));
                 const qsizetype start = repeated.m_spans.size();
                 repeated.m_spans.append(rows.m_spans.mid(row * width, width));
@@ -513,10 +519,12 @@ QStringList RecordListSource::yearsOf(ListKind kind, const RecordListRows& rows)
 
 bool RecordListSource::RecordExists(const QString& key) const
 {
-    const QString trimmed = key.trimmed();
+    // The key as stored: a key with a blank at an end names its own record.
+    if (IsKeyless(key))
+        return false;
     return m_conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM A01 WHERE A00 = ?) "
                                         "OR EXISTS (SELECT 1 FROM B01 WHERE A00 = ?)"),
-                         {trimmed, trimmed})
+                         {key, key})
                .toLongLong()
         != 0;
 }

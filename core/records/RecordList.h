@@ -50,7 +50,8 @@ struct RecordListFilter {
 // cells nobody looks at.
 class RecordListRows {
 public:
-    QStringList keys;
+    QStringList keys;          // as stored; a null text for NULL
+    QVector<qint64> rowids;    // of the A01 or B01 row
     QVector<qint16> categories;
     int count() const { return int(keys.size()); }
 
@@ -110,7 +111,8 @@ public:
     // not blank, ascending (the year box offers them; one query less).
     static QStringList yearsOf(ListKind kind, const RecordListRows& rows);
 
-    // True when A01 or B01 holds a row with the key (surrounding blanks removed).
+    // True when A01 or B01 holds a row with the key, as stored (blanks
+    // count); never for an empty key.
     bool RecordExists(const QString& key) const;
     // The record's funding state P01.P0123, or an empty text.
     QString fundingState(const QString& key) const;

@@ -1,5 +1,7 @@
 #include "core/records/RecordListModel.h"
 
+#include "core/Keys.h"
+
 namespace corv {
 
 RecordListModel::RecordListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -85,10 +87,19 @@ Qt::ItemFlags RecordListModel::flags(const QModelIndex& index) const
     return flags;
 }
 
+bool RecordListModel::isKeyless(int row) const
+{
+    return row >= 0 && row < m_rows.count() && IsKeyless(m_rows.keys.at(row));
+}
+
 int RecordListModel::rowOfKey(const QString& key) const
 {
+    if (IsKeyless(key))
+        return -1;
+    const QString wanted = KeyFold(key);
     for (int row = 0; row < m_rows.count(); ++row) {
-        if (m_rows.keys.at(row).compare(key, Qt::CaseInsensitive) == 0)
+        const QString& candidate = m_rows.keys.at(row);
+        if (candidate.size() == wanted.size() && KeyFold(candidate) == wanted)
             return row;
     }
     return -1;
@@ -103,14 +114,14 @@ void RecordListModel::setTicked(int row, bool ticked)
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
 }
 
-QStringList RecordListModel::tickedKeys() const
+RecordChoice RecordListModel::ticked() const
 {
-    QStringList keys;
+    RecordChoice choice;
     for (int row = 0; row < m_rows.count(); ++row) {
         if (m_ticks.at(row))
-            keys.append(m_rows.keys.at(row));
+            choice.add(m_rows.keys.at(row), name(row), m_rows.rowids.value(row));
     }
-    return keys;
+    return choice;
 }
 
 } // namespace corv

@@ -137,9 +137,11 @@ private slots:
                                      "click\tfrmPersonWh/Delete",
                                      "rows\t" + list + "\t0",
                                      "exit 0"},
-                                    {"No", "Yes"});
+                                    {"OK", "No", "Yes"});
         QVERIFY2(code == 0 && pimsey.driverFailures().isEmpty(), qPrintable(pimsey.report()));
-        QCOMPARE(pimsey.messages(), (QStringList{QStringLiteral("提示|是否覆盖现有文件|No"),
+        // The odd key cannot go into a package: named when the list is left.
+        QCOMPARE(pimsey.messages(), (QStringList{QStringLiteral("选择人员|人员 李二 的编号不是本系统生成的编号，接收单位无法接收，不能上报。|OK"),
+                                                 QStringLiteral("提示|是否覆盖现有文件|No"),
                                                  QStringLiteral("删除人员|删除您所选择的人员吗？|Yes")}));
         QFile old(pimsey.file(QStringLiteral("old.arj")));
         QVERIFY(old.open(QIODevice::ReadOnly));

@@ -232,7 +232,9 @@ private slots:
 
         QCOMPARE(source.fundingState(kP1), QStringLiteral("02"));
         QCOMPARE(source.fundingState(kP2), QString());
-        QVERIFY(source.RecordExists(QStringLiteral(" ") + kU1.toLower() + QStringLiteral(" ")));
+        // The key as the key column compares it: letter case aside, as stored.
+        QVERIFY(source.RecordExists(kU1.toLower()));
+        QVERIFY(!source.RecordExists(QStringLiteral(" ") + kU1 + QStringLiteral(" ")));
         QVERIFY(!source.RecordExists(kP1.left(35) + QStringLiteral("F")));
         QCOMPARE(source.planRowCount(kP1), 0);
         db.conn.Execute(QStringLiteral("INSERT INTO Plan1 (A00) VALUES (?), (?)"), {kP1, kP1});

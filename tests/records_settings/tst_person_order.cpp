@@ -204,6 +204,24 @@ private slots:
         QCOMPARE(shownMessages(services()), QStringList{"人员排序|保存成功！|Information"});
     }
 
+    // A save that cannot store what the grid shows (a moved person's row is
+    // gone meanwhile) stores nothing and says whom it could not store.
+    void saveThatFindsAPersonGoneStoresNothing()
+    {
+        addPerson(*gConn, QStringLiteral("甲"), 1);
+        addPerson(*gConn, QStringLiteral("乙"), 2);
+        addPerson(*gConn, QStringLiteral("丙"), 3);
+        frmPersonOrder* window = open();
+        select(window, 2);
+        window->cmdUp_Click();
+        gConn->Execute(QStringLiteral("delete from A01 where A0101 = '甲'"));
+        window->cmdSave_Click();
+        QCOMPARE(shownMessages(services()),
+                 QStringList{QStringLiteral("人员排序|人员 甲 的记录已不在数据库中（或已被改动），排序未保存。"
+                                            "请重新打开人员排序。|Critical")});
+        QCOMPARE(stored(), (QStringList{"乙=2", "丙=3"}));
+    }
+
     void lookAtTheWindow()
     {
         // CORV_SCREENSHOT_DIR=<folder> keeps a picture of the window to look at.

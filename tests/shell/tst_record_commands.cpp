@@ -182,15 +182,21 @@ private slots:
         QCOMPARE(list->model()->text(rowOf(list, kKeyB), 2), QStringLiteral("E类"));
     }
 
-    void recordExistsTrimsTheKey()
+    // A key is looked for as stored: blanks at its ends are part of it, so a
+    // key with a trailing blank names its own record, and the trimmed text
+    // does not name it.
+    void recordExistsTakesTheKeyAsStored()
     {
         ProgramFolder folder;
         addPersons(folder);
         auto conn = shelltest::openDatabase(folder);
-        conn->Execute(QStringLiteral("insert into B01 (A00, B0101) values ('unit-1', '某单位')"));
+        conn->Execute(QStringLiteral("insert into B01 (A00, B0101) values ('unit-1 ', '某单位')"));
         RecordListSource source(*conn);
-        QVERIFY(source.RecordExists(QStringLiteral("  ") + kKeyA + QStringLiteral(" ")));
-        QVERIFY(source.RecordExists(QStringLiteral("unit-1")));
+        QVERIFY(source.RecordExists(kKeyA));
+        QVERIFY(source.RecordExists(kKeyA.toLower()));
+        QVERIFY(!source.RecordExists(QStringLiteral("  ") + kKeyA + QStringLiteral(" ")));
+        QVERIFY(source.RecordExists(QStringLiteral("unit-1 ")));
+        QVERIFY(!source.RecordExists(QStringLiteral("unit-1")));
         QVERIFY(!source.RecordExists(QStringLiteral("5A7E0001-0000-4000-8000-0000000000FF")));
         QVERIFY(!source.RecordExists(QString()));
     }

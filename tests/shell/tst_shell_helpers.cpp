@@ -298,6 +298,16 @@ private slots:
         keys.add(QStringLiteral("b"));
         keys.add(QStringLiteral("c"));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, keys.add(QStringLiteral("A")));
+        // As the key columns compare: ASCII letters only, blanks count.
+        keys.add(QStringLiteral("a "));
+        keys.add(QStringLiteral("Ä"));
+        keys.add(QStringLiteral("ä"));
+        QCOMPARE(keys.count(), 6);
+        QVERIFY(keys.containsKey(QStringLiteral("A ")));
+        ClearCollection(keys);
+        keys.add(QStringLiteral("a"));
+        keys.add(QStringLiteral("b"));
+        keys.add(QStringLiteral("c"));
         QCOMPARE(keys.count(), 3);
         ClearCollection(keys);
         QCOMPARE(keys.count(), 0);
@@ -414,12 +424,27 @@ private slots:
         filler.SetLstColumnHeaders(&list, personColumns());
         QCOMPARE(list.topLevelItemCount(), 0);
         QCOMPARE(list.columnCount(), 3);
-        // A key held twice stops the filling there.
+        // A key held twice (a record with two project rows) and rows without
+        // a key are listed all the same; ticked, a record counts once and a
+        // row without a key by its name.
         rs = OpenRecordset(QStringLiteral("select 'x' as A00, 'a' as A0101, null as A0106 union all "
-                                          "select 'X', 'b', null"));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 filler.FillLstvData1(*rs, &list, personColumns(), QStringLiteral("A00")));
-        QCOMPARE(list.topLevelItemCount(), 1);
+                                          "select 'X', 'b', null union all select null, ' 无号 ', null "
+                                          "union all select '', '空号', null"));
+        setListCheckBoxes(&list, true);
+        filler.FillLstvData1(*rs, &list, personColumns(), QStringLiteral("A00"));
+        QCOMPARE(list.topLevelItemCount(), 4);
+        QVERIFY(!itemKeyless(list.topLevelItem(1)));
+        QVERIFY(itemKeyless(list.topLevelItem(2)) && itemKeyless(list.topLevelItem(3)));
+        QCOMPARE(itemName(list.topLevelItem(2)), QStringLiteral("无号"));
+        for (int i = 0; i < 4; ++i)
+            list.topLevelItem(i)->setCheckState(0, Qt::Checked);
+        const corv::RecordChoice ticked = CheckedRecords(&list);
+        QCOMPARE(ticked.keys(), QStringList{QStringLiteral("x")});
+        QCOMPARE(ticked.keylessNames(), (QStringList{QStringLiteral("无号"), QStringLiteral("空号")}));
+        KeyCollection keys;
+        QVERIFY(CollectCheckedKeys(&list, keys));
+        QCOMPARE(keys.elements(), QStringList{QStringLiteral("x")});
+        QCOMPARE(filler.SetSelectRowInlv(&list, QString()), 0);
     }
 
     void selectRowByKey()
