@@ -92,7 +92,7 @@ void FormOutputRun::fillSection(db::Connection& connection, SetWord& word, const
         const QString name = rs.Fields(j).Name();
         QString value = QStringLiteral(" ");
         if (hasRow)
-            value = section.joined.contains(name) ? rs.value(j).toString() : FieldToText(rs.value(j), 0);
+            value = section.joined.contains(name) ? rs.value(j).toString() : FieldToText(rs.Fields(j), 0);
         word.ReplaceBookmark(name, value);
     }
 }
