@@ -337,6 +337,8 @@ void frmDataImport::refusedAtFinish()
 {
     removeWorkFolder();
     m_rememberedPath.clear();
+    // Nothing is there to finish until a package is unpacked again.
+    m_CanFinish = false;
     ShowStep(1);
 }
 

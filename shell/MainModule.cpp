@@ -37,10 +37,12 @@ void showDatabaseBusy()
                ui::Buttons::OK, ui::Icon::Exclamation, kConnectionTitle);
 }
 
-// The photos of an import cut short after its commit go in place, the
-// hidden copies of one cut short before it go, before anything shows them.
+// What an import cut short left: its photos go in place when its merge
+// committed, the hidden copies of one cut short before go, before anything
+// shows them; and the work folder with the package's personal data goes.
 void completeImportPhotos()
 {
+    corv::exchange::removeWorkFolder(programFile(corv::exchange::kImportFolderName));
     try {
         const corv::exchange::Outcome done =
             corv::exchange::completePhotoMoves(*gConn, programFile(QStringLiteral("ExpertPhotos")));

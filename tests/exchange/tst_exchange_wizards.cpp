@@ -832,6 +832,7 @@ private slots:
                  QString(message).replace("<photo>", QDir(gPhotoPath).filePath(kKey + "01.jpg")));
         QVERIFY(!wizard->isClosed());
         QCOMPARE(wizard->currentStep(), 1);
+        QVERIFY(!child<QPushButton>(wizard, QStringLiteral("cmdNav4"))->isEnabled());
         QVERIFY(!QFileInfo::exists(folder.file("inputTemp")));
         QCOMPARE(gConn->scalar("SELECT count(*) FROM A01").toInt(), 0);
         QCOMPARE(QDir(gPhotoPath).entryList(QDir::Files | QDir::Hidden), QStringList());
