@@ -1,9 +1,11 @@
 #include "base/FileWrite.h"
 
+#include <QFile>
 #include <QFileDevice>
 
 #include <atomic>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -11,7 +13,31 @@ namespace {
 
 std::atomic<int> gInjected{0};
 
+// The process's umask, read without changing it (umask(2) would, for every
+// thread); 022 where the system does not tell.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022;
+}
+
 } // namespace
+
+bool giveUserFileMode(QFileDevice& device)
+{
+    const int fd = device.handle();
+    return fd >= 0 && ::fchmod(fd, 0666 & ~currentUmask()) == 0;
+}
 
 bool writeAll(QFileDevice& device, const QByteArray& bytes, int* errorNumber)
 {

@@ -15,6 +15,11 @@ namespace platform {
 // system gave none).
 bool writeAll(QFileDevice& device, const QByteArray& bytes, int* errorNumber);
 
+// Gives an open file the mode of any new file the user saves (read and write
+// for all, less the umask): a file made under a temporary name is owner-only
+// until then. False when the mode could not be set.
+bool giveUserFileMode(QFileDevice& device);
+
 // While one lives, every writeAll of the process fails with errorNumber,
 // writing nothing. For tests.
 class InjectedWriteFailure {

@@ -90,6 +90,8 @@ QString writeTemporary(const QString& folder, const QString& shownPath, const QB
     int code = 0;
     if (!platform::writeAll(temporary, bytes, &code))
         cannotSave(shownPath, code ? platform::fileFailureCause(code) : platform::fileFailureCause(temporary));
+    // The file the user gets is made like any other he saves, not owner-only.
+    platform::giveUserFileMode(temporary);
     temporary.close();
     // The temporary file stays ours until it has its final name.
     temporary.setAutoRemove(false);
