@@ -845,7 +845,7 @@ Outcome completePhotoMoves(db::Connection& conn, const QString& photoFolder)
     const QDir photos(photoFolder);
     QSet<QString> owed;
     QStringList failures;
-    if (conn.tableExists(kPhotoMovesTable)) {
+    if (!photoFolder.isEmpty() && conn.tableExists(kPhotoMovesTable)) {
         QStringList keys;
         {
             db::Recordset rs;
