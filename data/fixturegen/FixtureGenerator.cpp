@@ -235,7 +235,7 @@ struct Column {
     bool personal = false; // a column of a person's own history (sets A..)
     const std::vector<std::string>* codes = nullptr;
     Kind fallback = Kind::Null; // what a special column is when it is not special for this record
-    db::DataType storage = db::DataType::VarWChar; // the declared kind, as the program stores values
+    db::ColumnInfo storage; // the declared kind and name, as the program stores values
 };
 
 struct SetTable {
@@ -429,7 +429,8 @@ Column Generation::describe(const SetTable& set, const std::string& name, const 
 {
     Column c;
     c.name = name;
-    c.storage = db::dataTypeFromDecl(QString::fromStdString(decl));
+    c.storage.name = QString::fromStdString(name);
+    c.storage.type = db::dataTypeFromDecl(QString::fromStdString(decl));
     const std::string un = upper(name);
     c.personal = upper(set.name)[0] == 'A';
     if (un == "A00") {
@@ -758,9 +759,9 @@ Value Generation::generic(const Column& c, Kind kind, const Record& r)
         // The number as typed ("1.82" is the double nearest 1.82, which
         // 1 + 0.82 is not), stored as the program's own save stores it.
         const double typed = (whole * 100 + frac) / 100.0;
-        if (c.storage == db::DataType::Currency || c.storage == db::DataType::Numeric
-            || c.storage == db::DataType::Double)
-            return db::toStorage(QVariant(typed), c.storage, QString::fromStdString(c.name)).toDouble();
+        if (c.storage.type == db::DataType::Currency || c.storage.type == db::DataType::Numeric
+            || c.storage.type == db::DataType::Double)
+            return db::toStorage(QVariant(typed), c.storage).toDouble();
         return typed;
     }
     case Kind::Bit:
