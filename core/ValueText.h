@@ -6,6 +6,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+class Field;
+}
+
 namespace corv {
 
 // How numbers with a fraction are written; whole numbers never carry decimals.
@@ -28,5 +32,26 @@ QString trimBlanks(const QString& text);
 // "yyyy-MM-dd" ("" when empty), any other text unchanged ("" when empty).
 // Empty means never assigned, null, or only blanks.
 QString FieldToText(const QVariant& value, int kind);
+
+// Amounts. The database keeps a currency amount to four decimals; an older
+// file may hold one with more (1.8199999999999998). Every document and
+// workbook prints an amount as its type gives: rounded to four decimals,
+// plain digits without grouping or trailing zeros ("12.5", "30", "-0.0001").
+
+// An amount held in ten-thousandths, as printed.
+QString AmountText(qint64 tenThousandths);
+
+// Reads an amount: a null or blank value is 0; a number, or digits with an
+// optional sign and decimal point (blanks around allowed), is rounded to
+// four decimals. False when the value is no number.
+bool ParseAmount(const QVariant& value, qint64* tenThousandths);
+
+// A currency value as printed: null gives the empty text; a value that is no
+// number keeps its own text.
+QString CurrencyText(const QVariant& value);
+
+// A field of the current row as a document prints it: FieldToText of its
+// value, a currency field's amount as CurrencyText gives it.
+QString FieldToText(const db::Field& field, int kind);
 
 } // namespace corv

@@ -113,6 +113,7 @@ bool frmDataImport::nextFromPath()
         return false;
     m_rememberedPath.clear();
     m_filePath = programFile(ex::kImportFolderName);
+    m_package = {path, m_filePath};
     if (!busy([&] { ex::UnzipToFolder(path, m_filePath); }))
         return false;
     // A refused package leaves nothing behind.
@@ -148,7 +149,7 @@ bool frmDataImport::ValidateImportPath()
 
 QString frmDataImport::missingMemberText(const QString& member) const
 {
-    return QStringLiteral("数据包中文件 ") + ex::memberPath(m_filePath, member) + QStringLiteral(" 不存在！");
+    return ex::missingMemberText(m_package, member);
 }
 
 void frmDataImport::missingMember(const QString& member)
@@ -163,7 +164,7 @@ bool frmDataImport::CheckPackageVersion()
         return false;
     }
     try {
-        return ex::versionAccepted(m_filePath);
+        return ex::versionAccepted(m_package);
     } catch (const std::exception& error) {
         showFailure(error);
         return false;
@@ -182,7 +183,7 @@ bool frmDataImport::IsBureauPackage()
     }
     bool bureau = true;
     try {
-        bureau = ex::memberHoldsRows(m_filePath, ex::Member::DeptInfo);
+        bureau = ex::memberHoldsRows(m_package, ex::Member::DeptInfo);
     } catch (const std::exception& error) {
         showFailure(error);
         return true;
@@ -200,9 +201,9 @@ bool frmDataImport::loadList(const QString& member, QTreeWidget* list)
         return false;
     }
     try {
-        ex::requireDistinctListKeys(m_filePath, member);
+        ex::requireDistinctListKeys(m_package, member);
         db::Recordset rs;
-        rs.Open(ex::memberPath(m_filePath, member), db::CommandType::File);
+        ex::openMember(rs, m_package, member);
         m_ListFiller.FillLstvData(rs, list, m_Columns, QStringLiteral("A00"));
         return true;
     } catch (const std::exception& error) {
@@ -225,7 +226,7 @@ bool frmDataImport::LoadPackageUnitList()
 void frmDataImport::ShowPackageYear()
 {
     try {
-        if (const std::optional<QString> year = ex::packageYear(m_filePath))
+        if (const std::optional<QString> year = ex::packageYear(m_package))
             lblDevYear->setText(QStringLiteral("上报年度：") + *year);
     } catch (const std::exception& error) {
         showFailure(error);
@@ -236,7 +237,7 @@ QString frmDataImport::listExisting(const KeyCollection& keys, const QStringList
                                     const QString& nameColumn)
 {
     try {
-        const QSet<QString> staged = ex::keysInMembers(m_filePath, stageMembers);
+        const QSet<QString> staged = ex::keysInMembers(m_package, stageMembers);
         QStringList asked;
         for (const QString& key : keys.elements()) {
             if (!staged.contains(key))
@@ -309,29 +310,36 @@ void frmDataImport::finishClicked()
     }
     ex::Outcome merged;
     if (!busy([&] {
-            merged = ex::ImportPersonData(*gConn, m_filePath, PersonCollection.elements(), UnitCollection.elements());
-        }))
+            merged = ex::ImportPersonData(*gConn, m_filePath, PersonCollection.elements(), UnitCollection.elements(),
+                                          gPhotoPath);
+        })) {
+        refusedAtFinish();
         return;
+    }
     if (!merged.ok) {
         showNotice(merged.notice);
+        refusedAtFinish();
         return;
     }
-    if (!PersonCollection.isEmpty()) {
-        const ex::Outcome photos = ex::ImportPersonPhotos(m_filePath, PersonCollection.elements(), gPhotoPath);
-        if (!photos.ok) {
-            // The records are merged: merging again is not offered.
-            showNotice(photos.notice);
-            message(QStringLiteral("人员信息已导入，但照片没有全部导入！"), kImportTitle, kInformation);
-            removeWorkFolder();
-            closeWindow();
-            return;
-        }
-    }
     removeWorkFolder();
-    message(QStringLiteral("信息导入成功！"), kImportTitle, kInformation);
+    // Records merged, a photo not in place (the next start places it): said
+    // in place of the plain success.
+    if (!merged.notice.isEmpty())
+        showNotice(merged.notice);
+    else
+        message(QStringLiteral("信息导入成功！"), kImportTitle, kInformation);
     if (MainWindowRequests* main = mainWindow())
         main->PersonDataEdit();
     closeWindow();
+}
+
+void frmDataImport::refusedAtFinish()
+{
+    removeWorkFolder();
+    m_rememberedPath.clear();
+    // Nothing is there to finish until a package is unpacked again.
+    m_CanFinish = false;
+    ShowStep(1);
 }
 
 } // namespace quenby

@@ -2,6 +2,7 @@
 // The import wizard: the clerk names a received package; it is unpacked and
 // checked, its persons (and in the bureau edition its units) are listed for
 // ticking, and Finish merges the ticked records and copies their photos.
+#include "core/exchange/PackageReception.h"
 #include "exchange/ExchangeWizard.h"
 
 class QLabel;
@@ -45,9 +46,14 @@ private:
     void missingMember(const QString& member);
     void cmdBrowse_Click() override;
     void removeWorkFolder();
+    // A package refused at Finish: its files go, and the clerk starts again
+    // from the package path, which Next unpacks anew.
+    void refusedAtFinish();
 
     QLabel* lblDevYear = nullptr;
     QString m_filePath;
+    // The package being received and the work folder it is unpacked into.
+    corv::exchange::UnpackedPackage m_package;
     QString m_rememberedPath;
     bool m_watchingActivation = false;
 };

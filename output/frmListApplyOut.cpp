@@ -112,7 +112,8 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
     } catch (const std::exception& error) {
         qCWarning(corv::lcOutput).noquote() << spec.templateFile << "- making the working copy failed:"
                                             << platform::errorReport(error);
-        ui::msgBox(spec.fileMessage, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("注意"), this);
+        ui::msgBox(corv::output::messageWithCause(spec.fileMessage, error), ui::Buttons::OK,
+                   ui::Icon::Exclamation, QStringLiteral("注意"), this);
         return;
     }
     corv::output::OutputTarget target = documentsTarget();

@@ -3,6 +3,7 @@
 #include "core/Domain.h"
 #include "core/Logging.h"
 #include "core/exchange/DatabaseMaintenance.h"
+#include "core/exchange/ExchangePackage.h"
 #include "core/records/RecordList.h"
 #include "core/records/RecordListPrefetch.h"
 #include "base/SingleInstance.h"
@@ -35,6 +36,22 @@ void showDatabaseBusy()
     ui::msgBox(QStringLiteral("数据库文件 ") + kDatabaseFile
                    + QStringLiteral(" 正被其他程序使用，暂时无法打开！请关闭使用它的程序后再试。"),
                ui::Buttons::OK, ui::Icon::Exclamation, kConnectionTitle);
+}
+
+// What an import cut short left: its photos go in place when its merge
+// committed, the hidden copies of one cut short before go, before anything
+// shows them; and the work folder with the package's personal data goes.
+void completeImportPhotos()
+{
+    corv::exchange::removeWorkFolder(programFile(corv::exchange::kImportFolderName));
+    try {
+        const corv::exchange::Outcome done =
+            corv::exchange::completePhotoMoves(*gConn, programFile(QStringLiteral("ExpertPhotos")));
+        if (!done.ok)
+            ui::msgBox(done.notice.text, ui::Buttons::OK, done.notice.icon, done.notice.title);
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcStartup).noquote() << "completing an import's photos failed:" << platform::errorReport(error);
+    }
 }
 
 std::unique_ptr<platform::SingleInstance>& instanceLock()
@@ -139,6 +156,7 @@ bool StartUp(short editionFlag)
     if (!OpenDbConnection())
         return false;
     instanceLock() = std::move(lock);
+    completeImportPhotos();
 
     gSkinPath = programFile(QStringLiteral("皮肤/WindowsVista1.skn"));
     gSkinPathNoFrame = programFile(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));

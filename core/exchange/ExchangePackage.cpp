@@ -1,6 +1,9 @@
 #include "core/exchange/ExchangePackage.h"
 
+#include "arj/ArjArchive.h"
 #include "arj/PackageArchiver.h"
+#include "base/FileFailure.h"
+#include "base/FileWrite.h"
 #include "core/Domain.h"
 #include "core/Keys.h"
 #include "core/Logging.h"
@@ -12,10 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -332,10 +339,163 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+const QString kPhotoTitle = QStringLiteral("人员照片导入");
+
+// The record of the photo moves a committed import still owes: one row per
+// person whose photo waits under its hidden name. It exists only from an
+// import's commit until its photos are in place.
+const QString kPhotoMovesTable = QStringLiteral("ZZPhotoMoves");
+
+// A photo waiting for its place: hidden, beside it, named by the key.
+QString waitingPhotoName(const QString& key)
+{
+    return QLatin1Char('.') + Member::photoOf(key) + QStringLiteral(".import");
+}
+
+// The key of a waiting photo's file name; empty for any other name.
+QString waitingPhotoKey(const QString& fileName)
+{
+    static const QRegularExpression name(QStringLiteral("^\\.(.+)\\.jpg\\.import$"));
+    const QRegularExpressionMatch match = name.match(fileName);
+    return match.hasMatch() && IsGuidKey(match.captured(1)) ? match.captured(1) : QString();
+}
+
+QString shownPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+Notice photoNotice(const QString& text)
+{
+    return {text, kPhotoTitle, ui::Icon::Exclamation};
+}
+
+// Puts a waiting photo in place, replacing the photo there (or a link
+// standing there, never written through). An empty text when done, else why not.
+QString placePhoto(const QDir& photos, const QString& key)
+{
+    std::error_code ec;
+    fs::rename(nativePath(photos.filePath(waitingPhotoName(key))), nativePath(photos.filePath(Member::photoOf(key))), ec);
+    if (!ec)
+        return QString();
+    return QStringLiteral("无法写入照片文件“%1”：%2。")
+        .arg(shownPath(photos.filePath(Member::photoOf(key))), platform::fileFailureCause(ec.value()));
+}
+
+// The chosen persons' photos copied complete under their waiting names
+// before the merge; removed again unless the merge committed.
+class WaitingPhotos {
+public:
+    WaitingPhotos(const QString& photoFolder, const ImportStepHook& step) : m_photos(photoFolder), m_step(step) {}
+    ~WaitingPhotos()
+    {
+        if (m_committed)
+            return;
+        std::error_code ec;
+        for (const QString& key : m_keys)
+            fs::remove(nativePath(m_photos.filePath(waitingPhotoName(key))), ec);
+    }
+    WaitingPhotos(const WaitingPhotos&) = delete;
+    WaitingPhotos& operator=(const WaitingPhotos&) = delete;
+
+    // Copies the package's photo; a notice naming the photo and why when it cannot.
+    Notice add(const QString& source, const QString& key)
+    {
+        const QString target = m_photos.filePath(waitingPhotoName(key));
+        const QString shown = shownPath(m_photos.filePath(Member::photoOf(key)));
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return photoNotice(QStringLiteral("无法读取数据包中的照片“%1”：%2。")
+                                   .arg(Member::photoOf(key), platform::fileFailureCause(in, errno)));
+        const QByteArray bytes = in.readAll();
+        // What an earlier cut left under this name is ours: it goes (a link
+        // as a link), and the copy is made new, never written through.
+        std::error_code ec;
+        fs::remove(nativePath(target), ec);
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return photoNotice(QStringLiteral("无法写入照片文件“%1”：%2。")
+                                   .arg(shown, platform::fileFailureCause(out, errno)));
+        m_keys << key;
+        step(ImportStep::PhotoOpened);
+        int code = 0;
+        if (!platform::writeAll(out, bytes, &code))
+            return photoNotice(QStringLiteral("无法写入照片文件“%1”：%2。")
+                                   .arg(shown, code ? platform::fileFailureCause(code) : platform::fileFailureCause(out)));
+        out.close();
+        step(ImportStep::PhotoCopied);
+        return {};
+    }
+
+    // The copies on the disk before the commit records them.
+    void sync() const
+    {
+        if (m_keys.isEmpty())
+            return;
+        const int fd = ::open(QFile::encodeName(m_photos.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    }
+
+    const QStringList& keys() const { return m_keys; }
+
+    // After the commit: every photo in place; the record goes once all are.
+    Notice place(db::Connection& conn)
+    {
+        m_committed = true;
+        QStringList placed;
+        QStringList failures;
+        for (const QString& key : m_keys) {
+            const QString failure = placePhoto(m_photos, key);
+            if (failure.isEmpty()) {
+                placed << key;
+                step(ImportStep::PhotoPlaced);
+            } else {
+                failures << failure;
+            }
+        }
+        try {
+            forgetMoves(conn, placed, failures.isEmpty());
+        } catch (const std::exception& error) {
+            // The records are committed: the next start forgets the moves done.
+            qCWarning(corv::lcExchange).noquote() << "forgetting the photo moves failed:" << platform::errorReport(error);
+        }
+        step(ImportStep::Completed);
+        if (failures.isEmpty())
+            return {};
+        return photoNotice(QStringLiteral("人员信息已导入，但照片没有全部导入！\n") + failures.join(QLatin1Char('\n'))
+                           + QStringLiteral("\n程序下次启动时将再次放入这些照片。"));
+    }
+
+    // The moves done are no longer owed: the whole record goes when all are.
+    static void forgetMoves(db::Connection& conn, const QStringList& done, bool all)
+    {
+        if (all)
+            conn.Execute(QStringLiteral("DROP TABLE IF EXISTS ") + kPhotoMovesTable);
+        else if (!done.isEmpty())
+            conn.Execute(QStringLiteral("DELETE FROM %1 WHERE A00 IN %2").arg(kPhotoMovesTable, keyListSql()),
+                         {keyListParameter(done)});
+    }
+
+private:
+    void step(ImportStep which) const
+    {
+        if (m_step)
+            m_step(which);
+    }
+
+    QDir m_photos;
+    const ImportStepHook& m_step;
+    QStringList m_keys;
+    bool m_committed = false;
+};
+
 }  // namespace
 
-ExchangeError::ExchangeError(const QString& description)
-    : platform::Error(description)
+ExchangeError::ExchangeError(const QString& description, const QString& cause)
+    : platform::Error(description, cause)
 {
 }
 
@@ -390,6 +550,13 @@ Kinds kindsOfPackage(const QString& folder)
 
 bool removeWorkFolder(const QString& path)
 {
+    return removeWorkFolder(path, nullptr);
+}
+
+bool removeWorkFolder(const QString& path, int* errorNumber)
+{
+    if (errorNumber)
+        *errorNumber = 0;
     if (path.isEmpty())
         return true;
     const fs::path root = nativePath(path);
@@ -409,6 +576,8 @@ bool removeWorkFolder(const QString& path)
         ec.clear();
     }
     fs::remove_all(root, ec);
+    if (ec && errorNumber)
+        *errorNumber = ec.value();
     return !fs::exists(fs::symlink_status(root, ec));
 }
 
@@ -491,12 +660,30 @@ Outcome ExportPersonData(db::Connection& conn, const ExportRequest& request)
 
 bool UnzipToFolder(const QString& packagePath, const QString& folder)
 {
-    makeFreshFolder(folder);
+    // The work folder is the program's own: a failure names the package and
+    // the folder it lies in, which the user knows, and says why.
+    const auto cannotUnpack = [&](const QString& cause) {
+        return ExchangeError(QStringLiteral("无法在文件夹“%1”中解开数据包“%2”：%3。")
+                                 .arg(QDir::toNativeSeparators(QFileInfo(folder).absolutePath()),
+                                      QDir::toNativeSeparators(packagePath), cause));
+    };
+    int code = 0;
+    if (!removeWorkFolder(folder, &code))
+        throw cannotUnpack(platform::fileFailureCause(code ? code : EACCES));
+    std::error_code ec;
+    fs::create_directories(nativePath(folder), ec);
+    if (ec || !QFileInfo(folder).isDir())
+        throw cannotUnpack(platform::fileFailureCause(ec && ec.value() != EEXIST ? ec.value() : ENOTDIR));
     try {
         arj::PackageExtractor extractor;
         extractor.SetArchivePath(packagePath);
         extractor.SetDestination(folder);
         extractor.Extract();
+    } catch (const arj::ArjError& error) {
+        removeWorkFolder(folder);
+        if (error.code() == arj::Errc::WriteFailed && !error.fileCause().isEmpty())
+            throw cannotUnpack(error.fileCause());
+        throw;
     } catch (...) {
         removeWorkFolder(folder);
         throw;
@@ -525,7 +712,7 @@ qint64 GetMaxUnitOrder(db::Connection& conn)
 }
 
 Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStringList& persons,
-                         const QStringList& units)
+                         const QStringList& units, const QString& photoFolder, const ImportStepHook& step)
 {
     const QList<InfoSet> sets = GetInfoSetList(conn, kindsOfPackage(folder));
     if (sets.isEmpty())
@@ -585,6 +772,27 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
         members.push_back(std::move(member));
     }
 
+    // Photos an earlier import still owes go in place first: their waiting
+    // copies must not be taken for this import's.
+    const bool withPhotos = !photoFolder.isEmpty() && QFileInfo(photoFolder).isDir();
+    if (withPhotos) {
+        const Outcome earlier = completePhotoMoves(conn, photoFolder);
+        if (!earlier.ok)
+            return earlier;
+    }
+    WaitingPhotos photos(photoFolder, step);
+    if (withPhotos) {
+        for (const QString& key : persons) {
+            const QString photo = dir.filePath(Member::photoOf(key));
+            if (!isRegularFile(photo))
+                continue;
+            const Notice failure = photos.add(photo, key);
+            if (!failure.isEmpty())
+                return Outcome::failure(failure);
+        }
+        photos.sync();
+    }
+
     QSet<QString> taken;
     for (const QString& key : persons + units)
         taken.insert(key);
@@ -615,28 +823,70 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
         else
             merge.replaceSet();
     }
+    // The photo moves owed from the commit on, recorded by the commit itself.
+    if (!photos.keys().isEmpty()) {
+        conn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (A00 VARCHAR(36) PRIMARY KEY)").arg(kPhotoMovesTable));
+        conn.Execute(QStringLiteral("INSERT OR IGNORE INTO %1 (A00) SELECT value FROM json_each(?)").arg(kPhotoMovesTable),
+                     {keyListParameter(photos.keys())});
+    }
+    if (step)
+        step(ImportStep::Merged);
     transaction.commit();
-    return Outcome::success();
+    if (step)
+        step(ImportStep::Committed);
+    if (photos.keys().isEmpty())
+        return Outcome::success();
+    const Notice placed = photos.place(conn);
+    return {true, placed};
 }
 
-Outcome ImportPersonPhotos(const QString& folder, const QStringList& persons, const QString& photoFolder)
+Outcome completePhotoMoves(db::Connection& conn, const QString& photoFolder)
 {
-    try {
-        const QDir source(folder);
-        const QDir target(photoFolder);
-        if (photoFolder.isEmpty() || !target.exists())
-            return Outcome::success();
-        for (const QString& key : persons) {
-            if (!IsGuidKey(key))
-                throw ExchangeError(QStringLiteral("人员编号“%1”不合法。").arg(key));
-            const QString photo = source.filePath(Member::photoOf(key));
-            if (isRegularFile(photo))
-                copyReplacing(photo, target.filePath(Member::photoOf(key)));
+    const QDir photos(photoFolder);
+    QSet<QString> owed;
+    QStringList failures;
+    if (!photoFolder.isEmpty() && conn.tableExists(kPhotoMovesTable)) {
+        QStringList keys;
+        {
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT A00 FROM ") + kPhotoMovesTable, conn);
+            for (; !rs.Eof(); rs.MoveNext())
+                keys << rs.value(0).toString();
         }
-    } catch (const ExchangeError& error) {
-        return Outcome::failure({error.description(), QStringLiteral("人员照片导入"), ui::Icon::Exclamation});
+        QStringList done;
+        int placed = 0;
+        for (const QString& key : keys) {
+            // A photo already moved, or a key that names no file, is owed no more.
+            if (!IsGuidKey(key) || !isRegularFile(photos.filePath(waitingPhotoName(key)))) {
+                done << key;
+                continue;
+            }
+            const QString failure = placePhoto(photos, key);
+            if (failure.isEmpty()) {
+                done << key;
+                ++placed;
+            } else {
+                failures << failure;
+                owed.insert(key);
+            }
+        }
+        WaitingPhotos::forgetMoves(conn, done, failures.isEmpty());
+        if (placed > 0)
+            qCInfo(corv::lcExchange).noquote() << "photos of an import cut short put in place:" << placed;
     }
-    return Outcome::success();
+    // Waiting copies no record names: an import cut short before its commit.
+    if (!photoFolder.isEmpty()) {
+        std::error_code ec;
+        for (const QString& name : photos.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString key = waitingPhotoKey(name);
+            if (!key.isEmpty() && !owed.contains(key))
+                fs::remove(nativePath(photos.filePath(name)), ec);
+        }
+    }
+    if (failures.isEmpty())
+        return Outcome::success();
+    return Outcome::failure(photoNotice(QStringLiteral("上次导入的人员照片没有全部放入照片文件夹！\n")
+                                        + failures.join(QLatin1Char('\n'))));
 }
 
 }  // namespace corv::exchange

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 namespace corv::exchange {
@@ -56,7 +57,7 @@ struct Outcome {
 // description() is for the user.
 class ExchangeError : public platform::Error {
 public:
-    explicit ExchangeError(const QString& description);
+    explicit ExchangeError(const QString& description, const QString& cause = {});
     QString description() const { return userText(); }
 };
 
@@ -86,8 +87,9 @@ Kinds kindsOfPackage(const QString& folder);
 
 // Removes a work folder with everything in it. A symbolic link (the folder
 // itself or anything in it) is removed as a link, never followed. True when
-// nothing of that name is left.
+// nothing of that name is left; then *errorNumber (when given) holds why.
 bool removeWorkFolder(const QString& path);
+bool removeWorkFolder(const QString& path, int* errorNumber);
 
 // What the export wizard hands the writer.
 struct ExportRequest {
@@ -109,22 +111,49 @@ Outcome ExportPersonData(db::Connection& conn, const ExportRequest& request);
 
 // Unpacks a package flat into folder (removed first when present). The
 // whole archive is checked before anything is written; on failure the folder
-// is removed again and the error (arj::ArjError or ExchangeError) thrown.
+// is removed again and the error (arj::ArjError, or ExchangeError naming the
+// package, the folder the work folder lies in and the cause) thrown.
 bool UnzipToFolder(const QString& packagePath, const QString& folder);
+
+// The steps of an import that a cut (a crash, a power cut, kill -9) may
+// fall between, for tests that cut it at each one.
+enum class ImportStep {
+    PhotoOpened, // a photo's hidden copy created in the photo folder, still empty
+    PhotoCopied, // that copy complete
+    Merged,      // the rows merged and the photo moves recorded, not yet committed
+    Committed,   // the transaction committed
+    PhotoPlaced, // a photo put in place under its own name
+    Completed    // the record of the photo moves removed
+};
+using ImportStepHook = std::function<void(ImportStep step)>;
 
 // Merges the chosen persons and units of an unpacked package into the
 // database, in one transaction: a failure leaves the database as it was.
 // Members are all read and their columns checked against the local schema
 // before any statement. Failures the user is told of come back as notices
-// (empty set list, missing, unreadable or foreign member, bad key); an
-// unpack folder without files fails silently. Database failures throw.
+// (empty set list, missing, unreadable or foreign member, bad key, a photo
+// that cannot be written); an unpack folder without files fails silently.
+// Database failures throw.
+//
+// The chosen persons' photos ("<key>.jpg" of the unpack folder) go into
+// photoFolder (when it is given and exists), replacing the photos there:
+// each is first copied complete under a hidden name beside its place, the
+// moves into place are recorded in the database by the merge's transaction
+// and made right after its commit. So however the import is cut short, the
+// next start (completePhotoMoves) finds either the database as before and
+// removes the hidden copies, or the records merged and puts their photos in
+// place. `step` is called at each step (tests).
 Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStringList& persons,
-                         const QStringList& units);
+                         const QStringList& units, const QString& photoFolder = QString(),
+                         const ImportStepHook& step = {});
 
-// Copies "<key>.jpg" of each person from the unpack folder into the photo
-// folder (when both exist), replacing the photo there. A failure comes back
-// as a notice; photos copied before it stay.
-Outcome ImportPersonPhotos(const QString& folder, const QStringList& persons, const QString& photoFolder);
+// After an import cut short: puts in place the photos whose moves a
+// committed merge recorded, then removes the hidden photo copies that no
+// record names (an import cut short before its commit). Only files of the
+// hidden copies' exact names are touched. A photo that cannot be put in
+// place comes back as a notice naming it and why, and stays recorded for
+// the next time. Runs at start-up and before every import.
+Outcome completePhotoMoves(db::Connection& conn, const QString& photoFolder);
 
 // Helpers of the merge.
 bool PersonExists(db::Connection& conn, const QString& key);

@@ -7,15 +7,22 @@
 
 namespace corv::exchange {
 
-namespace {
-
-// Opens a member as a recordset standing on its first row.
-void openMember(db::Recordset& rs, const QString& folder, const QString& member)
+QString missingMemberText(const UnpackedPackage& package, const QString& member)
 {
-    rs.Open(memberPath(folder, member), db::CommandType::File);
+    return QStringLiteral("数据包 %1 中文件 %2 不存在！").arg(QDir::toNativeSeparators(package.file), member);
 }
 
-}  // namespace
+void openMember(db::Recordset& rs, const UnpackedPackage& package, const QString& member)
+{
+    try {
+        rs.Open(memberPath(package.folder, member), db::CommandType::File);
+    } catch (const db::DbError& error) {
+        // The reader's own text names the work folder: kept for the log only.
+        throw ExchangeError(QStringLiteral("数据包 %1 中文件 %2 无法读取，请确认是否为合法的数据文件或该文件已被破坏！")
+                                .arg(QDir::toNativeSeparators(package.file), member),
+                            error.userText());
+    }
+}
 
 QString memberPath(const QString& folder, const QString& member)
 {
@@ -28,24 +35,24 @@ bool memberExists(const QString& folder, const QString& member)
     return info.isFile() && !info.isSymLink();
 }
 
-bool versionAccepted(const QString& folder)
+bool versionAccepted(const UnpackedPackage& package)
 {
     db::Recordset rs;
-    openMember(rs, folder, Member::Version);
+    openMember(rs, package, Member::Version);
     if (rs.Eof())
         return false;
     const QVariant value = rs.value(QStringLiteral("VerValue"));
     return !value.isNull() && value.toString() == kPackageVersion;
 }
 
-bool memberHoldsRows(const QString& folder, const QString& member)
+bool memberHoldsRows(const UnpackedPackage& package, const QString& member)
 {
     db::Recordset rs;
-    openMember(rs, folder, member);
+    openMember(rs, package, member);
     return rs.RecordCount() > 0;
 }
 
-std::optional<QString> packageYear(const QString& folder)
+std::optional<QString> packageYear(const UnpackedPackage& package)
 {
     const struct {
         QString member;
@@ -53,10 +60,10 @@ std::optional<QString> packageYear(const QString& folder)
     } sources[] = {{Member::ofSet(QStringLiteral("E02")), QStringLiteral("SHBYear")},
                    {Member::ofSet(QStringLiteral("A01")), QStringLiteral("A0137")}};
     for (const auto& source : sources) {
-        if (!memberExists(folder, source.member))
+        if (!memberExists(package.folder, source.member))
             continue;
         db::Recordset rs;
-        openMember(rs, folder, source.member);
+        openMember(rs, package, source.member);
         if (rs.Eof())
             continue;
         return rs.value(source.column).toString();
@@ -64,10 +71,10 @@ std::optional<QString> packageYear(const QString& folder)
     return std::nullopt;
 }
 
-void requireDistinctListKeys(const QString& folder, const QString& member)
+void requireDistinctListKeys(const UnpackedPackage& package, const QString& member)
 {
     db::Recordset rs;
-    openMember(rs, folder, member);
+    openMember(rs, package, member);
     if (rs.Eof())
         return;
     const int key = rs.fieldIndex(QStringLiteral("A00"));
@@ -86,14 +93,14 @@ void requireDistinctListKeys(const QString& folder, const QString& member)
     }
 }
 
-QSet<QString> keysInMembers(const QString& folder, const QStringList& members)
+QSet<QString> keysInMembers(const UnpackedPackage& package, const QStringList& members)
 {
     QSet<QString> keys;
     for (const QString& member : members) {
-        if (!memberExists(folder, member))
+        if (!memberExists(package.folder, member))
             continue;
         db::Recordset rs;
-        openMember(rs, folder, member);
+        openMember(rs, package, member);
         if (rs.Eof())
             continue;
         const int key = rs.fieldIndex(QStringLiteral("A00"));

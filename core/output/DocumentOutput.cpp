@@ -1,13 +1,14 @@
 #include "core/output/DocumentOutput.h"
 
+#include "base/FileFailure.h"
+#include "error/Error.h"
 #include "ooxml/OoxmlError.h"
 #include "ooxml/OutputFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <stdexcept>
-#include <system_error>
+#include <cerrno>
 
 namespace corv::output {
 
@@ -27,23 +28,28 @@ QString writeOutputDocument(const OutputTarget& target, const QString& baseName,
     return path;
 }
 
+QString messageWithCause(const QString& message, const std::exception& error)
+{
+    return message + QLatin1Char('\n') + platform::errorText(error);
+}
+
 QString templateWorkingCopy(const QString& templatesFolder, const QString& documentsFolder, const QString& templateFile)
 {
     const QString workingCopy = QDir(documentsFolder).filePath(templateFile);
     const QFileInfo present(workingCopy);
     if (present.exists() && !present.isDir())
         return workingCopy;
-    if (!QDir().mkpath(documentsFolder))
-        throw std::runtime_error(documentsFolder.toStdString());
     const QString source = QDir(templatesFolder).filePath(templateFile);
-    std::error_code error;
-    std::filesystem::copy_file(std::filesystem::path(source.toStdU16String()),
-                               std::filesystem::path(workingCopy.toStdU16String()),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error)
-        throw std::runtime_error(QStringLiteral("无法复制文件 %1 到 %2：%3")
-                                     .arg(source, workingCopy, QString::fromLocal8Bit(error.message().c_str()))
-                                     .toStdString());
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ooxml::OoxmlError(QStringLiteral("无法读取模板文件“%1”：%2。")
+                                    .arg(QDir::toNativeSeparators(source), platform::fileFailureCause(file, errno)));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ooxml::OoxmlError(QStringLiteral("无法读取模板文件“%1”：%2。")
+                                    .arg(QDir::toNativeSeparators(source), platform::fileFailureCause(file, errno)));
+    // Complete or not there: a copy cut short would be used as it is ever after.
+    ooxml::writeFileAs(workingCopy, bytes);
     return workingCopy;
 }
 

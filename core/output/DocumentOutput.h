@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace corv::output {
@@ -32,8 +33,13 @@ QString writeOutputDocument(const OutputTarget& target, const QString& baseName,
 
 // The user's working copy of the document template templateFile of
 // templatesFolder, in documentsFolder: made from the template only when
-// absent and never written afterwards, so a clerk may adapt it. Throws
-// std::runtime_error when it cannot be made.
+// absent and never written afterwards, so a clerk may adapt it; it appears
+// complete or not at all. Throws ooxml::OoxmlError naming the template or
+// the working copy and the cause in words when it cannot be made.
+// An output's fixed message for a failure, followed by the failure's own
+// words (for a file: which file, and why).
+QString messageWithCause(const QString& message, const std::exception& error);
+
 QString templateWorkingCopy(const QString& templatesFolder, const QString& documentsFolder, const QString& templateFile);
 
 } // namespace corv::output

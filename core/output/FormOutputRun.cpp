@@ -92,7 +92,7 @@ void FormOutputRun::fillSection(db::Connection& connection, SetWord& word, const
         const QString name = rs.Fields(j).Name();
         QString value = QStringLiteral(" ");
         if (hasRow)
-            value = section.joined.contains(name) ? rs.value(j).toString() : FieldToText(rs.value(j), 0);
+            value = section.joined.contains(name) ? rs.value(j).toString() : FieldToText(rs.Fields(j), 0);
         word.ReplaceBookmark(name, value);
     }
 }
@@ -106,7 +106,7 @@ bool FormOutputRun::outputDocument(db::Connection& connection, const RunHooks& h
     } catch (const std::exception& error) {
         qCWarning(corv::lcOutput).noquote() << form.templateFile << "- making the working copy failed:"
                                             << platform::errorReport(error);
-        hooks.tell(form.fileMessage, QStringLiteral("注意"), ui::Icon::Exclamation);
+        hooks.tell(messageWithCause(form.fileMessage, error), QStringLiteral("注意"), ui::Icon::Exclamation);
         return false;
     }
 
@@ -143,8 +143,8 @@ bool FormOutputRun::outputDocument(db::Connection& connection, const RunHooks& h
         } catch (const std::exception& error) {
             qCWarning(corv::lcOutput).noquote() << form.templateFile << "- showing the document for" << record.key
                                                 << "failed:" << platform::errorReport(error);
-            if (!failed)
-                hooks.tell(form.failureMessage, ClsName, ui::Icon::Information);
+            // The filled document could not be saved: which file, and why.
+            hooks.tell(messageWithCause(form.failureMessage, error), ClsName, ui::Icon::Information);
             failed = true;
         }
     }

@@ -115,7 +115,7 @@ YearListDocument showYearList(db::Connection& conn, YearList list, const QString
         word.ReplaceBookmark(spec.yearBookmark, year);
         {
             const db::RecordsetPtr unit = corv::OpenRecordset(conn, ownUnitNameSql(), 2);
-            word.ReplaceBookmark(QStringLiteral("DeptName"), FieldToText(unit->Fields(QStringLiteral("A0130")).Value(), 0));
+            word.ReplaceBookmark(QStringLiteral("DeptName"), FieldToText(unit->Fields(QStringLiteral("A0130")), 0));
         }
         const db::RecordsetPtr rows = corv::OpenRecordset(conn, spec.sql, 2, {year});
         word.InsertDataToTableWithIndex(spec.tableBookmark, *rows, 1);

@@ -85,7 +85,7 @@ void SetWord::fillTable(const QString& bookmark, db::Recordset& rs, qint16 drawn
         QStringList values;
         values.reserve(fields);
         for (int j = 0; j < fields; ++j)
-            values.append(FieldToText(rs.value(j), 0));
+            values.append(FieldToText(rs.Fields(j), 0));
         rs.MoveNext();
         return values;
     };

@@ -1,6 +1,7 @@
 #include "core/review/ReviewResults.h"
 
 #include "core/Domain.h"
+#include "core/ValueText.h"
 #include "core/review/EligibilityReview.h"
 #include "core/review/ReviewText.h"
 #include "db/Recordset.h"
@@ -53,7 +54,8 @@ QList<ResultRow> reviewResults(db::Connection& connection, const ResultFilter& f
         row.postLevel = rs.value(6);
         row.category = rs.value(7);
         row.project = rs.value(8);
-        row.amount = rs.value(9);
+        // Printed as its type gives (four decimals at most), on screen and in the workbook.
+        row.amount = rs.value(9).isNull() ? QVariant() : QVariant(FieldToText(rs.Fields(9), 3));
         row.mark = rs.value(10);
         row.remarks = rs.value(11);
         rows.append(row);

@@ -31,7 +31,7 @@ struct ResultRow {
     QVariant postLevel;     // caption of A0138 in ZB09
     QVariant category;      // caption of A0136 in RZQ85
     QVariant project;       // P0109
-    QVariant amount;        // P0102
+    QVariant amount;        // P0102, as printed (CurrencyText)
     QVariant mark;          // P0110
     QVariant remarks;       // A0149
 

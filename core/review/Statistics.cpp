@@ -1,5 +1,6 @@
 #include "core/review/Statistics.h"
 
+#include "core/ValueText.h"
 #include "core/review/EligibilityReview.h"
 #include "core/review/ReviewText.h"
 #include "db/Connection.h"
@@ -102,7 +103,7 @@ QStringList sumAmounts(db::Connection& connection, const QString& table, const Q
         for (int i = 0; i < columns.size(); ++i) {
             qint64 amount = 0;
             const QVariant value = rs.value(2 + i);
-            if (!parseAmount(value, &amount)) {
+            if (!ParseAmount(value, &amount)) {
                 throw AmountError(QStringLiteral("人员“%1”（%2）的%3（%4.%5）不是数字：“%6”，无法合计。")
                                       .arg(valueText(rs.value(0)), valueText(rs.value(1)), columns.at(i).caption, table,
                                            columns.at(i).column, valueText(value)));
@@ -112,7 +113,7 @@ QStringList sumAmounts(db::Connection& connection, const QString& table, const Q
     }
     QStringList texts;
     for (qint64 sum : sums)
-        texts << (rs.RecordCount() == 0 ? QStringLiteral("0") : amountText(sum));
+        texts << (rs.RecordCount() == 0 ? QStringLiteral("0") : AmountText(sum));
     return texts;
 }
 

@@ -1,5 +1,7 @@
 #include "FixtureGenerator.h"
 
+#include "db/Connection.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -233,6 +235,7 @@ struct Column {
     bool personal = false; // a column of a person's own history (sets A..)
     const std::vector<std::string>* codes = nullptr;
     Kind fallback = Kind::Null; // what a special column is when it is not special for this record
+    db::ColumnInfo storage; // the declared kind and name, as the program stores values
 };
 
 struct SetTable {
@@ -426,6 +429,8 @@ Column Generation::describe(const SetTable& set, const std::string& name, const 
 {
     Column c;
     c.name = name;
+    c.storage.name = QString::fromStdString(name);
+    c.storage.type = db::dataTypeFromDecl(QString::fromStdString(decl));
     const std::string un = upper(name);
     c.personal = upper(set.name)[0] == 'A';
     if (un == "A00") {
@@ -751,7 +756,13 @@ Value Generation::generic(const Column& c, Kind kind, const Record& r)
             limit *= 10;
         const int whole = m_rng.between(1, std::min(limit - 1, 300));
         const int frac = shown == 2 ? m_rng.below(100) : shown == 1 ? m_rng.below(10) * 10 : 0;
-        return whole + frac / 100.0;
+        // The number as typed ("1.82" is the double nearest 1.82, which
+        // 1 + 0.82 is not), stored as the program's own save stores it.
+        const double typed = (whole * 100 + frac) / 100.0;
+        if (c.storage.type == db::DataType::Currency || c.storage.type == db::DataType::Numeric
+            || c.storage.type == db::DataType::Double)
+            return db::toStorage(QVariant(typed), c.storage).toDouble();
+        return typed;
     }
     case Kind::Bit:
         return (long long)m_rng.below(2);

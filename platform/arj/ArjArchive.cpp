@@ -1,6 +1,7 @@
 #include "ArjArchive.h"
 
 #include "base/FileFailure.h"
+#include "base/FileWrite.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -82,6 +83,8 @@ QString readingDescription(Errc code, const QString& archive, const QString& mem
     case Errc::TooLarge:
         return QStringLiteral("压缩文件“%1”解压后的文件过大，拒绝解压！").arg(a);
     case Errc::ReadFailed:
+        if (!cause.isEmpty())
+            return QStringLiteral("无法读取压缩文件“%1”：%2！").arg(a, cause);
         return QStringLiteral("无法读取压缩文件“%1”！").arg(a);
     case Errc::WriteFailed:
         if (!cause.isEmpty())
@@ -116,14 +119,16 @@ QString memberText(const std::string& name)
     // A file that could not be written carries the system's text of why.
     const QString cause =
         e.code() == Errc::WriteFailed ? platform::fileFailureCause(QString::fromUtf8(e.what())) : QString();
-    throw ArjError(e.code(), readingDescription(e.code(), archive, member, folder, cause), detail);
+    throw ArjError(e.code(), readingDescription(e.code(), archive, member, folder, cause), detail, cause);
 }
 
 void openArchive(QFile& file, const QString& archivePath)
 {
-    if (!file.open(QIODevice::ReadOnly))
-        throw ArjError(Errc::ReadFailed, readingDescription(Errc::ReadFailed, archivePath, QString()),
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString cause = platform::fileFailureCause(file, errno);
+        throw ArjError(Errc::ReadFailed, readingDescription(Errc::ReadFailed, archivePath, QString(), QString(), cause),
                        QStringLiteral("ReadFailed: %1").arg(file.errorString()));
+    }
 }
 
 [[noreturn]] void writeFailure(Errc code, const QString& description, const QString& detail)
@@ -247,8 +252,8 @@ void storeFile(QSaveFile& out, const ArchiveInput& input, const QString& archive
 
 } // namespace
 
-ArjError::ArjError(Errc code, const QString& description, const QString& detail)
-    : platform::Error(description, detail, int(code)), m_code(code)
+ArjError::ArjError(Errc code, const QString& description, const QString& detail, const QString& fileCause)
+    : platform::Error(description, detail, int(code)), m_code(code), m_fileCause(fileCause)
 {
 }
 
@@ -317,14 +322,17 @@ QStringList extractArchive(const QString& archivePath, const QString& folder, co
             QFile out(path);
             // NewOnly: never follows or replaces what appeared there meanwhile.
             if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                throw Error(Errc::WriteFailed, out.errorString().toStdString(), m.name);
+                throw Error(Errc::WriteFailed, platform::fileFailureCause(out, errno).toStdString(), m.name);
             created << path;
             extractMember(source, m, [&](std::span<const std::uint8_t> bytes) {
-                if (out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
-                    throw Error(Errc::WriteFailed, out.errorString().toStdString(), m.name);
+                int code = 0;
+                const QByteArray chunk = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                                 qsizetype(bytes.size()));
+                if (!platform::writeAll(out, chunk, &code))
+                    throw Error(Errc::WriteFailed,
+                                (code ? platform::fileFailureCause(code) : platform::fileFailureCause(out)).toStdString(),
+                                m.name);
             });
-            if (!out.flush())
-                throw Error(Errc::WriteFailed, out.errorString().toStdString(), m.name);
             const QDateTime when = fromDos(m.dosTime);
             if (when.isValid())
                 out.setFileTime(when, QFileDevice::FileModificationTime);

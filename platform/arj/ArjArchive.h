@@ -16,13 +16,17 @@ namespace arj {
 // naming the archive and, where it applies, the member); detail() is English.
 class ArjError : public platform::Error {
 public:
-    ArjError(Errc code, const QString& description, const QString& detail);
+    ArjError(Errc code, const QString& description, const QString& detail, const QString& fileCause = {});
     Errc code() const { return m_code; }
     QString description() const { return userText(); }
     QString detail() const { return cause(); }
+    // Why a file could not be written, in words ("磁盘已满"); empty for
+    // every other fault.
+    QString fileCause() const { return m_fileCause; }
 
 private:
     Errc m_code;
+    QString m_fileCause;
 };
 
 // One file to store: its name in the archive and where it is read from.

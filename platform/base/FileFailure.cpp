@@ -21,6 +21,10 @@ const Known kKnown[] = {
     {EPERM, u"没有访问权限"},
     {EFBIG, u"文件太大"},
     {EIO, u"磁盘读写出错"},
+    {ENOENT, u"文件或文件夹不存在"},
+    {ENOTDIR, u"路径中有一部分不是文件夹"},
+    {EISDIR, u"这是一个文件夹，不是文件"},
+    {ENAMETOOLONG, u"文件名太长"},
 };
 
 } // namespace
@@ -32,6 +36,15 @@ QString fileFailureCause(const QString& systemText)
             return QString::fromUtf16(entry.words);
     }
     return systemText;
+}
+
+QString fileFailureCause(int errorNumber)
+{
+    for (const Known& entry : kKnown) {
+        if (entry.code == errorNumber)
+            return QString::fromUtf16(entry.words);
+    }
+    return qt_error_string(errorNumber);
 }
 
 QString fileFailureCause(const QFileDevice& device, int errorNumber)

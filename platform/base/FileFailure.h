@@ -1,6 +1,7 @@
 #pragma once
 // Why a file could not be written or read, in the user's words: a full disk,
-// a write-protected disk or file, missing rights. Qt reports a failed file
+// a write-protected disk or file, missing rights, a missing file or folder,
+// a path through a file. Qt reports a failed file
 // operation as the system's (English) text for its error number; the causes
 // a clerk can act on are told in words, anything else keeps the system's text.
 #include <QString>
@@ -18,5 +19,8 @@ QString fileFailureCause(const QString& systemText);
 // taken right after the failed call, tells the cause when it is one of those
 // told in words.
 QString fileFailureCause(const QFileDevice& device, int errorNumber = 0);
+
+// The cause for an error number (errno, or std::error_code's value).
+QString fileFailureCause(int errorNumber);
 
 } // namespace platform

@@ -1,11 +1,17 @@
 #include "ooxml/OutputFile.h"
 
+#include "base/FileFailure.h"
+#include "base/FileWrite.h"
 #include "ooxml/OoxmlError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace ooxml {
 
@@ -54,36 +60,85 @@ QString fileNamePart(const QString& text, int maxLength)
     return out;
 }
 
-QString writeNewFile(const QString& folder, const QString& baseName, const QString& suffix, const QByteArray& bytes)
+void makeFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
-        throw OoxmlError(QStringLiteral("无法建立文件夹“%1”。").arg(folder));
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (QFileInfo(folder).isDir())
+        return;
+    // A file standing where the folder should be (or above it) is told as such.
+    const int code = !error || error.value() == EEXIST ? ENOTDIR : error.value();
+    throw OoxmlError(QStringLiteral("无法建立文件夹“%1”：%2。")
+                         .arg(QDir::toNativeSeparators(folder), platform::fileFailureCause(code)));
+}
 
+namespace {
+
+[[noreturn]] void cannotSave(const QString& shownPath, const QString& cause)
+{
+    throw OoxmlError(QStringLiteral("无法保存文件“%1”：%2。").arg(QDir::toNativeSeparators(shownPath), cause));
+}
+
+// The bytes complete in a hidden temporary file of the folder; failures
+// name `shownPath`, the file the user is to get.
+QString writeTemporary(const QString& folder, const QString& shownPath, const QByteArray& bytes)
+{
+    makeFolder(folder);
     QTemporaryFile temporary(QDir(folder).filePath(QStringLiteral(".~quenby-XXXXXX.part")));
     if (!temporary.open())
-        throw OoxmlError(QStringLiteral("无法在“%1”中写入文件：%2").arg(folder, temporary.errorString()));
-    if (temporary.write(bytes) != bytes.size() || !temporary.flush())
-        throw OoxmlError(QStringLiteral("无法在“%1”中写入文件：%2").arg(folder, temporary.errorString()));
+        cannotSave(shownPath, platform::fileFailureCause(temporary, errno));
+    int code = 0;
+    if (!platform::writeAll(temporary, bytes, &code))
+        cannotSave(shownPath, code ? platform::fileFailureCause(code) : platform::fileFailureCause(temporary));
+    // The file the user gets is made like any other he saves, not owner-only.
+    platform::giveUserFileMode(temporary);
     temporary.close();
     // The temporary file stays ours until it has its final name.
     temporary.setAutoRemove(false);
-    const QString written = temporary.fileName();
+    return temporary.fileName();
+}
 
+// Renames without ever replacing a file: false when the target is taken.
+bool renameToNew(const QString& written, const QString& target)
+{
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return false;
+    QFile file(written);
+    if (file.rename(target))
+        return true;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return false;
+    const QString cause = platform::fileFailureCause(file, errno);
+    QFile::remove(written);
+    cannotSave(target, cause);
+}
+
+} // namespace
+
+QString writeNewFile(const QString& folder, const QString& baseName, const QString& suffix, const QByteArray& bytes)
+{
+    const QString firstName = QDir(folder).filePath(baseName + suffix);
+    const QString written = writeTemporary(folder, firstName, bytes);
     for (int number = 1; number <= kMaxNumber; ++number) {
         const QString name = number == 1 ? baseName + suffix
                                          : QStringLiteral("%1_%2%3").arg(baseName).arg(number).arg(suffix);
-        const QString target = QDir(folder).filePath(name);
-        if (QFileInfo::exists(target))
-            continue;
         // Renaming never replaces an existing file: a name taken meanwhile
         // makes the rename fail and the next number is tried.
-        if (QFile::rename(written, target))
+        const QString target = QDir(folder).filePath(name);
+        if (renameToNew(written, target))
             return target;
-        if (!QFileInfo::exists(target))
-            break;
     }
     QFile::remove(written);
-    throw OoxmlError(QStringLiteral("无法在“%1”中保存文件“%2%3”。").arg(folder, baseName, suffix));
+    cannotSave(firstName, QStringLiteral("文件夹中同名的文件太多"));
+}
+
+bool writeFileAs(const QString& path, const QByteArray& bytes)
+{
+    const QString written = writeTemporary(QFileInfo(path).absolutePath(), path, bytes);
+    if (renameToNew(written, path))
+        return true;
+    QFile::remove(written);
+    return false;
 }
 
 } // namespace ooxml

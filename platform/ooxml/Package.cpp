@@ -1,10 +1,12 @@
 #include "ooxml/Package.h"
 
+#include "base/FileFailure.h"
 #include "ooxml/OoxmlError.h"
 #include "ooxml/WorkingMemory.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include <zip.h>
 
@@ -54,7 +56,7 @@ Package Package::load(const QString& path)
     if (!info.exists() || info.isDir())
         throw OoxmlError(QStringLiteral("文件“%1”不存在。").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw OoxmlError(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
+        throw OoxmlError(QStringLiteral("无法读取文件“%1”：%2。").arg(path, platform::fileFailureCause(file, errno)));
     return fromBytes(file.readAll(), path);
 }
 

@@ -44,6 +44,30 @@ private slots:
         QCOMPARE(corv::FieldToText(QVariant(QStringLiteral("  ")), 1), QStringLiteral("0"));
         QCOMPARE(corv::FieldToText(QVariant(QStringLiteral("1990-3-5")), 2), QStringLiteral("1990-03-05"));
     }
+
+    // An amount as printed: at most four decimals, plain digits.
+    void currencyText_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("null") << QVariant() << "";
+        QTest::newRow("binary noise") << QVariant(1.8199999999999998) << "1.82";
+        QTest::newRow("five decimals") << QVariant(1.23456) << "1.2346";
+        QTest::newRow("half up") << QVariant(0.00005) << "0.0001";
+        QTest::newRow("negative") << QVariant(-12.5) << "-12.5";
+        QTest::newRow("whole") << QVariant(30.0) << "30";
+        QTest::newRow("large") << QVariant(99999999.1234) << "99999999.1234";
+        QTest::newRow("no exponent") << QVariant(1e14) << "100000000000000";
+        QTest::newRow("integer") << QVariant(qlonglong(7)) << "7";
+        QTest::newRow("text number") << QVariant(QStringLiteral(" 3.14159 ")) << "3.1416";
+        QTest::newRow("text not a number") << QVariant(QStringLiteral("约5万")) << "约5万";
+    }
+
+    void currencyText()
+    {
+        QFETCH(QVariant, value);
+        QTEST(corv::CurrencyText(value), "printed");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCoreValues)

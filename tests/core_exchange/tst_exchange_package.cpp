@@ -3,12 +3,18 @@
 #include "ExchangeFixture.h"
 
 #include "arj/ArjArchive.h"
+#include "base/FileWrite.h"
 #include "core/exchange/ExchangePackage.h"
 #include "core/exchange/ExportSelection.h"
 #include "core/exchange/PackageReception.h"
 
 #include <QTest>
 #include <functional>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corv::exchange;
 using exchangetest::Installation;
@@ -94,7 +100,7 @@ Outcome receive(Installation& into, const QString& package, const QStringList& p
     UnzipToFolder(package, folder);
     if (folderOut)
         *folderOut = folder;
-    return ImportPersonData(*into.conn, folder, persons, units);
+    return ImportPersonData(*into.conn, folder, persons, units, into.photoFolder());
 }
 
 QStringList setTables(db::Connection& conn)
@@ -221,11 +227,12 @@ private slots:
 
         const QString folder = from.file(QStringLiteral("look"));
         UnzipToFolder(package, folder);
-        QVERIFY(!memberHoldsRows(folder, Member::UnitList));
-        QVERIFY(!memberHoldsRows(folder, QStringLiteral("B01.xml")));
-        QVERIFY(memberHoldsRows(folder, Member::PersonList));
-        QVERIFY(!memberHoldsRows(folder, Member::DeptInfo));
-        QVERIFY(versionAccepted(folder));
+        const UnpackedPackage unpacked{package, folder};
+        QVERIFY(!memberHoldsRows(unpacked, Member::UnitList));
+        QVERIFY(!memberHoldsRows(unpacked, QStringLiteral("B01.xml")));
+        QVERIFY(memberHoldsRows(unpacked, Member::PersonList));
+        QVERIFY(!memberHoldsRows(unpacked, Member::DeptInfo));
+        QVERIFY(versionAccepted(unpacked));
         const Kinds read = kindsOfPackage(folder);
         QVERIFY(read.application && !read.plan && !read.progress && !read.completion);
         // The display list: the person columns, in display order.
@@ -236,7 +243,7 @@ private slots:
             columns << list.Fields(i).Name();
         QCOMPARE(columns, (QStringList{"A0199", "A00", "A0101", "A0106", "A0114", "A0104", "A0123"}));
         QCOMPARE(list.RecordCount(), 6);
-        QCOMPARE(packageYear(folder).value_or(QStringLiteral("none")),
+        QCOMPARE(packageYear(unpacked).value_or(QStringLiteral("none")),
                  from.conn->scalar(QStringLiteral("SELECT A0137 FROM A01 ORDER BY A0199 LIMIT 1")).toString());
 
         // Units only: the person list keeps its columns without rows, no photo goes.
@@ -250,9 +257,10 @@ private slots:
         QCOMPARE(none.RecordCount(), 0);
         QCOMPARE(none.fieldCount(), 7);
         QCOMPARE(none.Fields(3).Name(), QStringLiteral("A0106"));
-        QVERIFY(!memberHoldsRows(unitFolder, QStringLiteral("A01.xml")));
-        QVERIFY(memberHoldsRows(unitFolder, Member::UnitList));
-        QVERIFY(memberHoldsRows(unitFolder, QStringLiteral("P01.xml")));
+        const UnpackedPackage unitPackage{units, unitFolder};
+        QVERIFY(!memberHoldsRows(unitPackage, QStringLiteral("A01.xml")));
+        QVERIFY(memberHoldsRows(unitPackage, Member::UnitList));
+        QVERIFY(memberHoldsRows(unitPackage, QStringLiteral("P01.xml")));
     }
 
     void roundTrip()
@@ -268,8 +276,7 @@ private slots:
 
         // New records.
         Outcome outcome = receive(to, package, persons, units);
-        QVERIFY2(outcome.ok, qPrintable(outcome.notice.text));
-        QVERIFY(ImportPersonPhotos(to.file(kImportFolderName), persons, to.photoFolder()).ok);
+        QVERIFY2(outcome.ok && outcome.notice.isEmpty(), qPrintable(outcome.notice.text));
         compareSets(from, to, keys, year);
         // New persons take the next display orders in the sender's order.
         db::Recordset orders;
@@ -568,35 +575,191 @@ private slots:
 
     void photos()
     {
+        Installation from(3, 0, 51, 1);
         Installation to;
-        const QString folder = to.file(QStringLiteral("in"));
-        QDir().mkpath(folder);
-        const QString key = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000AB01");
-        const QString other = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000AB02");
-        QFile photo(QDir(folder).filePath(key + QStringLiteral(".jpg")));
-        QVERIFY(photo.open(QIODevice::WriteOnly));
-        photo.write("new photo");
-        photo.close();
-        // The local photo is a link to a file outside: it is replaced, not written through.
+        const QStringList keys = from.report.personKeys;
+        const QString package = exportPackage(from, keys, {}, kAllKinds, QStringLiteral("2024"));
+        const QDir photos(to.photoFolder());
+        auto photoOf = [&](const QString& key) { return photos.filePath(key + QStringLiteral(".jpg")); };
+        // The first's local photo is a link to a file outside: it is replaced,
+        // not written through. The third has a photo of its own, which the
+        // package's replaces; the second had none.
         const QString outside = to.file(QStringLiteral("outside.jpg"));
         QFile out(outside);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("outside");
         out.close();
-        QVERIFY(QFile::link(outside, QDir(to.photoFolder()).filePath(key + QStringLiteral(".jpg"))));
-        QFile local(QDir(to.photoFolder()).filePath(other + QStringLiteral(".jpg")));
+        QVERIFY(QFile::link(outside, photoOf(keys.at(0))));
+        QFile local(photoOf(keys.at(2)));
         QVERIFY(local.open(QIODevice::WriteOnly));
-        local.write("kept");
+        local.write("old photo");
         local.close();
-        QVERIFY(ImportPersonPhotos(folder, {key, other}, to.photoFolder()).ok);
-        QCOMPARE(fileBytes(QDir(to.photoFolder()).filePath(key + QStringLiteral(".jpg"))), QByteArray("new photo"));
+        // A person not ticked keeps what the folder holds for it.
+        const QString other = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000AB02");
+        QFile kept(photoOf(other));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("kept");
+        kept.close();
+        QVERIFY(receive(to, package, keys, {}).ok);
+        for (const QString& key : keys)
+            QCOMPARE(fileBytes(photoOf(key)), fileBytes(QDir(from.photoFolder()).filePath(key + QStringLiteral(".jpg"))));
+        QVERIFY(!QFileInfo(photoOf(keys.at(0))).isSymLink());
         QCOMPARE(fileBytes(outside), QByteArray("outside"));
-        QCOMPARE(fileBytes(QDir(to.photoFolder()).filePath(other + QStringLiteral(".jpg"))), QByteArray("kept"));
-        // No photo folder: nothing copied, still a success; a bad key is a failure.
-        QVERIFY(ImportPersonPhotos(folder, {key}, to.file(QStringLiteral("none"))).ok);
-        const Outcome bad = ImportPersonPhotos(folder, {QStringLiteral("../x")}, to.photoFolder());
-        QVERIFY(!bad.ok);
-        QCOMPARE(bad.notice.title, QStringLiteral("人员照片导入"));
+        QCOMPARE(fileBytes(photoOf(other)), QByteArray("kept"));
+        // Nothing waits in the folder and no move is owed.
+        QCOMPARE(photos.entryList(QDir::Files | QDir::Hidden).size(), 4);
+        QVERIFY(!to.conn->tableExists(QStringLiteral("ZZPhotoMoves")));
+        // No photo folder: no photo placed, still a success.
+        Installation bare;
+        QVERIFY(QDir(bare.photoFolder()).removeRecursively());
+        QVERIFY(receive(bare, package, keys, {}).ok);
+        QCOMPARE(bare.conn->scalar(QStringLiteral("SELECT count(*) FROM A01")).toInt(), 3);
+        QVERIFY(!QFileInfo::exists(bare.photoFolder()));
+    }
+
+    // An import cut short at each of its steps (a kill in the process that
+    // imports): after the next start's completion the database and the photo
+    // folder agree, whichever side of the commit the cut fell on.
+    void importCutShort_data()
+    {
+        QTest::addColumn<int>("cut"); // the step the import dies at, counted from 1; 0 none
+        QTest::addColumn<bool>("committed");
+        // Three persons with photos: the first two new, the third present
+        // with a photo of its own.
+        const char* const steps[] = {"photo 1 opened", "photo 1 copied", "photo 2 opened", "photo 2 copied",
+                                     "photo 3 opened", "photo 3 copied", "merged, not committed", "committed",
+                                     "photo 1 placed", "photo 2 placed", "photo 3 placed", "moves forgotten"};
+        for (int i = 0; i < 12; ++i)
+            QTest::newRow(steps[i]) << i + 1 << (i + 1 >= 8);
+        QTest::newRow("not cut") << 0 << true;
+    }
+
+    void importCutShort()
+    {
+        QFETCH(int, cut);
+        QFETCH(bool, committed);
+        Installation from(3, 0, 61, 1);
+        Installation to;
+        const QStringList keys = from.report.personKeys;
+        const QString present = keys.at(2);
+        to.conn->Execute(QStringLiteral("INSERT INTO A01 (A00, A0199, A0101) VALUES (?, 1, '旧名')"), {present});
+        to.conn->Execute(QStringLiteral("INSERT INTO P01 (A00, P0123) VALUES (?, '01')"), {present});
+        const QDir photos(to.photoFolder());
+        auto photoOf = [&](const QString& key) { return photos.filePath(key + QStringLiteral(".jpg")); };
+        QFile old(photoOf(present));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old photo");
+        old.close();
+        const QString package = exportPackage(from, keys, {}, kAllKinds, QStringLiteral("2024"));
+        const QString folder = to.file(kImportFolderName);
+        UnzipToFolder(package, folder);
+        const QByteArray before = fingerprint(*to.conn);
+
+        if (cut == 0) {
+            // The steps in the order the rows above name them.
+            QList<ImportStep> seen;
+            const Outcome outcome = ImportPersonData(*to.conn, folder, keys, {}, to.photoFolder(),
+                                                     [&seen](ImportStep step) { seen << step; });
+            QVERIFY2(outcome.ok && outcome.notice.isEmpty(), qPrintable(outcome.notice.text));
+            using S = ImportStep;
+            QCOMPARE(seen, (QList<ImportStep>{S::PhotoOpened, S::PhotoCopied, S::PhotoOpened, S::PhotoCopied,
+                                              S::PhotoOpened, S::PhotoCopied, S::Merged, S::Committed,
+                                              S::PhotoPlaced, S::PhotoPlaced, S::PhotoPlaced, S::Completed}));
+        } else {
+            to.conn->Close();
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                // The child imports on a connection of its own and dies at the step.
+                int calls = 0;
+                try {
+                    db::Connection conn;
+                    conn.Open(to.file(QStringLiteral("ExpertKemb.mdb")));
+                    ImportPersonData(conn, folder, keys, {}, to.photoFolder(), [&](ImportStep) {
+                        if (++calls == cut)
+                            ::kill(::getpid(), SIGKILL);
+                    });
+                } catch (...) {
+                    ::_exit(2);
+                }
+                ::_exit(3);
+            }
+            QVERIFY(pid > 0);
+            int status = 0;
+            QCOMPARE(::waitpid(pid, &status, 0), pid);
+            QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, qPrintable(QString::number(status)));
+            // The next start.
+            to.conn->Open(to.file(QStringLiteral("ExpertKemb.mdb")));
+            const Outcome completed = completePhotoMoves(*to.conn, to.photoFolder());
+            QVERIFY2(completed.ok, qPrintable(completed.notice.text));
+        }
+
+        QStringList expectedFiles;
+        if (committed) {
+            QCOMPARE(to.conn->scalar(QStringLiteral("SELECT count(*) FROM A01 WHERE A00 IN %1").arg(keyListSql()),
+                                     {keyListParameter(keys)})
+                         .toInt(),
+                     3);
+            for (const QString& key : keys) {
+                QCOMPARE(fileBytes(photoOf(key)), fileBytes(QDir(from.photoFolder()).filePath(key + QStringLiteral(".jpg"))));
+                expectedFiles << key + QStringLiteral(".jpg");
+            }
+        } else {
+            QCOMPARE(fingerprint(*to.conn), before);
+            QCOMPARE(fileBytes(photoOf(present)), QByteArray("old photo"));
+            expectedFiles << present + QStringLiteral(".jpg");
+        }
+        // Nothing waits under a hidden name, and no move is owed.
+        QStringList files = photos.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.sort();
+        expectedFiles.sort();
+        QCOMPARE(files, expectedFiles);
+        QVERIFY(!to.conn->tableExists(QStringLiteral("ZZPhotoMoves")));
+    }
+
+    // A photo that cannot be written refuses the import with the database as
+    // it was; a photo that cannot be put in place after the commit is said,
+    // and owed until the next start puts it there.
+    void photoFailures()
+    {
+        Installation from(2, 0, 71, 1);
+        const QStringList keys = from.report.personKeys;
+        const QString package = exportPackage(from, keys, {}, kAllKinds, QStringLiteral("2024"));
+        {
+            Installation to;
+            const QByteArray before = fingerprint(*to.conn);
+            const QString folder = to.file(kImportFolderName);
+            UnzipToFolder(package, folder);
+            platform::InjectedWriteFailure full(ENOSPC);
+            const Outcome outcome = ImportPersonData(*to.conn, folder, keys, {}, to.photoFolder());
+            QVERIFY(!outcome.ok);
+            QCOMPARE(outcome.notice.title, QStringLiteral("人员照片导入"));
+            QCOMPARE(outcome.notice.text, QStringLiteral("无法写入照片文件“%1”：磁盘已满。")
+                                              .arg(QDir(to.photoFolder()).filePath(keys.at(0) + QStringLiteral(".jpg"))));
+            QCOMPARE(fingerprint(*to.conn), before);
+            QCOMPARE(QDir(to.photoFolder()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+        }
+        {
+            // A folder stands where the second photo goes: it cannot be put there.
+            Installation to;
+            const QString blocked = QDir(to.photoFolder()).filePath(keys.at(1) + QStringLiteral(".jpg"));
+            QVERIFY(QDir().mkpath(blocked + QStringLiteral("/x")));
+            const Outcome outcome = receive(to, package, keys, {});
+            QVERIFY(outcome.ok);
+            QVERIFY(outcome.notice.text.startsWith(QStringLiteral("人员信息已导入，但照片没有全部导入！\n无法写入照片文件“%1”：")
+                                                       .arg(blocked)));
+            QCOMPARE(to.conn->scalar(QStringLiteral("SELECT count(*) FROM A01")).toInt(), 2);
+            QCOMPARE(to.conn->scalar(QStringLiteral("SELECT A00 FROM ZZPhotoMoves")).toString(), keys.at(1));
+            // Still blocked at the next start: said again, still owed.
+            Outcome next = completePhotoMoves(*to.conn, to.photoFolder());
+            QVERIFY(!next.ok);
+            QVERIFY(to.conn->tableExists(QStringLiteral("ZZPhotoMoves")));
+            // Cleared: the next start puts it in place.
+            QVERIFY(QDir(blocked).removeRecursively());
+            next = completePhotoMoves(*to.conn, to.photoFolder());
+            QVERIFY(next.ok);
+            QCOMPARE(fileBytes(blocked), fileBytes(QDir(from.photoFolder()).filePath(keys.at(1) + QStringLiteral(".jpg"))));
+            QVERIFY(!to.conn->tableExists(QStringLiteral("ZZPhotoMoves")));
+        }
     }
 
     void exportChecks()

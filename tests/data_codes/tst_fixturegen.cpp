@@ -80,6 +80,7 @@ private slots:
     void codedFieldsHoldChoosableCodes();
     void everySetHasRowsNumberedFromOne();
     void valuesKeepTheDictionaryRules();
+    void amountsAreStoredAsTheProgramStoresThem();
     void photosAreJpegsNamedByKey();
     void sameSeedGivesSameRecords();
     void furtherRecordsContinueTheDisplayOrder();
@@ -218,6 +219,30 @@ void TestFixtureGenerator::valuesKeepTheDictionaryRules()
             QVERIFY2(why.isEmpty(), qPrintable(f.table + "." + f.column + " " + r[0].toString() + " (" + f.check + "): " + why));
         }
     }
+}
+
+// A number is stored as the program's own save stores a typed one: the
+// double nearest its decimal text (1.82, never 1.8199999999999998), a
+// currency amount at most to four decimals.
+void TestFixtureGenerator::amountsAreStoredAsTheProgramStoresThem()
+{
+    int checked = 0;
+    for (const auto& t : m_db->rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+        const QString table = t[0].toString();
+        for (const auto& c : m_db->rows(QString("SELECT name, type FROM pragma_table_info('%1')").arg(table))) {
+            const QString type = c[1].toString().toUpper();
+            if (!type.contains("CURRENCY") && !type.contains("DOUBLE") && !type.contains("DEC") && !type.contains("NUMERIC")
+                && !type.contains("REAL") && !type.contains("FLOAT") && !type.contains("MONEY"))
+                continue;
+            for (const auto& r : m_db->rows(QString("SELECT \"%1\" FROM \"%2\" WHERE typeof(\"%1\") = 'real'").arg(c[0].toString(), table))) {
+                const QString shortest = QString::number(r[0].toDouble(), 'g', QLocale::FloatingPointShortest);
+                QVERIFY2(shortest.section('.', 1).size() <= 4 && !shortest.contains('e'),
+                         qPrintable(table + "." + c[0].toString() + " holds " + shortest));
+                ++checked;
+            }
+        }
+    }
+    QVERIFY(checked > 100);
 }
 
 void TestFixtureGenerator::photosAreJpegsNamedByKey()

@@ -4,6 +4,7 @@
 #include "../shell/ShellFixture.h"
 
 #include "arj/ArjArchive.h"
+#include "base/FileWrite.h"
 #include "base/Settings.h"
 #include "core/exchange/ExchangePackage.h"
 #include "db/Recordset.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <cerrno>
 
 using namespace quenby;
 using shelltest::ProgramFolder;
@@ -557,16 +560,21 @@ private slots:
         QTest::newRow("null version") << "null" << QStringList{"注意 | 您所选择的上报文件和本程序的版本不对应,请核实版本信息！"};
         QTest::newRow("no version member")
             << "noversion"
-            << QStringList{"数据导入 | 数据包中文件 <work>/Version.xml 不存在！",
+            << QStringList{"数据导入 | 数据包 <package> 中文件 Version.xml 不存在！",
                            "注意 | 您所选择的上报文件和本程序的版本不对应,请核实版本信息！"};
         QTest::newRow("bureau package") << "bureau"
                                         << QStringList{"注意 | 您所选择的上报文件是局级单位的上报文件，本系统不能接收！"};
         // Without the member the sender cannot be checked: the refusal says so.
         QTest::newRow("no unit member")
             << "nodeptinfo"
-            << QStringList{"数据导入 | 数据包中文件 <work>/TS_DeptInfo.xml 不存在！\n"
+            << QStringList{"数据导入 | 数据包 <package> 中文件 TS_DeptInfo.xml 不存在！\n"
                            "无法确认该上报文件是否来自局级单位，本系统不能接收！"};
-        QTest::newRow("no person list") << "nopersons" << QStringList{"数据导入 | 数据包中文件 <work>/PersonLst.xml 不存在！"};
+        QTest::newRow("no person list") << "nopersons" << QStringList{"数据导入 | 数据包 <package> 中文件 PersonLst.xml 不存在！"};
+        QTest::newRow("damaged version member")
+            << "badversion"
+            << QStringList{"数据导入向导 - 指定要导入信息所在的路径和文件名 | 数据包 <package> 中文件 Version.xml "
+                           "无法读取，请确认是否为合法的数据文件或该文件已被破坏！",
+                           "注意 | 您所选择的上报文件和本程序的版本不对应,请核实版本信息！"};
         // A list naming one record twice (the second time in other letter
         // case), or a row without a key, is refused in the system's words.
         const QString step1 = QStringLiteral("数据导入向导 - 指定要导入信息所在的路径和文件名 | ");
@@ -594,6 +602,11 @@ private slots:
                             "SELECT * FROM Version");
             else if (variant == "noversion")
                 QFile::remove(version);
+            else if (variant == "badversion") {
+                QFile damaged(version);
+                damaged.open(QIODevice::WriteOnly);
+                damaged.write("<xml");
+            }
             else if (variant == "bureau")
                 writeMember(dir, "TS_DeptInfo.xml", "CREATE TABLE TS_DeptInfo (DeptID VARCHAR(36), DeptName VARCHAR(20));"
                                                     "INSERT INTO TS_DeptInfo VALUES ('x', '001');",
@@ -624,7 +637,7 @@ private slots:
         child<QLineEdit>(wizard, "txtFileDir")->setText(package);
         click(wizard, 3);
         const QString work = folder.file("inputTemp");
-        QCOMPARE(messagesText(scripted.services), messages.join('\n').replace("<work>", work));
+        QCOMPARE(messagesText(scripted.services), messages.join('\n').replace("<package>", package));
         QCOMPARE(wizard->currentStep(), 1);
         QVERIFY(!QFileInfo::exists(work));
     }
@@ -775,51 +788,60 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir(work).filePath("A01.xml")));
     }
 
-    void importPhotoFailureAfterMerge()
+    // A package refused at Finish (a member missing, a photo that cannot be
+    // written, the database refusing a row): nothing merged, the work folder
+    // gone, and the clerk back at the package path, which Next unpacks anew.
+    void importRefusedAtFinish_data()
     {
-        auto sender = makeSender();
-        ProgramFolder folder;
-        useFolder(folder, 2);
-        // A folder where the photo's temporary copy would go: the copy fails.
-        QVERIFY(QDir().mkpath(QDir(gPhotoPath).filePath(kKey + "01.jpg.part/x")));
-        ui::ScopedScriptedUi scripted;
-        auto* wizard = openWizard<frmDataImport>();
-        click(wizard, 3);
-        child<QLineEdit>(wizard, "txtFileDir")->setText(sender->package);
-        click(wizard, 3);
-        click(wizard, 3);
-        scripted.services.clearLog();
-        click(wizard, 4);
-        const QList<ui::LoggedCall> boxes = scripted.services.messageBoxes();
-        QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes.at(0).title, QStringLiteral("人员照片导入"));
-        QCOMPARE(boxes.at(1).text, QStringLiteral("人员信息已导入，但照片没有全部导入！"));
-        // The records are in; the wizard does not offer to merge again.
-        QVERIFY(wizard->isClosed());
-        QCOMPARE(gConn->scalar("SELECT count(*) FROM A01").toInt(), 3);
-        QVERIFY(!QFileInfo::exists(folder.file("inputTemp")));
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("member missing") << "nocollective"
+                                        << "人员信息导入 | 系统需要的人员信息文件“C02.xml”不存在,无法导入!";
+        QTest::newRow("photo folder full") << "photosfull" << "人员照片导入 | 无法写入照片文件“<photo>”：磁盘已满。";
+        QTest::newRow("database refuses a row") << "trigger" << "数据导入向导 - 完成！ | 执行 SQL 语句失败：不收";
     }
 
-    void importMergeFailureStays()
+    void importRefusedAtFinish()
     {
+        QFETCH(QString, variant);
+        QFETCH(QString, message);
         auto sender = makeSender();
-        const QString package = repack(sender->package, sender->folder.path(), "nocollective", [](const QString& dir) {
-            QFile::remove(QDir(dir).filePath("C02.xml"));
-        });
+        QString package = sender->package;
+        if (variant == "nocollective")
+            package = repack(sender->package, sender->folder.path(), variant,
+                             [](const QString& dir) { QFile::remove(QDir(dir).filePath("C02.xml")); });
         ProgramFolder folder;
         useFolder(folder, 2);
+        if (variant == "trigger")
+            gConn->Execute("CREATE TRIGGER refuse BEFORE INSERT ON A01 BEGIN SELECT RAISE(ABORT, '不收'); END");
         ui::ScopedScriptedUi scripted;
         auto* wizard = openWizard<frmDataImport>();
         click(wizard, 3);
         child<QLineEdit>(wizard, "txtFileDir")->setText(package);
         click(wizard, 3);
         click(wizard, 3);
-        scripted.services.clearLog();
-        click(wizard, 4);
-        QCOMPARE(messagesText(scripted.services), QStringLiteral("人员信息导入 | 系统需要的人员信息文件“C02.xml”不存在,无法导入!"));
-        QVERIFY(!wizard->isClosed());
         QCOMPARE(wizard->currentStep(), 4);
+        scripted.services.clearLog();
+        {
+            std::unique_ptr<platform::InjectedWriteFailure> full;
+            if (variant == "photosfull")
+                full = std::make_unique<platform::InjectedWriteFailure>(ENOSPC);
+            click(wizard, 4);
+        }
+        QCOMPARE(messagesText(scripted.services),
+                 QString(message).replace("<photo>", QDir(gPhotoPath).filePath(kKey + "01.jpg")));
+        QVERIFY(!wizard->isClosed());
+        QCOMPARE(wizard->currentStep(), 1);
+        QVERIFY(!child<QPushButton>(wizard, QStringLiteral("cmdNav4"))->isEnabled());
+        QVERIFY(!QFileInfo::exists(folder.file("inputTemp")));
         QCOMPARE(gConn->scalar("SELECT count(*) FROM A01").toInt(), 0);
+        QCOMPARE(QDir(gPhotoPath).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // The same path again: unpacked anew, the lists back.
+        scripted.services.clearLog();
+        click(wizard, 3);
+        QCOMPARE(wizard->currentStep(), 2);
+        QVERIFY(QFileInfo::exists(folder.file("inputTemp/A01.xml")));
+        QCOMPARE(messagesText(scripted.services), QString());
     }
 
     void screenshots()

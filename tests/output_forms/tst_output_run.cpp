@@ -227,7 +227,11 @@ private slots:
         QCOMPARE(hash(QDir(documents).filePath(QStringLiteral("CorvessaA类项目申请表.docx"))), ownCopy);
         QCOMPARE(shown(log),
                  (QList<Shown>{kGoOn,
-                               {"msgbox", "注意", "文件操作失败！C类申请表无法打印，请与管理员联系。"},
+                               // The fixed message, then which file and why.
+                               {"msgbox", "注意",
+                                "文件操作失败！C类申请表无法打印，请与管理员联系。\n无法读取模板文件“"
+                                    + folder.file(QStringLiteral("WordMod/CorvessaC类项目申请表.docx"))
+                                    + "”：文件或文件夹不存在。"},
                                kGoOn,
                                {"msgbox", "申报表输出", "创建G类申报表对象时出错！"}}));
         QVERIFY(!QFile::exists(QDir(documents).filePath(QStringLiteral("CorvessaC类项目申请表.docx"))));

@@ -11,6 +11,8 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readFile(const QString& path)
@@ -103,6 +105,12 @@ private slots:
         QCOMPARE(readFile(QDir(folder).filePath(base + QStringLiteral("_3.docx"))), QByteArray("the user's"));
         // No temporary file is left behind.
         QCOMPARE(filesIn(folder).size(), 4);
+        // Made like any file the user saves (the umask decides), not owner-only.
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(second).constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 0777), int(0666 & ~mask));
     }
 
     void fileNameParts_data()

@@ -248,6 +248,43 @@ private slots:
         QVERIFY(scripted.services.messageBoxes().isEmpty());
     }
 
+    // An import cut short: the photos a committed merge still owes go in
+    // place, hidden copies no record names go, the work folder goes; nothing
+    // else of the photo folder is touched.
+    void startFinishesWhatACutShortImportLeft()
+    {
+        ProgramFolder folder;
+        const QString owed = QStringLiteral("0A1B2C3D-0000-4000-8000-000000000001");
+        const QString unowed = QStringLiteral("0A1B2C3D-0000-4000-8000-000000000002");
+        {
+            auto conn = shelltest::openDatabase(folder);
+            conn->Execute(QStringLiteral("CREATE TABLE ZZPhotoMoves (A00 VARCHAR(36) PRIMARY KEY)"));
+            conn->Execute(QStringLiteral("INSERT INTO ZZPhotoMoves VALUES (?)"), {owed});
+        }
+        const auto write = [&](const QString& name, const QByteArray& bytes) {
+            QDir().mkpath(QFileInfo(folder.file(name)).absolutePath());
+            QFile file(folder.file(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write(QStringLiteral("ExpertPhotos/.") + owed + QStringLiteral(".jpg.import"), "new photo");
+        write(QStringLiteral("ExpertPhotos/") + owed + QStringLiteral(".jpg"), "old photo");
+        write(QStringLiteral("ExpertPhotos/.") + unowed + QStringLiteral(".jpg.import"), "not committed");
+        write(QStringLiteral("ExpertPhotos/.notakey.jpg.import"), "someone's");
+        write(QStringLiteral("inputTemp/A01.xml"), "<xml/>");
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(StartUp(2));
+        QStringList photos = QDir(folder.file(QStringLiteral("ExpertPhotos"))).entryList(QDir::Files | QDir::Hidden);
+        photos.sort();
+        QCOMPARE(photos, (QStringList{QStringLiteral(".notakey.jpg.import"), owed + QStringLiteral(".jpg")}));
+        QFile placed(folder.file(QStringLiteral("ExpertPhotos/") + owed + QStringLiteral(".jpg")));
+        QVERIFY(placed.open(QIODevice::ReadOnly));
+        QCOMPARE(placed.readAll(), QByteArray("new photo"));
+        QVERIFY(!gConn->tableExists(QStringLiteral("ZZPhotoMoves")));
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("inputTemp"))));
+        QVERIFY(scripted.services.messageBoxes().isEmpty());
+    }
+
     void welcomeWindowByEdition_data()
     {
         QTest::addColumn<short>("edition");
