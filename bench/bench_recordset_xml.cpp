@@ -124,7 +124,7 @@ void BM_RawSqliteStep(benchmark::State& state)
     const QByteArray sql = kQuery.toUtf8();
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(b.conn.handle(), sql.constData(), -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db::detail::handleOf(b.conn), sql.constData(), -1, &stmt, nullptr);
         sqlite3_bind_int(stmt, 1, int(state.range(0)));
         bench::stepAllColumns(stmt);
     }
