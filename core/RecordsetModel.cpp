@@ -80,7 +80,7 @@ void RecordsetModel::load(db::Recordset& rs)
 void RecordsetModel::load(db::Connection& conn, const QString& sql, const QVariantList& params)
 {
     db::Recordset rs;
-    rs.Open(sql, conn, db::LockType::ReadOnly, params);
+    rs.Open(sql, conn, params);
     load(rs);
 }
 

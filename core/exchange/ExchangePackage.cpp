@@ -255,7 +255,7 @@ public:
             db::Recordset rs;
             rs.Open(QStringLiteral("SELECT upper(A00) AS K, count(*) AS N FROM %1 WHERE A00 IN %2 GROUP BY upper(A00)")
                         .arg(table, keyListSql()),
-                    m_conn, db::LockType::ReadOnly, {m_allKeys});
+                    m_conn, {m_allKeys});
             for (; !rs.Eof(); rs.MoveNext())
                 counts.insert(rs.value(0).toString(), rs.value(1).toLongLong());
         }
@@ -430,7 +430,7 @@ Outcome ExportPersonData(db::Connection& conn, const ExportRequest& request)
 
     auto save = [&conn, &out](const QString& sql, const QVariantList& params, const QString& member) {
         db::Recordset rs;
-        rs.Open(sql, conn, db::LockType::ReadOnly, params);
+        rs.Open(sql, conn, params);
         rs.Save(out.filePath(member));
     };
 
@@ -596,7 +596,7 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT upper(A00) FROM A01 WHERE A00 IN %1 UNION SELECT upper(A00) FROM B01 WHERE A00 IN %1")
                     .arg(keyListSql()),
-                conn, db::LockType::ReadOnly, {allKeys, allKeys});
+                conn, {allKeys, allKeys});
         for (; !rs.Eof(); rs.MoveNext())
             existing.insert(rs.value(0).toString());
     }

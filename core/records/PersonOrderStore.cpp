@@ -9,8 +9,7 @@ std::unique_ptr<db::Recordset> PersonOrderStore::persons() const
 {
     auto rs = std::make_unique<db::Recordset>();
     rs->Open(QStringLiteral("select A01.A0199, A01.A00, A01.A0101, A01.A0114, A01.A0106, GB22611.dmcpt as A0104 "
-                            "from A01 left join GB22611 on GB22611.dmcod = A01.A0104 order by A01.A0199"),
-             m_conn, db::LockType::ReadOnly);
+                            "from A01 left join GB22611 on GB22611.dmcod = A01.A0104 order by A01.A0199"), m_conn);
     return rs;
 }
 
