@@ -30,16 +30,6 @@ db::RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params = 
 
 // Drops a reference; the recordset closes with its last reference.
 void ReleaseRecordset(db::RecordsetPtr& recordset);
-template <typename T>
-void ReleaseObject(std::shared_ptr<T>& object)
-{
-    object.reset();
-}
-template <typename T>
-void ReleaseObject(std::unique_ptr<T>& object)
-{
-    object.reset();
-}
 
 // Sets the enabled state of one object that has one (widget, action);
 // throws std::invalid_argument for an object without it. A number counts as
