@@ -1,6 +1,6 @@
 #include "core/exchange/ExchangePackage.h"
 
-#include "arj/PackageArchiver.h"
+#include "arj/ArjArchive.h"
 #include "core/Domain.h"
 #include "core/Keys.h"
 #include "core/Logging.h"
@@ -482,10 +482,12 @@ Outcome ExportPersonData(db::Connection& conn, const ExportRequest& request)
         }
     }
 
-    arj::PackageArchiver archiver;
-    archiver.AddFiles(out.filePath(QStringLiteral("*.*")));
-    archiver.SetArchivePath(request.packagePath);
-    archiver.Pack();
+    // Every file of the work folder, stored under its own name.
+    QList<arj::ArchiveInput> members;
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
+    for (const QFileInfo& file : out.entryInfoList(files, QDir::Name | QDir::IgnoreCase))
+        members.append({file.fileName(), file.filePath()});
+    arj::writeArchive(request.packagePath, members);
     return Outcome::success();
 }
 
@@ -493,10 +495,7 @@ bool UnzipToFolder(const QString& packagePath, const QString& folder)
 {
     makeFreshFolder(folder);
     try {
-        arj::PackageExtractor extractor;
-        extractor.SetArchivePath(packagePath);
-        extractor.SetDestination(folder);
-        extractor.Extract();
+        arj::extractArchive(packagePath, folder);
     } catch (...) {
         removeWorkFolder(folder);
         throw;
