@@ -351,6 +351,19 @@ QHash<QString, QByteArray> treeSources(bool layersOnly = true)
     return files;
 }
 
+// What a check on the checker expects: no fault when `fault` is empty, else
+// exactly one, of `file`, holding `fault`.
+void expectFault(const QStringList& faults, const QString& file, const QString& fault)
+{
+    if (fault.isEmpty()) {
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        return;
+    }
+    QVERIFY2(faults.size() == 1, qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(faults.first().startsWith(file + QLatin1Char(':')), qPrintable(faults.first()));
+    QVERIFY2(faults.first().contains(fault), qPrintable(faults.first()));
+}
+
 // A small table in the form of ARCHITECTURE.md's, for the checks on the checker.
 const char* const kSampleTable = R"(# Sample
 
@@ -449,12 +462,7 @@ private slots:
         const int layer = layerOf(table.layers, file);
         QVERIFY(layer >= 0);
         const QStringList faults = forbiddenIncludes(table.layers, files, layer);
-        if (fault.isEmpty()) {
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        } else {
-            QCOMPARE(faults.size(), 1);
-            QVERIFY2(faults.first().contains(fault), qPrintable(faults.first()));
-        }
+        expectFault(faults, file, fault);
     }
 
     // The database rule on a small tree: SQLite in every spelling, directly
@@ -507,13 +515,7 @@ private slots:
             files.insert(QString::fromLatin1(path), QByteArray("#include <QString>\n"));
         files.insert(file, text.toUtf8());
         const QStringList faults = sqliteIncludes(files);
-        if (fault.isEmpty()) {
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        } else {
-            QVERIFY2(faults.size() == 1, qPrintable(faults.join(QLatin1Char('\n'))));
-            QVERIFY2(faults.first().startsWith(file + QLatin1Char(':')), qPrintable(faults.first()));
-            QVERIFY2(faults.first().contains(fault), qPrintable(faults.first()));
-        }
+        expectFault(faults, file, fault);
     }
 
     // Each row's "may include" names only rows above it, so the layers form
