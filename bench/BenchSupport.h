@@ -1,7 +1,11 @@
 #pragma once
 // What the benchmarks share: stepping a query with raw sqlite3 calls, the
 // baseline every ratio is taken against, and a reporter that keeps each
-// benchmark's time for those ratios.
+// benchmark's time for those ratios. The baselines run on a connection's own
+// handle (db::detail::handleOf), which only the database layer and these
+// benchmarks reach.
+
+#include "db/SqliteSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

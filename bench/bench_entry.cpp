@@ -163,7 +163,7 @@ void prepareSave()
     gSave = new SaveCase;
     gSave->window = openWindow(gWorkspace->person(1, QStringLiteral("01")), 1);
     gSave->save(); // warm: the first save reads what later ones find kept
-    sqlite3* db = gWorkspace->conn->handle();
+    sqlite3* db = ::db::detail::handleOf(*gWorkspace->conn);
     for (int i = 0; i < 2; ++i) {
         sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, &gSave->statements[i]);
         gSave->save();

@@ -100,7 +100,7 @@ struct BenchState {
             if (yearly)
                 sql += " AND SHBYear = ?";
             sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(conn.handle(), sql.c_str(), -1, &stmt, nullptr);
+            sqlite3_prepare_v2(db::detail::handleOf(conn), sql.c_str(), -1, &stmt, nullptr);
             sqlite3_bind_text(stmt, 1, keys.c_str(), int(keys.size()), SQLITE_TRANSIENT);
             const std::string y = year.toStdString();
             if (yearly)

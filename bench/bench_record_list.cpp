@@ -63,7 +63,7 @@ void stepRaw(benchmark::State& state, const corv::RecordListFilter& filter)
     const QByteArray sql = corv::RecordListSource::selectSql(corv::ListKind::Persons, filter, &params).toUtf8();
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(f.conn->handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
+        sqlite3_prepare_v2(db::detail::handleOf(*f.conn), sql.constData(), int(sql.size()), &stmt, nullptr);
         for (int i = 0; i < params.size(); ++i) {
             const QByteArray value = params.at(i).toString().toUtf8();
             sqlite3_bind_text(stmt, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);

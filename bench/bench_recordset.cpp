@@ -121,7 +121,7 @@ void BM_RawSqliteStep(benchmark::State& state)
     const QByteArray sql = kQuery.toUtf8();
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(b.conn.handle(), sql.constData(), -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db::detail::handleOf(b.conn), sql.constData(), -1, &stmt, nullptr);
         bench::stepAllColumns(stmt);
     }
     state.SetItemsProcessed(state.iterations() * kRows);

@@ -62,7 +62,7 @@ struct BenchDb {
         // One save before any timing: the first flush of a file to disk also
         // waits for the freshly written database.
         db::Recordset warmUp;
-        warmUp.Open(kQuery, conn, db::LockType::ReadOnly, {kRows});
+        warmUp.Open(kQuery, conn, {kRows});
         warmUp.Save(dir.filePath(QStringLiteral("warm-up.xml")));
     }
 };
@@ -78,7 +78,7 @@ void BM_XmlSaveAndOpen(benchmark::State& state)
 {
     BenchDb& b = benchDb();
     db::Recordset source;
-    source.Open(kQuery, b.conn, db::LockType::ReadOnly, {int(state.range(0))});
+    source.Open(kQuery, b.conn, {int(state.range(0))});
     const QString file = b.dir.filePath(QStringLiteral("member.xml"));
     for (auto _ : state) {
         source.Save(file);
@@ -93,7 +93,7 @@ void BM_XmlSave(benchmark::State& state)
 {
     BenchDb& b = benchDb();
     db::Recordset source;
-    source.Open(kQuery, b.conn, db::LockType::ReadOnly, {int(state.range(0))});
+    source.Open(kQuery, b.conn, {int(state.range(0))});
     const QString file = b.dir.filePath(QStringLiteral("member.xml"));
     for (auto _ : state)
         source.Save(file);
@@ -106,7 +106,7 @@ void BM_XmlOpen(benchmark::State& state)
     const QString file = b.dir.filePath(QStringLiteral("open.xml"));
     {
         db::Recordset source;
-        source.Open(kQuery, b.conn, db::LockType::ReadOnly, {int(state.range(0))});
+        source.Open(kQuery, b.conn, {int(state.range(0))});
         source.Save(file);
     }
     for (auto _ : state) {
@@ -124,7 +124,7 @@ void BM_RawSqliteStep(benchmark::State& state)
     const QByteArray sql = kQuery.toUtf8();
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(b.conn.handle(), sql.constData(), -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db::detail::handleOf(b.conn), sql.constData(), -1, &stmt, nullptr);
         sqlite3_bind_int(stmt, 1, int(state.range(0)));
         bench::stepAllColumns(stmt);
     }

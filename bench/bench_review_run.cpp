@@ -57,7 +57,7 @@ void BM_ReviewRun(benchmark::State& state)
 // in turn so that every iteration changes every row it passes over.
 void rawPass(benchmark::State& state, std::initializer_list<const char*> statements)
 {
-    sqlite3* db = data().conn.handle();
+    sqlite3* db = ::db::detail::handleOf(data().conn);
     const auto check = [&](int rc, int expected) {
         if (rc != expected) {
             state.SkipWithError(sqlite3_errmsg(db));
@@ -165,7 +165,7 @@ void printStepTimes(int runs)
 {
     StepTimes steps;
     const auto criteria = corv::review::ReviewCriteria::defaults();
-    sqlite3* db = data().conn.handle();
+    sqlite3* db = ::db::detail::handleOf(data().conn);
     for (int i = 0; i < runs; ++i) {
         resetMarks();
         sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, traceStatement, &steps);

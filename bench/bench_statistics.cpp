@@ -33,7 +33,7 @@ void BM_ApplicantFigures(benchmark::State& state)
 
 void BM_RawCountScans(benchmark::State& state)
 {
-    sqlite3* db = data().conn.handle();
+    sqlite3* db = ::db::detail::handleOf(data().conn);
     for (auto _ : state) {
         for (int i = 0; i < kFigures; ++i) {
             sqlite3_stmt* stmt = nullptr;

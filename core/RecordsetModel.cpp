@@ -43,13 +43,6 @@ void RecordsetModel::setFixedCategory(const QVariant& category)
     m_fixedCategory = category;
 }
 
-void RecordsetModel::setRunningNumbers(bool on)
-{
-    beginResetModel();
-    m_runningNumbers = on;
-    endResetModel();
-}
-
 void RecordsetModel::load(db::Recordset& rs)
 {
     beginResetModel();
@@ -80,7 +73,7 @@ void RecordsetModel::load(db::Recordset& rs)
 void RecordsetModel::load(db::Connection& conn, const QString& sql, const QVariantList& params)
 {
     db::Recordset rs;
-    rs.Open(sql, conn, db::LockType::ReadOnly, params);
+    rs.Open(sql, conn, params);
     load(rs);
 }
 
@@ -161,8 +154,6 @@ QVariant RecordsetModel::cellValue(int row, int column) const
 
 QString RecordsetModel::cellText(int row, int column) const
 {
-    if (m_runningNumbers && column == 0)
-        return QString::number(row + 1);
     if (m_columns.isEmpty())
         return ValueText(cellValue(row, column));
     return FieldToText(cellValue(row, column), m_columns.at(column).kind);

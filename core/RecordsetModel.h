@@ -59,8 +59,6 @@ public:
     // fixed category (null unless set).
     void setCategoryField(const QString& field);
     void setFixedCategory(const QVariant& category);
-    // The first column shows the running number 1, 2, 3 ... instead of its field.
-    void setRunningNumbers(bool on);
 
     // Replaces the rows by the recordset's rows; the recordset is left on its
     // first row, without any move notification.
@@ -93,7 +91,6 @@ private:
     QString m_keyField = QStringLiteral("A00");
     QString m_categoryField;
     QVariant m_fixedCategory;
-    bool m_runningNumbers = false;
 
     QStringList m_fields;                 // every field of the query, in its order
     QHash<QString, int> m_fieldIndex;     // folded name -> position

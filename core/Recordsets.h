@@ -8,13 +8,8 @@
 
 namespace corv {
 
-// The lock type a lock kind stands for: 1 pessimistic, 2 optimistic,
-// 3 batch optimistic, anything else read-only.
-db::LockType lockTypeOf(int lockKind);
-
 // A new static client-side recordset on the connection, positioned on its
 // first row. Throws db::DbError.
-db::RecordsetPtr OpenRecordset(db::Connection& conn, const QString& sql, int lockKind = 0,
-                               const QVariantList& params = {});
+db::RecordsetPtr OpenRecordset(db::Connection& conn, const QString& sql, const QVariantList& params = {});
 
 } // namespace corv

@@ -783,7 +783,7 @@ void A1ctrlUser::setDGItems()
         m_grid->setVisible(WhInfo.IsMult);
         return;
     }
-    m_rs->Open(query.sql, conn, db::LockType::ReadOnly, query.params);
+    m_rs->Open(query.sql, conn, query.params);
     m_model = std::make_unique<RecordsetModel>(*m_rs);
     auto* selection = new RecordsetSelectionModel(
         m_model.get(), [this](int row) { return m_rs->setAbsolutePosition(row + 1); },

@@ -10,7 +10,6 @@ class A1ctrlUserA01 : public A1ctrlUser {
     Q_OBJECT
 public:
     explicit A1ctrlUserA01(const EditorLayout& layout, QWidget* parent = nullptr);
-    PhotoArea* photoArea() const { return m_photo; }
 
 protected:
     // After the fields, the photo of WhInfo.personID.

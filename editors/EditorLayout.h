@@ -26,11 +26,6 @@ struct FieldLayout {
     KeyFilter filter = KeyFilter::None;
     QString unit;           // "万元", "元" or empty
     QString frame;          // caption of the frame holding the field, or empty
-
-    bool isMasked() const
-    {
-        return kind == FieldKind::YearMonth || kind == FieldKind::Date || kind == FieldKind::Year;
-    }
 };
 
 // One entry of the layout by funding category.

@@ -83,7 +83,7 @@ frmPicturePreview::~frmPicturePreview() = default;
 
 QString frmPicturePreview::photoFolder() const
 {
-    return m_folder.isEmpty() ? CurrentRecord().PhotoPath : m_folder;
+    return CurrentRecord().PhotoPath;
 }
 
 QString frmPicturePreview::GetOldPhotoPath(const QString& key) const

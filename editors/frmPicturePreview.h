@@ -30,8 +30,7 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-    // The photo folder; the open record's when not set.
-    void setPhotoFolder(const QString& folder) { m_folder = folder; }
+    // The photo folder: the open record's.
     QString photoFolder() const;
 
     // Looks for the current photo and shows it; runs when the dialog is
@@ -51,7 +50,6 @@ private:
     QString GetOldPhotoPath(const QString& key) const;
     QString GetPhotoPath(const QString& key) const;
 
-    QString m_folder;
     bool m_loaded = false;
 };
 

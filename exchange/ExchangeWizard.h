@@ -40,10 +40,6 @@ public:
 
     int currentStep() const { return m_CurStep; }
     int lastStep() const { return int(m_frames.size()) - 1; }
-    QGroupBox* stepFrame(int step) const { return m_frames.at(step); }
-
-    // Navigation buttons by their index 1 to 4.
-    QPushButton* navButton(int index) const { return m_nav[index - 1]; }
 
     // What both wizards' set-up does: the person columns, every frame off
     // stage, step 0 in view, the window centred and skinned.

@@ -206,7 +206,7 @@ bool frmDataEmport::fillList(const QString& sql, QTreeWidget* list, const QStrin
 {
     try {
         db::Recordset rs;
-        rs.Open(sql, *gConn, db::LockType::ReadOnly, {year});
+        rs.Open(sql, *gConn, {year});
         m_ListFiller.FillLstvData(rs, list, m_Columns, QStringLiteral("A00"));
         return true;
     } catch (const std::exception& error) {

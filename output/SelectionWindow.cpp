@@ -90,7 +90,7 @@ void SelectionWindow::fillList(corv::output::OutputKind output, corv::ListKind k
         SetPersonColumns();
     else
         SetUnitColumns();
-    db::RecordsetPtr rs = OpenRecordset(corv::output::selectionListSql(output, kind), 0, params);
+    db::RecordsetPtr rs = OpenRecordset(corv::output::selectionListSql(output, kind), params);
     {
         TickAllList::Filling filling(*m_ticks);
         m_filler.FillLstvData1(*rs, lvPerson, m_columns, QStringLiteral("A00"));

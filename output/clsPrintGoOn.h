@@ -10,7 +10,6 @@ namespace quenby {
 
 class clsPrintGoOn {
 public:
-    QString ClsTitle() const { return m_title; }
     void setClsTitle(const QString& title) { m_title = title; }
     // The window the question belongs to: it is centred on it (on the
     // active window when none is given).

@@ -23,11 +23,6 @@ void KeyCollection::add(const QString& element, const QString& key)
     m_elements.append(element);
 }
 
-bool KeyCollection::containsKey(const QString& key) const
-{
-    return m_keys.contains(folded(key));
-}
-
 void KeyCollection::clear()
 {
     m_elements.clear();

@@ -18,7 +18,6 @@ public:
     bool isEmpty() const { return m_elements.isEmpty(); }
     // 0-based.
     QString item(int index) const { return m_elements.at(index); }
-    bool containsKey(const QString& key) const;
     const QStringList& elements() const { return m_elements; }
     void clear();
 

@@ -12,9 +12,9 @@
 
 namespace quenby {
 
-db::RecordsetPtr OpenRecordset(const QString& sql, int lockKind, const QVariantList& params)
+db::RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params)
 {
-    return corv::OpenRecordset(sharedConnection(), sql, lockKind, params);
+    return corv::OpenRecordset(sharedConnection(), sql, params);
 }
 
 void ReleaseRecordset(db::RecordsetPtr& recordset)

@@ -24,24 +24,12 @@ using corv::FieldToText;
 using corv::trimBlanks;
 
 // corv::OpenRecordset on the shared connection: a static client-side
-// recordset positioned on its first row. Lock kinds: 1 pessimistic,
-// 2 optimistic, 3 batch optimistic, anything else read-only. Values from
-// users go in as params. Without an open shared connection, db::DbError.
-db::RecordsetPtr OpenRecordset(const QString& sql, int lockKind = 0, const QVariantList& params = {});
-using corv::lockTypeOf;
+// recordset positioned on its first row. Values from users go in as params.
+// Without an open shared connection, db::DbError.
+db::RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params = {});
 
 // Drops a reference; the recordset closes with its last reference.
 void ReleaseRecordset(db::RecordsetPtr& recordset);
-template <typename T>
-void ReleaseObject(std::shared_ptr<T>& object)
-{
-    object.reset();
-}
-template <typename T>
-void ReleaseObject(std::unique_ptr<T>& object)
-{
-    object.reset();
-}
 
 // Sets the enabled state of one object that has one (widget, action);
 // throws std::invalid_argument for an object without it. A number counts as

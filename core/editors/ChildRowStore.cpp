@@ -211,7 +211,7 @@ db::RecordsetPtr ChildRowStore::open(ChildRowKind kind, const QString& personId)
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE A00 = ? ORDER BY %3")
                             .arg(columns.join(QStringLiteral(", ")), set.table, set.numberColumn);
     auto rs = std::make_shared<db::Recordset>();
-    rs->Open(sql, m_conn, db::LockType::Optimistic, {personId});
+    rs->Open(sql, m_conn, {personId});
     return rs;
 }
 

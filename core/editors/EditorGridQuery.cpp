@@ -24,7 +24,7 @@ GridQuery EditorGridQuery::build(const cWhInfo& info) const
     columns.Open(QStringLiteral("SELECT ItemName, ItemDesc, CodeTable, style, FldWidth FROM s_infoitem "
                                 "WHERE tblname = ? AND ItemName <> 'A00' AND ItemName <> '' AND ItemDesc <> '' "
                                 "ORDER BY FldOrder"),
-                 m_conn, db::LockType::ReadOnly, {info.TabId});
+                 m_conn, {info.TabId});
     GridQuery query;
     if (columns.Eof())
         return query;

@@ -53,7 +53,7 @@ void LoadFundingType(OpenRecord& record, db::Connection& conn)
 QString PersonRecord::GetFundingState(const QString& key) const
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT P0123 FROM P01 WHERE A00 = ?"), m_conn, db::LockType::Optimistic, {key});
+    rs.Open(QStringLiteral("SELECT P0123 FROM P01 WHERE A00 = ?"), m_conn, {key});
     if (rs.Eof())
         return QString();
     return rs.value(QStringLiteral("P0123")).toString();
@@ -69,7 +69,7 @@ std::optional<QString> PersonRecord::LookUpName(const QString& key) const
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT %1 FROM %2 WHERE A00 = ?")
                     .arg(QLatin1String(set.column), QLatin1String(set.table)),
-                m_conn, db::LockType::ReadOnly, {key});
+                m_conn, {key});
         if (rs.RecordCount() == 1)
             return rs.value(0).toString();
     }
@@ -88,7 +88,7 @@ bool PersonRecord::HasBasicSet(const QString& key) const
 std::optional<QVariant> PersonRecord::StoredCategory(const QString& key) const
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT A0136 FROM A01 WHERE A00 = ?"), m_conn, db::LockType::Optimistic, {key});
+    rs.Open(QStringLiteral("SELECT A0136 FROM A01 WHERE A00 = ?"), m_conn, {key});
     if (rs.Eof())
         return std::nullopt;
     return rs.value(QStringLiteral("A0136"));

@@ -31,7 +31,7 @@ QString projectItemKey(const QString& table, int fundingType)
 QList<StageMenuItem> readItems(db::Connection& conn, const QString& sql, const QVariantList& params)
 {
     db::Recordset rs;
-    rs.Open(sql, conn, db::LockType::ReadOnly, params);
+    rs.Open(sql, conn, params);
     QList<StageMenuItem> items;
     for (; !rs.Eof(); rs.MoveNext())
         items.append({rs.value(QStringLiteral("TblDesc")).toString(), rs.value(QStringLiteral("TblName")).toString()});
@@ -59,8 +59,7 @@ QList<StageMenuGroup> StageMenu::Groups(int fundingType) const
         // No row for the category: reading it fails with the provider's
         // no-current-row error, and the window is not shown.
         db::Recordset own;
-        own.Open(selectRow, m_conn, db::LockType::ReadOnly,
-                 {QStringLiteral("0") + QString::number(fundingType)});
+        own.Open(selectRow, m_conn, {QStringLiteral("0") + QString::number(fundingType)});
         groups[0].items = setsInList(own.value(QStringLiteral("PersonItem")), QStringLiteral("PersonItem"));
         groups[1].items = setsInList(own.value(QStringLiteral("ProjectItem")), QStringLiteral("ProjectItem"));
     }
@@ -70,7 +69,7 @@ QList<StageMenuGroup> StageMenu::Groups(int fundingType) const
     {
         // A category whose plan row is missing shows an empty plan group.
         db::Recordset plan;
-        plan.Open(selectRow, m_conn, db::LockType::ReadOnly, {planRowOf(fundingType)});
+        plan.Open(selectRow, m_conn, {planRowOf(fundingType)});
         if (!plan.Eof())
             groups[2].items = setsInList(plan.value(QStringLiteral("PlanItem")), QStringLiteral("PlanItem"));
     }

@@ -109,7 +109,7 @@ QString GetDatabaseVersion(const QString& path)
     db::Connection file;
     file.Open(path);
     db::Recordset rs;
-    rs.Open(QStringLiteral("select * from Version"), file, db::LockType::ReadOnly);
+    rs.Open(QStringLiteral("select * from Version"), file);
     if (rs.Eof())
         return QString();
     return rs.value(QStringLiteral("Ver")).toString();
@@ -288,9 +288,9 @@ QList<PersonLine> personLines(db::Connection& conn, const QString& search)
 {
     db::Recordset rs;
     if (search.isEmpty())
-        rs.Open(QStringLiteral("select A00, A0101, A0103 from A01 order by A00"), conn, db::LockType::ReadOnly);
+        rs.Open(QStringLiteral("select A00, A0101, A0103 from A01 order by A00"), conn);
     else
-        rs.Open(QStringLiteral("select A00, A0101, A0103 from A01 where A0101 like ?"), conn, db::LockType::ReadOnly,
+        rs.Open(QStringLiteral("select A00, A0101, A0103 from A01 where A0101 like ?"), conn,
                 {QLatin1Char('%') + search + QLatin1Char('%')});
     QList<PersonLine> lines;
     for (; !rs.Eof(); rs.MoveNext())
@@ -332,8 +332,7 @@ void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QSt
             db::TransactionGuard transaction(copy);
             db::Recordset tables;
             tables.Open(QStringLiteral("select name from sqlite_master where type = 'table' "
-                                       "and name not like 'sqlite%' order by name"),
-                        copy, db::LockType::ReadOnly);
+                                       "and name not like 'sqlite%' order by name"), copy);
             for (; !tables.Eof(); tables.MoveNext()) {
                 const QString table = copy.checkedTable(tables.value(0).toString());
                 const QString quoted = db::Connection::quoteIdentifier(table);

@@ -1,7 +1,6 @@
 #include "core/exchange/ExchangePackage.h"
 
 #include "arj/ArjArchive.h"
-#include "arj/PackageArchiver.h"
 #include "base/FileFailure.h"
 #include "base/FileWrite.h"
 #include "core/Domain.h"
@@ -262,7 +261,7 @@ public:
             db::Recordset rs;
             rs.Open(QStringLiteral("SELECT upper(A00) AS K, count(*) AS N FROM %1 WHERE A00 IN %2 GROUP BY upper(A00)")
                         .arg(table, keyListSql()),
-                    m_conn, db::LockType::ReadOnly, {m_allKeys});
+                    m_conn, {m_allKeys});
             for (; !rs.Eof(); rs.MoveNext())
                 counts.insert(rs.value(0).toString(), rs.value(1).toLongLong());
         }
@@ -599,7 +598,7 @@ Outcome ExportPersonData(db::Connection& conn, const ExportRequest& request)
 
     auto save = [&conn, &out](const QString& sql, const QVariantList& params, const QString& member) {
         db::Recordset rs;
-        rs.Open(sql, conn, db::LockType::ReadOnly, params);
+        rs.Open(sql, conn, params);
         rs.Save(out.filePath(member));
     };
 
@@ -651,10 +650,12 @@ Outcome ExportPersonData(db::Connection& conn, const ExportRequest& request)
         }
     }
 
-    arj::PackageArchiver archiver;
-    archiver.AddFiles(out.filePath(QStringLiteral("*.*")));
-    archiver.SetArchivePath(request.packagePath);
-    archiver.Pack();
+    // Every file of the work folder, stored under its own name.
+    QList<arj::ArchiveInput> members;
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
+    for (const QFileInfo& file : out.entryInfoList(files, QDir::Name | QDir::IgnoreCase))
+        members.append({file.fileName(), file.filePath()});
+    arj::writeArchive(request.packagePath, members);
     return Outcome::success();
 }
 
@@ -675,10 +676,7 @@ bool UnzipToFolder(const QString& packagePath, const QString& folder)
     if (ec || !QFileInfo(folder).isDir())
         throw cannotUnpack(platform::fileFailureCause(ec && ec.value() != EEXIST ? ec.value() : ENOTDIR));
     try {
-        arj::PackageExtractor extractor;
-        extractor.SetArchivePath(packagePath);
-        extractor.SetDestination(folder);
-        extractor.Extract();
+        arj::extractArchive(packagePath, folder);
     } catch (const arj::ArjError& error) {
         removeWorkFolder(folder);
         if (error.code() == arj::Errc::WriteFailed && !error.fileCause().isEmpty())
@@ -804,7 +802,7 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT upper(A00) FROM A01 WHERE A00 IN %1 UNION SELECT upper(A00) FROM B01 WHERE A00 IN %1")
                     .arg(keyListSql()),
-                conn, db::LockType::ReadOnly, {allKeys, allKeys});
+                conn, {allKeys, allKeys});
         for (; !rs.Eof(); rs.MoveNext())
             existing.insert(rs.value(0).toString());
     }

@@ -65,7 +65,7 @@ QString trimmedName(const QVariant& value)
 QStringList namesOf(db::Connection& conn, const QString& sql, const QVariantList& params)
 {
     db::Recordset rs;
-    rs.Open(sql, conn, db::LockType::ReadOnly, params);
+    rs.Open(sql, conn, params);
     QStringList names;
     for (; !rs.Eof(); rs.MoveNext())
         names << trimmedName(rs.value(0));
@@ -142,8 +142,7 @@ QString bureauUnitConsistency(db::Connection& conn, const QStringList& keys, con
     }
     const QString param = keyListParameter(keys);
     db::Recordset units;
-    units.Open(QStringLiteral("SELECT DISTINCT A0130 FROM A01 WHERE A00 IN %1").arg(keyListSql()), conn,
-               db::LockType::ReadOnly, {param});
+    units.Open(QStringLiteral("SELECT DISTINCT A0130 FROM A01 WHERE A00 IN %1").arg(keyListSql()), conn, {param});
     if (units.RecordCount() <= 1)
         return {};
     QString text = QStringLiteral("人员局级单位信息填写错误！\r\n");
@@ -154,7 +153,7 @@ QString bureauUnitConsistency(db::Connection& conn, const QStringList& keys, con
                                    "LEFT JOIN RZQ93 ON A01.A0130 = RZQ93.DmCod "
                                    "WHERE A01.A00 IN %1 AND A01.A0130 IS ?2")
                         .arg(keyListSql()),
-                    conn, db::LockType::ReadOnly, {param, unit});
+                    conn, {param, unit});
         QString caption;
         for (; !people.Eof(); people.MoveNext()) {
             text += trimmedName(people.value(0)) + QLatin1Char(',');

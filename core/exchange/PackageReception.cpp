@@ -134,7 +134,7 @@ QString existingNames(db::Connection& conn, const QStringList& keys, const QStri
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT %1 FROM %2 WHERE A00 IN %3")
                 .arg(db::Connection::quoteIdentifier(column), db::Connection::quoteIdentifier(checkedTable), keyListSql()),
-            conn, db::LockType::ReadOnly, {keyListParameter(keys)});
+            conn, {keyListParameter(keys)});
     QStringList names;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = rs.value(0).toString().trimmed();

@@ -14,8 +14,7 @@ QString CodeTableReader::table(const QString& codeTable) const
 std::optional<QString> CodeTableReader::Description(const QString& codeTable) const
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT codtbldsc FROM s_CodeTableDefine WHERE dmgrp = ?"), m_conn,
-            db::LockType::ReadOnly, {codeTable});
+    rs.Open(QStringLiteral("SELECT codtbldsc FROM s_CodeTableDefine WHERE dmgrp = ?"), m_conn, {codeTable});
     if (rs.Eof())
         return std::nullopt;
     const QVariant description = rs.value(0);
@@ -27,8 +26,7 @@ std::optional<QString> CodeTableReader::Description(const QString& codeTable) co
 QList<int> CodeTableReader::LevelLengths(const QString& codeTable) const
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT Bit FROM S_CodeLevDefine WHERE dmgrp = ? ORDER BY LevelNum"), m_conn,
-            db::LockType::ReadOnly, {codeTable});
+    rs.Open(QStringLiteral("SELECT Bit FROM S_CodeLevDefine WHERE dmgrp = ? ORDER BY LevelNum"), m_conn, {codeTable});
     QList<int> lengths;
     for (; !rs.Eof(); rs.MoveNext())
         lengths.append(rs.value(0).toInt());
@@ -41,7 +39,7 @@ QList<CodeRow> CodeTableReader::RowsOfLength(const QString& codeTable, int codeL
     rs.Open(QStringLiteral("SELECT dmcod, dmcpt, dmattr FROM %1 "
                            "WHERE dmcod <> '' AND dmcpt <> '' AND length(dmcod) = ? ORDER BY dmcod")
                 .arg(table(codeTable)),
-            m_conn, db::LockType::ReadOnly, {codeLength});
+            m_conn, {codeLength});
     QList<CodeRow> rows;
     for (; !rs.Eof(); rs.MoveNext())
         rows.append(CodeRow{ValueText(rs.value(0)), ValueText(rs.value(1)), IsTrue(rs.value(2)), QString()});
@@ -68,7 +66,7 @@ QList<CodeRow> CodeTableReader::Search(const QString& codeTable, const QString& 
                            "WHERE dmcod <> '' AND dmcpt <> '' "
                            "AND (dmcpt LIKE ? ESCAPE '\\' OR dmhnd LIKE ? ESCAPE '\\') ORDER BY dmcod")
                 .arg(table(codeTable)),
-            m_conn, db::LockType::ReadOnly, {pattern, pattern});
+            m_conn, {pattern, pattern});
     QList<CodeRow> rows;
     for (; !rs.Eof(); rs.MoveNext()) {
         // The yes/no column is held in several ways across code tables, so
@@ -83,8 +81,7 @@ QList<CodeRow> CodeTableReader::Search(const QString& codeTable, const QString& 
 std::optional<QString> CodeTableReader::Caption(const QString& codeTable, const QVariant& code) const
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT dmcpt FROM %1 WHERE dmcod = ?").arg(table(codeTable)), m_conn,
-            db::LockType::ReadOnly, {code});
+    rs.Open(QStringLiteral("SELECT dmcpt FROM %1 WHERE dmcod = ?").arg(table(codeTable)), m_conn, {code});
     if (rs.Eof())
         return std::nullopt;
     return ValueText(rs.value(0));

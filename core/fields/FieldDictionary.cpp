@@ -52,7 +52,7 @@ QString itemKey(const cFieldItem& item)
 
 void openDictionary(db::Recordset& rs, const QString& setCode, db::Connection& conn)
 {
-    rs.Open(QStringLiteral("SELECT * FROM s_infoitem WHERE tblname = ?"), conn, db::LockType::ReadOnly, {setCode});
+    rs.Open(QStringLiteral("SELECT * FROM s_infoitem WHERE tblname = ?"), conn, {setCode});
 }
 
 // The captions of the coded items' codes, all in one statement: one scalar
@@ -76,8 +76,7 @@ public:
         if (m_items.empty())
             return;
         db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT ") + m_lookUps.join(QStringLiteral(", ")), m_conn, db::LockType::ReadOnly,
-                m_codes);
+        rs.Open(QStringLiteral("SELECT ") + m_lookUps.join(QStringLiteral(", ")), m_conn, m_codes);
         for (size_t i = 0; i < m_items.size(); ++i)
             m_items[i]->Dmcpt = ValueText(rs.value(int(i)));
     }
@@ -125,7 +124,7 @@ cFieldItemsPtr GetFieldItemsWithValue(const QString& setCode, const QString& key
     }
     sql += QStringLiteral(" LIMIT 1");
     db::Recordset stored;
-    stored.Open(sql, conn, db::LockType::ReadOnly, params);
+    stored.Open(sql, conn, params);
     const bool found = !stored.Eof();
 
     CodeCaptions captions(conn);
@@ -152,8 +151,7 @@ QString GetCodeCaption(const QString& codeTable, const QVariant& code, db::Conne
 bool IsMultTable(const QString& setCode, db::Connection& conn)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT Property FROM S_InfoTable WHERE TblName = ?"), conn, db::LockType::ReadOnly,
-            {setCode});
+    rs.Open(QStringLiteral("SELECT Property FROM S_InfoTable WHERE TblName = ?"), conn, {setCode});
     if (rs.Eof())
         return false;
     return !IsTrue(rs.value(0));

@@ -73,7 +73,7 @@ void FormOutputRun::fillSection(db::Connection& connection, SetWord& word, const
     if (sql.contains(QLatin1String("?2")))
         params << reportYear();
     db::Recordset rs;
-    rs.Open(sql, connection, db::LockType::ReadOnly, params);
+    rs.Open(sql, connection, params);
     const bool hasRow = rs.RecordCount() > 0;
     if (section.isTable()) {
         if (!hasRow)

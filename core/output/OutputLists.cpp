@@ -114,10 +114,10 @@ YearListDocument showYearList(db::Connection& conn, YearList list, const QString
     try {
         word.ReplaceBookmark(spec.yearBookmark, year);
         {
-            const db::RecordsetPtr unit = corv::OpenRecordset(conn, ownUnitNameSql(), 2);
+            const db::RecordsetPtr unit = corv::OpenRecordset(conn, ownUnitNameSql());
             word.ReplaceBookmark(QStringLiteral("DeptName"), FieldToText(unit->Fields(QStringLiteral("A0130")), 0));
         }
-        const db::RecordsetPtr rows = corv::OpenRecordset(conn, spec.sql, 2, {year});
+        const db::RecordsetPtr rows = corv::OpenRecordset(conn, spec.sql, {year});
         word.InsertDataToTableWithIndex(spec.tableBookmark, *rows, 1);
     } catch (const std::exception& error) {
         result.failure = platform::errorText(error);

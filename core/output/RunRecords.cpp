@@ -85,7 +85,7 @@ QList<RunRecord> runRecords(db::Connection& connection, corv::ListKind kind, con
                                              "WHERE A00 IN %2 ORDER BY B0199")
                                   .arg(corv::Category::F, corv::keyListSql());
     db::Recordset rs;
-    rs.Open(sql, connection, db::LockType::ReadOnly, {corv::keyListParameter(keys)});
+    rs.Open(sql, connection, {corv::keyListParameter(keys)});
     QList<RunRecord> records;
     records.reserve(rs.RecordCount());
     while (!rs.Eof()) {

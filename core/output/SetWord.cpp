@@ -17,10 +17,7 @@ const QString kBlankStem = QStringLiteral("文档");
 
 } // namespace
 
-SetWord::SetWord(OutputTarget target, QObject* parent)
-    : QObject(parent), m_target(std::move(target))
-{
-}
+SetWord::SetWord(OutputTarget target) : m_target(std::move(target)) {}
 
 SetWord::~SetWord() = default;
 
@@ -33,7 +30,6 @@ void SetWord::fail(qint16 code, const QString& reason)
 {
     m_errMsg = code;
     m_failure = reason;
-    emit HaveError();
 }
 
 void SetWord::OpenDoc(bool view)

@@ -6,13 +6,12 @@
 // The template file itself is only read.
 //
 // Calling order: setTemplateDoc, OpenWord, OpenDoc(true), then any number of
-// ReplaceBookmark and table fillers, then ShowDocument. OpenWord and OpenDoc
-// report their failures only through ErrMsg and HaveError; the first fill
-// call after a failure throws, and the caller reports it in its own words.
+// ReplaceBookmark and table fillers, then ShowDocument. OpenDoc reports its
+// failure only through ErrMsg; the first fill call after a failure throws,
+// and the caller reports it in its own words.
 #include "core/output/DocumentOutput.h"
 #include "ooxml/WordDocument.h"
 
-#include <QObject>
 #include <QString>
 #include <optional>
 
@@ -22,29 +21,29 @@ class Recordset;
 
 namespace corv::output {
 
-class SetWord : public QObject {
-    Q_OBJECT
+class SetWord {
 public:
     // Failure codes of ErrMsg.
-    enum : qint16 { NoError = 0, NoDocumentEngine = 1, MissingArgument = 2, NoWriteRight = 3, FileMissing = 4 };
+    enum : qint16 { NoError = 0, FileMissing = 4 };
 
     // The filled document goes to target.folder and is shown through target.open.
-    explicit SetWord(OutputTarget target, QObject* parent = nullptr);
-    ~SetWord() override;
+    explicit SetWord(OutputTarget target);
+    ~SetWord();
+    SetWord(const SetWord&) = delete;
+    SetWord& operator=(const SetWord&) = delete;
 
     // Full path of the document to open; empty means a new blank document.
-    QString TemplateDoc() const { return m_templateDoc; }
     void setTemplateDoc(const QString& path) { m_templateDoc = path; }
 
     // Starts the document engine. It is part of the program, so this cannot
     // fail; the call is kept so that callers keep their order.
     void OpenWord();
-    // Opens TemplateDoc, or a blank document when it is empty. A file that is
-    // missing, unreadable or damaged (or a missing OpenWord) sets ErrMsg to
-    // 4 and emits HaveError; nothing is thrown. view: whether ShowDocument
+    // Opens the template document, or a blank document when none is set. A
+    // file that is missing, unreadable or damaged (or a missing OpenWord)
+    // sets ErrMsg to 4; nothing is thrown. view: whether ShowDocument
     // opens the result for the user.
     void OpenDoc(bool view);
-    // The code of the last failure of OpenWord or OpenDoc; 0 until one fails.
+    // The code of the last failure of OpenDoc; 0 until one fails.
     qint16 ErrMsg() const { return m_errMsg; }
 
     // Replaces the text of the bookmark (found whatever its letter case);
@@ -78,10 +77,6 @@ public:
 
     // The document as filled so far; throws when none is open.
     const ooxml::WordDocument& document() const;
-
-signals:
-    // Emitted right after OpenWord or OpenDoc has set ErrMsg.
-    void HaveError();
 
 private:
     void fillTable(const QString& bookmark, db::Recordset& rs, qint16 drawnRows, bool runningNumber,

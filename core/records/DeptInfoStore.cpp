@@ -25,7 +25,7 @@ const QString kUnitWithCaption = QStringLiteral(
 std::optional<DeptInfo> DeptInfoStore::ownUnit() const
 {
     db::Recordset rs;
-    rs.Open(kUnitWithCaption, m_conn, db::LockType::ReadOnly);
+    rs.Open(kUnitWithCaption, m_conn);
     if (rs.Eof())
         return std::nullopt;
     DeptInfo info;
@@ -40,7 +40,7 @@ std::optional<DeptInfo> DeptInfoStore::ownUnit() const
 DeptInfoStore::Loaded DeptInfoStore::load() const
 {
     db::Recordset rs;
-    rs.Open(kUnitWithCaption, m_conn, db::LockType::ReadOnly);
+    rs.Open(kUnitWithCaption, m_conn);
     Loaded loaded;
     loaded.rows = rs.RecordCount();
     if (loaded.rows == 1) {
@@ -103,7 +103,7 @@ DeptInfoStore::SaveResult DeptInfoStore::saveRow(const QStringList& names, QVari
 QList<QPair<QString, QString>> DeptInfoStore::unitCodes() const
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("select DmCod, dmcpt from RZQ94 order by DmCod"), m_conn, db::LockType::ReadOnly);
+    rs.Open(QStringLiteral("select DmCod, dmcpt from RZQ94 order by DmCod"), m_conn);
     QList<QPair<QString, QString>> codes;
     for (; !rs.Eof(); rs.MoveNext())
         codes.append({rs.value(QStringLiteral("DmCod")).toString(), rs.value(QStringLiteral("dmcpt")).toString()});

@@ -39,7 +39,7 @@ std::unique_ptr<db::Recordset> FundingStateStore::list(ListKind kind, int filter
     }
     sql += persons ? kPersonOrder : kUnitOrder;
     auto rs = std::make_unique<db::Recordset>();
-    rs->Open(sql, m_conn, db::LockType::ReadOnly, params);
+    rs->Open(sql, m_conn, params);
     return rs;
 }
 
@@ -54,7 +54,7 @@ QStringList FundingStateStore::withoutProject(ListKind kind, const QStringList& 
         : QStringLiteral("select B01.B0101 from B01 left join P01 on P01.A00 = B01.A00 "
                          "where B01.A00 in %1 and P01.P0109 is null order by B01.B0199")).arg(keyListSql());
     db::Recordset rs;
-    rs.Open(sql, m_conn, db::LockType::ReadOnly, {keyListParameter(keys)});
+    rs.Open(sql, m_conn, {keyListParameter(keys)});
     QStringList names;
     for (; !rs.Eof(); rs.MoveNext())
         names << rs.Fields(0).Value().toString();

@@ -12,7 +12,7 @@ std::unique_ptr<db::Recordset> PersonOrderStore::persons() const
     rs->Open(QStringLiteral("select A01.A0199, A01.A00, A01.A0101, A01.A0114, A01.A0106, GB22611.dmcpt as A0104, "
                             "A01.rowid as RowId "
                             "from A01 left join GB22611 on GB22611.dmcod = A01.A0104 order by A01.A0199"),
-             m_conn, db::LockType::ReadOnly);
+             m_conn);
     return rs;
 }
 
@@ -49,7 +49,7 @@ int PersonOrderStore::save(const QList<NewNumber>& numbers)
             lost.Open(QStringLiteral("select moved.name from ") + moved
                           + QStringLiteral(" where not exists (select 1 from A01 where A01.rowid = moved.row "
                                            "and A01.A00 is moved.key)"),
-                      m_conn, db::LockType::ReadOnly, {list});
+                      m_conn, {list});
             QStringList names;
             for (; !lost.Eof(); lost.MoveNext())
                 names << lost.value(0).toString().trimmed();

@@ -10,7 +10,7 @@ namespace corv {
 ZZStyleRow ReadZZStyle(db::Connection& conn)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("select * from ZZStyle"), conn, db::LockType::ReadOnly);
+    rs.Open(QStringLiteral("select * from ZZStyle"), conn);
     ZZStyleRow row;
     if (!rs.Eof()) {
         row.exists = true;

@@ -60,7 +60,7 @@ QList<UnitNode> unitTree(db::Connection& connection)
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT DmCod, DmCpt, coalesce(DmAttr, 0) FROM RZQ93 WHERE DmCod IS NOT NULL AND DmCod <> '' "
                                "AND DmCpt IS NOT NULL AND DmCpt <> '' AND length(DmCod) = ? ORDER BY DmCod"),
-                connection, db::LockType::ReadOnly, {lengths.at(level)});
+                connection, {lengths.at(level)});
         QSet<QString> thisLevel;
         for (; !rs.Eof(); rs.MoveNext()) {
             UnitNode node;
@@ -110,7 +110,7 @@ QList<QStringList> reminderList(db::Connection& connection, const ReminderPeriod
 {
     const Query q = reminderListQuery(period, unitCode);
     db::Recordset rs;
-    rs.Open(q.sql, connection, db::LockType::ReadOnly, q.params);
+    rs.Open(q.sql, connection, q.params);
     QList<QStringList> rows;
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList row;
@@ -138,7 +138,7 @@ QString printReminderList(db::Connection& connection, const ReminderPeriod& peri
                          QString::number(period.year));
     const Query query = reminderPrintQuery(period);
     db::Recordset rs;
-    rs.Open(query.sql, connection, db::LockType::ReadOnly, query.params);
+    rs.Open(query.sql, connection, query.params);
     word.InsertDataToTableWithIndex(QStringLiteral("ListData"), rs, 1);
     return word.ShowDocument();
 }

@@ -40,7 +40,7 @@ QList<ResultRow> reviewResults(db::Connection& connection, const ResultFilter& f
     sql += QStringLiteral(" ORDER BY A01.A0199");
 
     db::Recordset rs;
-    rs.Open(sql, connection, db::LockType::ReadOnly, params);
+    rs.Open(sql, connection, params);
     QList<ResultRow> rows;
     rows.reserve(rs.RecordCount());
     for (; !rs.Eof(); rs.MoveNext()) {

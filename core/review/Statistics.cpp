@@ -97,7 +97,7 @@ QStringList sumAmounts(db::Connection& connection, const QString& table, const Q
                        const QString& sql, const QVariantList& params)
 {
     db::Recordset rs;
-    rs.Open(sql, connection, db::LockType::ReadOnly, params);
+    rs.Open(sql, connection, params);
     QList<qint64> sums(columns.size(), 0);
     for (; !rs.Eof(); rs.MoveNext()) {
         for (int i = 0; i < columns.size(); ++i) {
@@ -190,7 +190,7 @@ QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilte
     const QString where = personFilter(filter, QStringLiteral("A01"), &params);
     const QString sql = QStringLiteral("SELECT %1 FROM A01%2").arg(selects.join(QStringLiteral(", ")), where);
     db::Recordset rs;
-    rs.Open(sql, connection, db::LockType::ReadOnly, params);
+    rs.Open(sql, connection, params);
     QHash<QString, QString> texts;
     for (int i = 0; i < boxes.size(); ++i)
         texts.insert(boxes.at(i), countText(rs.value(i)));

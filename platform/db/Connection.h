@@ -21,6 +21,7 @@ namespace db {
 namespace detail {
 class Statement;
 class StatementCache;
+struct ConnectionAccess;
 } // namespace detail
 
 // Every failure of the database layer carries a description that windows show
@@ -181,10 +182,9 @@ public:
     // "name" with embedded quotes doubled, for names already checked.
     static QString quoteIdentifier(const QString& name);
 
-    sqlite3* handle() const { return m_db; }
-
 private:
     friend class detail::Statement;
+    friend struct detail::ConnectionAccess;
     struct SchemaCache;
     struct TableColumns;
     void requireOpen() const;

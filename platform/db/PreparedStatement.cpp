@@ -9,7 +9,7 @@ PreparedStatement::PreparedStatement(Connection& conn, const QString& sql)
 {
     if (!conn.isOpen())
         throw DbError(QStringLiteral("数据库连接未打开。"));
-    m_statement = std::make_unique<detail::Statement>(conn.handle(), sql);
+    m_statement = std::make_unique<detail::Statement>(detail::handleOf(conn), sql);
 }
 
 PreparedStatement::~PreparedStatement() = default;
@@ -22,7 +22,7 @@ int PreparedStatement::execute(const QVariantList& params)
     m_statement->bind(params);
     while (m_statement->step()) {
     }
-    const int changed = sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(m_conn.handle());
+    const int changed = sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(detail::handleOf(m_conn));
     sqlite3_reset(stmt);
     return changed;
 }

@@ -16,11 +16,7 @@ namespace db {
 namespace {
 
 const char* const kNoCurrentRow = "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除，所要求的操作需要一个当前的记录。";
-const char* const kCannotLocate = "无法为更新定位行。一些值可能已在最后一次读取后已更改。";
 const char* const kClosed = "对象关闭时，不允许操作。";
-const char* const kReadOnly = "当前记录集不支持更新。这可能是提供程序的限制，也可能是选定锁定类型的限制。";
-
-QString q(const QString& name) { return Connection::quoteIdentifier(name); }
 
 bool isDateVariant(const QVariant& v)
 {
@@ -183,17 +179,7 @@ public:
         m_blocks = std::move(blocks);
     }
 
-    void appendBlankRow()
-    {
-        for (int c = 0; c < m_ncols; ++c)
-            append(QVariant());
-    }
-
     const QVariant& at(int row, int col) const
-    {
-        return m_blocks[size_t(row) >> kShift][(size_t(row) & (kBlockRows - 1)) * size_t(m_ncols) + size_t(col)];
-    }
-    QVariant& at(int row, int col)
     {
         return m_blocks[size_t(row) >> kShift][(size_t(row) & (kBlockRows - 1)) * size_t(m_ncols) + size_t(col)];
     }
@@ -209,77 +195,28 @@ private:
 } // namespace
 
 struct Recordset::Impl {
-    enum class Edit { None, Edit, Add };
-
     struct SortKey {
         int field;
         bool descending;
-    };
-
-    // A table that columns of the snapshot come from, for writing back.
-    struct Table {
-        QString name;
-        std::vector<int> fields;   // snapshot columns taken from this table
-        std::vector<int> keyFields; // snapshot columns forming its primary key, when all are present
     };
 
     Connection* conn = nullptr;    // null for a recordset opened from a file
     QString file;                  // the file it was opened from
     QString sql;
     QVariantList params;
-    LockType lock = LockType::ReadOnly;
     bool open = false;
     int ncols = 0;
-    int nrows = 0;                 // rows in storage, including removed ones
     CellStore values;              // typed values
-    CellStore raw;                 // values as stored, kept for updatable recordsets
-    std::vector<int> order;        // the visible rows, in the current order
+    std::vector<int> order;        // the rows, in the current order
     int pos = 0;                   // index into order; -1 before the first, size() after the last
-    bool currentDeleted = false;   // the current row was deleted and no move has happened since
     NameIndex names;
-    std::vector<int> fieldTable;   // index into tables, -1 for expression columns
-    std::vector<Table> tables;
-
-    Edit edit = Edit::None;
-    std::vector<QVariant> editTyped;
-    std::vector<QVariant> editRaw;
-    std::vector<char> changed;
-    int posBeforeAdd = -1;
 
     QString sortSpec;
 
-    bool updatable() const { return lock != LockType::ReadOnly; }
     int size() const { return int(order.size()); }
-    bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < size(); }
+    bool hasCurrent() const { return pos >= 0 && pos < size(); }
     int currentRow() const { return order[size_t(pos)]; }
     const QVariant& cell(int row, int col) const { return values.at(row, col); }
-    QVariant& cell(int row, int col) { return values.at(row, col); }
-    QVariant& rawCell(int row, int col) { return raw.at(row, col); }
-
-    bool anyChanged() const { return std::any_of(changed.begin(), changed.end(), [](char c) { return c != 0; }); }
-
-    void clearEdit()
-    {
-        edit = Edit::None;
-        editTyped.clear();
-        editRaw.clear();
-        changed.clear();
-    }
-
-    void beginEdit(Edit kind)
-    {
-        edit = kind;
-        editTyped.assign(size_t(ncols), QVariant());
-        editRaw.assign(size_t(ncols), QVariant());
-        changed.assign(size_t(ncols), 0);
-    }
-
-    // Drops the current row from the visible order; it stays current until the next move.
-    void removeCurrent()
-    {
-        order.erase(order.begin() + pos);
-        currentDeleted = true;
-    }
 };
 
 // ---------------------------------------------------------------- Field
@@ -292,34 +229,6 @@ QVariant Field::Value() const
         m_rs->requireOpen();
         throw DbError(QString::fromUtf8(kNoCurrentRow));
     }
-    if (d.edit != Recordset::Impl::Edit::None && d.changed[size_t(m_index)])
-        return d.editTyped[size_t(m_index)];
-    return d.cell(d.currentRow(), m_index);
-}
-
-void Field::setValue(const QVariant& value)
-{
-    Recordset::Impl& d = *m_rs->d;
-    m_rs->requireOpen();
-    m_rs->requireUpdatable();
-    if (!d.hasCurrent())
-        throw DbError(QString::fromUtf8(kNoCurrentRow));
-    if (m_table.isEmpty())
-        throw DbError(QStringLiteral("字段 %1 不能更新：它不是表中的字段。").arg(m_info.name));
-    const QVariant stored = toStorage(value, m_info);
-    if (d.edit == Recordset::Impl::Edit::None)
-        d.beginEdit(Recordset::Impl::Edit::Edit);
-    d.editRaw[size_t(m_index)] = stored;
-    d.editTyped[size_t(m_index)] = fromStorage(stored, m_info.type);
-    d.changed[size_t(m_index)] = 1;
-}
-
-QVariant Field::OriginalValue() const
-{
-    const Recordset::Impl& d = *m_rs->d;
-    m_rs->requireOpen();
-    if (!d.hasCurrent())
-        throw DbError(QString::fromUtf8(kNoCurrentRow));
     return d.cell(d.currentRow(), m_index);
 }
 
@@ -335,13 +244,7 @@ void Recordset::requireOpen() const
         throw DbError(QString::fromUtf8(kClosed));
 }
 
-void Recordset::requireUpdatable() const
-{
-    if (!d->updatable())
-        throw DbError(QString::fromUtf8(kReadOnly));
-}
-
-void Recordset::Open(const QString& sql, Connection& conn, LockType lock, const QVariantList& params)
+void Recordset::Open(const QString& sql, Connection& conn, const QVariantList& params)
 {
     Close();
     if (!conn.isOpen())
@@ -354,10 +257,8 @@ void Recordset::Open(const QString& sql, Connection& conn, LockType lock, const 
     impl->conn = &conn;
     impl->sql = sql;
     impl->params = params;
-    impl->lock = lock;
     const int ncols = st.columnCount();
     impl->ncols = ncols;
-    const bool updatable = impl->updatable();
 
     // Columns: declared type and source of each.
     std::vector<Field> fields;
@@ -385,18 +286,12 @@ void Recordset::Open(const QString& sql, Connection& conn, LockType lock, const 
     // Rows: typed once, here.
     CellStore& values = impl->values;
     values.reset(ncols);
-    impl->raw.reset(ncols);
     int nrows = 0;
     while (st.step()) {
         for (int i = 0; i < ncols; ++i)
             values.append(detail::typedColumn(stmt, i, types[size_t(i)]));
-        if (updatable) {
-            for (int i = 0; i < ncols; ++i)
-                impl->raw.append(st.raw(i));
-        }
         ++nrows;
     }
-    impl->nrows = nrows;
     impl->order.resize(size_t(nrows));
     std::iota(impl->order.begin(), impl->order.end(), 0);
 
@@ -429,49 +324,6 @@ void Recordset::Open(const QString& sql, Connection& conn, LockType lock, const 
             f.m_info.name = f.m_table + QLatin1Char('.') + bare;
         impl->names.add(f.m_info.name, i);
         impl->names.add(bare, i);
-    }
-
-    // Writing back: the source tables, their keys and the columns' schema facts.
-    impl->fieldTable.assign(size_t(ncols), -1);
-    if (updatable) {
-        for (int i = 0; i < ncols; ++i) {
-            Field& f = fields[size_t(i)];
-            if (f.m_table.isEmpty())
-                continue;
-            auto it = std::find_if(impl->tables.begin(), impl->tables.end(), [&](const Impl::Table& t) {
-                return t.name.compare(f.m_table, Qt::CaseInsensitive) == 0;
-            });
-            if (it == impl->tables.end()) {
-                impl->tables.push_back(Impl::Table{f.m_table, {}, {}});
-                it = impl->tables.end() - 1;
-            }
-            it->fields.push_back(i);
-            impl->fieldTable[size_t(i)] = int(it - impl->tables.begin());
-        }
-        for (Impl::Table& t : impl->tables) {
-            const QList<ColumnInfo> schemaColumns = conn.columns(t.name);
-            std::vector<std::pair<int, int>> keyParts; // key position, snapshot column
-            int keySize = 0;
-            for (const ColumnInfo& c : schemaColumns) {
-                for (int i : t.fields) {
-                    Field& f = fields[size_t(i)];
-                    if (f.m_tableColumn.compare(c.name, Qt::CaseInsensitive) != 0)
-                        continue;
-                    f.m_info.notNull = c.notNull;
-                    f.m_info.primaryKey = c.primaryKey;
-                    if (c.primaryKey > 0 && std::none_of(keyParts.begin(), keyParts.end(),
-                                                         [&](const auto& p) { return p.first == c.primaryKey; }))
-                        keyParts.emplace_back(c.primaryKey, i);
-                }
-                if (c.primaryKey > 0)
-                    ++keySize;
-            }
-            if (keySize > 0 && int(keyParts.size()) == keySize) {
-                std::sort(keyParts.begin(), keyParts.end());
-                for (const auto& p : keyParts)
-                    t.keyFields.push_back(p.second);
-            }
-        }
     }
 
     impl->pos = 0;
@@ -510,7 +362,6 @@ void Recordset::openRowset(Rowset&& rowset, const QString& file)
 {
     auto impl = std::make_unique<Impl>();
     impl->file = file;
-    impl->lock = LockType::ReadOnly;
     const int ncols = int(rowset.columns.size());
     impl->ncols = ncols;
     std::vector<Field> fields;
@@ -524,10 +375,8 @@ void Recordset::openRowset(Rowset&& rowset, const QString& file)
         fields.push_back(std::move(f));
     }
     impl->values.adopt(std::move(rowset.blocks), ncols);
-    impl->nrows = rowset.rowCount;
     impl->order.resize(size_t(rowset.rowCount));
     std::iota(impl->order.begin(), impl->order.end(), 0);
-    impl->fieldTable.assign(size_t(ncols), -1);
     impl->pos = 0;
     impl->open = true;
     d = std::move(impl);
@@ -545,12 +394,8 @@ void Recordset::Save(const QString& destination, PersistFormat format) const
     for (const Field& f : m_fields)
         columns.push_back({f.info(), f.sourceTable(), f.sourceColumn()});
     const Impl& impl = *d;
-    const int editedRow = impl.edit != Impl::Edit::None && impl.hasCurrent() ? impl.currentRow() : -1;
     const QByteArray document = writeRowsetXml(columns, impl.size(), [&](int r, int c) -> const QVariant& {
-        const int row = impl.order[size_t(r)];
-        if (row == editedRow && impl.changed[size_t(c)])
-            return impl.editTyped[size_t(c)];
-        return impl.cell(row, c);
+        return impl.cell(impl.order[size_t(r)], c);
     });
     QSaveFile out(destination);
     // errno is taken right after the failed call: a file saved under a
@@ -587,11 +432,10 @@ void Recordset::Requery()
     Connection* conn = d->conn;
     const QString sql = d->sql;
     const QVariantList params = d->params;
-    const LockType lock = d->lock;
     const QString sort = d->sortSpec;
     const QString file = d->file;
     if (conn)
-        Open(sql, *conn, lock, params);
+        Open(sql, *conn, params);
     else
         Open(file, CommandType::File);
     if (!sort.isEmpty())
@@ -603,13 +447,13 @@ void Recordset::Requery()
 bool Recordset::Eof() const
 {
     requireOpen();
-    return d->order.empty() || (!d->currentDeleted && d->pos >= d->size());
+    return d->order.empty() || d->pos >= d->size();
 }
 
 bool Recordset::Bof() const
 {
     requireOpen();
-    return d->order.empty() || (!d->currentDeleted && d->pos < 0);
+    return d->order.empty() || d->pos < 0;
 }
 
 int Recordset::RecordCount() const
@@ -632,38 +476,14 @@ bool Recordset::setAbsolutePosition(int position)
     return moveTo(position - 1, MoveReason::Move);
 }
 
-// Before the cursor leaves a row: its edits are written; a new row that
-// nobody filled in is dropped (the row stays current until the move).
-void Recordset::finishPendingEdit()
-{
-    if (d->edit == Impl::Edit::Add && !d->anyChanged()) {
-        d->clearEdit();
-        d->removeCurrent();
-    } else if (d->edit != Impl::Edit::None) {
-        Update();
-    }
-}
-
-// Asks the handlers, writes pending edits, moves and reports. The target is
-// given for a cursor without a removed current row; a removed row has
-// already let the following rows move up by one.
+// Asks the handlers, moves and reports.
 bool Recordset::moveTo(int target, MoveReason reason)
 {
     bool cancel = false;
     emit willMove(reason, &cancel);
     if (cancel)
         return false;
-    const bool wasDeleted = d->currentDeleted;
-    finishPendingEdit();
-    if (d->currentDeleted && !wasDeleted) {
-        // The row just dropped sat at pos: rows after it moved up by one.
-        if (reason == MoveReason::MoveNext)
-            target -= 1;
-        else if (reason == MoveReason::MoveLast || (reason == MoveReason::Move && target > d->pos))
-            target -= 1;
-    }
     d->pos = std::clamp(target, -1, d->size());
-    d->currentDeleted = false;
     emit moveComplete(reason);
     return true;
 }
@@ -688,7 +508,7 @@ bool Recordset::MoveNext()
 {
     if (Eof())
         throw DbError(QString::fromUtf8(kNoCurrentRow));
-    return moveTo(d->currentDeleted ? d->pos : d->pos + 1, MoveReason::MoveNext);
+    return moveTo(d->pos + 1, MoveReason::MoveNext);
 }
 
 bool Recordset::MovePrevious()
@@ -752,8 +572,6 @@ QVariant Recordset::value(int index) const
         throw DbError(QStringLiteral("记录集中没有第 %1 个字段。").arg(index));
     if (!d->hasCurrent())
         throw DbError(QString::fromUtf8(kNoCurrentRow));
-    if (d->edit != Impl::Edit::None && d->changed[size_t(index)])
-        return d->editTyped[size_t(index)];
     return d->cell(d->currentRow(), index);
 }
 
@@ -781,7 +599,6 @@ void Recordset::setSort(const QString& sortSpec)
             throw DbError(QStringLiteral("排序字段“%1”不在记录集中。").arg(item));
         keys.push_back({index, descending});
     }
-    finishPendingEdit();
     std::sort(d->order.begin(), d->order.end());
     if (!keys.empty()) {
         const Impl& impl = *d;
@@ -796,218 +613,11 @@ void Recordset::setSort(const QString& sortSpec)
     }
     d->sortSpec = keys.empty() ? QString() : sortSpec;
     d->pos = 0;
-    d->currentDeleted = false;
 }
 
 QString Recordset::Sort() const
 {
     return d->sortSpec;
-}
-
-bool Recordset::editing() const
-{
-    return d->edit != Impl::Edit::None;
-}
-
-bool Recordset::AddNew()
-{
-    requireOpen();
-    requireUpdatable();
-    bool cancel = false;
-    emit willMove(MoveReason::AddNew, &cancel);
-    if (cancel)
-        return false;
-    finishPendingEdit();
-    d->posBeforeAdd = d->hasCurrent() ? d->pos : -1;
-    const int row = d->nrows++;
-    d->values.appendBlankRow();
-    d->raw.appendBlankRow();
-    d->order.push_back(row);
-    d->pos = d->size() - 1;
-    d->currentDeleted = false;
-    d->beginEdit(Impl::Edit::Add);
-    emit moveComplete(MoveReason::AddNew);
-    return true;
-}
-
-namespace {
-
-// The WHERE clause that finds the snapshot row in its table: by primary key
-// when the snapshot holds it, else by the rowid of the first row whose
-// columns all hold the values read.
-QString locator(const Recordset::Impl& d, const Recordset::Impl::Table& t, const std::vector<Field>& fields,
-                const std::vector<QVariant>& rawRow, QVariantList& params)
-{
-    QStringList parts;
-    if (!t.keyFields.empty()) {
-        for (int i : t.keyFields) {
-            parts << q(fields[size_t(i)].sourceColumn()) + QStringLiteral(" IS ?");
-            params << rawRow[size_t(i)];
-        }
-        return parts.join(QStringLiteral(" AND "));
-    }
-    for (int i : t.fields) {
-        const QVariant& v = rawRow[size_t(i)];
-        QString cond = q(fields[size_t(i)].sourceColumn()) + QStringLiteral(" IS ?");
-        if (v.typeId() == QMetaType::QString)
-            cond += QStringLiteral(" COLLATE BINARY");
-        parts << cond;
-        params << v;
-    }
-    Q_UNUSED(d);
-    return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(q(t.name), parts.join(QStringLiteral(" AND ")));
-}
-
-std::vector<QVariant> rawRowOf(Recordset::Impl& d, int row)
-{
-    std::vector<QVariant> r(size_t(d.ncols));
-    for (int i = 0; i < d.ncols; ++i)
-        r[size_t(i)] = d.rawCell(row, i);
-    return r;
-}
-
-} // namespace
-
-void Recordset::Update()
-{
-    requireOpen();
-    requireUpdatable();
-    if (d->edit == Impl::Edit::None)
-        return;
-    Impl& impl = *d;
-    Connection& conn = *impl.conn;
-    if (!conn.isOpen())
-        throw DbError(QString::fromUtf8(kClosed));
-    const int row = impl.currentRow();
-
-    // Changed columns, grouped by their table.
-    std::vector<std::vector<int>> byTable(impl.tables.size());
-    for (int i = 0; i < impl.ncols; ++i) {
-        if (impl.changed[size_t(i)] && impl.fieldTable[size_t(i)] >= 0)
-            byTable[size_t(impl.fieldTable[size_t(i)])].push_back(i);
-    }
-    if (impl.tables.empty())
-        throw DbError(QStringLiteral("记录集没有可以写入的表。"));
-
-    std::vector<std::pair<int, qint64>> inserted; // table, rowid
-    {
-        TransactionGuard guard(conn);
-        if (impl.edit == Impl::Edit::Add) {
-            // Each table that got values receives a row; with no values at
-            // all, the first table gets a row of its defaults.
-            std::vector<size_t> targets;
-            for (size_t t = 0; t < impl.tables.size(); ++t) {
-                if (!byTable[t].empty())
-                    targets.push_back(t);
-            }
-            if (targets.empty())
-                targets.push_back(0);
-            for (size_t t : targets) {
-                const QString table = q(impl.tables[t].name);
-                QStringList cols, marks;
-                QVariantList params;
-                for (int i : byTable[t]) {
-                    cols << q(m_fields[size_t(i)].sourceColumn());
-                    marks << QStringLiteral("?");
-                    params << impl.editRaw[size_t(i)];
-                }
-                const QString sql = cols.isEmpty()
-                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-                conn.Execute(sql, params);
-                inserted.emplace_back(int(t), conn.lastInsertRowId());
-            }
-        } else {
-            const std::vector<QVariant> rawRow = rawRowOf(impl, row);
-            for (size_t t = 0; t < impl.tables.size(); ++t) {
-                if (byTable[t].empty())
-                    continue;
-                QStringList sets;
-                QVariantList params;
-                for (int i : byTable[t]) {
-                    sets << q(m_fields[size_t(i)].sourceColumn()) + QStringLiteral("=?");
-                    params << impl.editRaw[size_t(i)];
-                }
-                const QString where = locator(impl, impl.tables[t], m_fields, rawRow, params);
-                const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(q(impl.tables[t].name), sets.join(QLatin1Char(',')), where);
-                if (conn.Execute(sql, params) == 0)
-                    throw DbError(QString::fromUtf8(kCannotLocate));
-            }
-        }
-        guard.commit();
-    }
-
-    for (int i = 0; i < impl.ncols; ++i) {
-        if (impl.changed[size_t(i)]) {
-            impl.cell(row, i) = impl.editTyped[size_t(i)];
-            impl.rawCell(row, i) = impl.editRaw[size_t(i)];
-        }
-    }
-    // A new row is read back: defaults and counters come from the table.
-    for (const auto& [t, rowid] : inserted) {
-        const Impl::Table& table = impl.tables[size_t(t)];
-        QStringList cols;
-        for (int i : table.fields)
-            cols << q(m_fields[size_t(i)].sourceColumn());
-        try {
-            detail::Statement st(conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1Char(',')), q(table.name)));
-            st.bind({rowid});
-            if (st.step()) {
-                for (size_t k = 0; k < table.fields.size(); ++k) {
-                    const int i = table.fields[k];
-                    impl.cell(row, i) = detail::typedColumn(st.get(), int(k), m_fields[size_t(i)].Type());
-                    impl.rawCell(row, i) = st.raw(int(k));
-                }
-            }
-        } catch (const DbError&) {
-            // A table without rowid keeps the values as written.
-        }
-    }
-    impl.clearEdit();
-}
-
-void Recordset::CancelUpdate()
-{
-    requireOpen();
-    requireUpdatable();
-    if (d->edit == Impl::Edit::None)
-        return;
-    const bool wasAdd = d->edit == Impl::Edit::Add;
-    d->clearEdit();
-    if (wasAdd) {
-        d->order.erase(d->order.begin() + d->pos);
-        d->pos = d->posBeforeAdd >= 0 ? std::min(d->posBeforeAdd, d->size()) : d->size();
-        d->currentDeleted = false;
-        emit moveComplete(MoveReason::UndoAddNew);
-    }
-}
-
-void Recordset::Delete()
-{
-    requireOpen();
-    requireUpdatable();
-    if (!d->hasCurrent())
-        throw DbError(QString::fromUtf8(kNoCurrentRow));
-    Impl& impl = *d;
-    if (impl.edit == Impl::Edit::Add) {
-        impl.clearEdit();
-        impl.removeCurrent();
-        return;
-    }
-    impl.clearEdit();
-    if (impl.tables.empty())
-        throw DbError(QStringLiteral("记录集没有可以写入的表。"));
-    if (impl.tables.size() > 1)
-        throw DbError(QStringLiteral("由多个表组成的记录集不能删除行。"));
-    Connection& conn = *impl.conn;
-    if (!conn.isOpen())
-        throw DbError(QString::fromUtf8(kClosed));
-    const std::vector<QVariant> rawRow = rawRowOf(impl, impl.currentRow());
-    QVariantList params;
-    const QString where = locator(impl, impl.tables[0], m_fields, rawRow, params);
-    if (conn.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(q(impl.tables[0].name), where), params) == 0)
-        throw DbError(QString::fromUtf8(kCannotLocate));
-    impl.removeCurrent();
 }
 
 } // namespace db

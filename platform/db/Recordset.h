@@ -1,7 +1,6 @@
 #pragma once
-// Recordset: a client-side static snapshot of a query, walked with a cursor,
-// optionally updatable (AddNew/Update/Delete are written back through the
-// connection with parameters).
+// Recordset: a client-side static snapshot of a query, walked with a cursor.
+// It only reads: changes go through the connection's statements.
 
 #include "db/Connection.h"
 
@@ -15,17 +14,8 @@
 
 namespace db {
 
-enum class LockType : int {
-    ReadOnly = 1,
-    Pessimistic = 2,
-    Optimistic = 3,
-    BatchOptimistic = 4
-};
-
 // Why the cursor moves, passed to the move notifications.
 enum class MoveReason : int {
-    AddNew = 1,
-    UndoAddNew = 5,
     Requery = 7,
     Move = 10,
     MoveFirst = 12,
@@ -56,12 +46,6 @@ public:
     // The typed value of the current row (null QVariant for NULL).
     // Throws DbError when there is no current row.
     QVariant Value() const;
-    // Sets the value of the current row; only on updatable recordsets. The
-    // value is converted for the column at once (DbError naming the column
-    // when it cannot be); the row is written by Update.
-    void setValue(const QVariant& value);
-    // The value as read from the database, before any edit of this row.
-    QVariant OriginalValue() const;
 
 private:
     friend class Recordset;
@@ -82,13 +66,12 @@ public:
     // Runs the query and takes a snapshot of its rows, standing on the first
     // row (no move notification). Throws DbError. Open, Requery and Close
     // replace the Field objects: references taken earlier are no longer valid.
-    void Open(const QString& sql, Connection& conn, LockType lock = LockType::ReadOnly,
-              const QVariantList& params = {});
+    void Open(const QString& sql, Connection& conn, const QVariantList& params = {});
     // Opens a recordset saved by Save (here or by another installation)
     // from its file, without a connection (options CommandType::File):
-    // read-only, standing on the first row, values typed by the saved column
-    // kinds. A missing, malformed or foreign file is a DbError naming the
-    // file and the fault, and leaves the recordset closed.
+    // standing on the first row, values typed by the saved column kinds. A
+    // missing, malformed or foreign file is a DbError naming the file and the
+    // fault, and leaves the recordset closed.
     void Open(const QString& source, CommandType options);
     void Close();
     ObjectState State() const;
@@ -96,11 +79,10 @@ public:
     // position where possible.
     void Requery();
 
-    // Saves the rows in their current order (pending edits of the current
-    // row included) with every column's name, declared kind and size, to a
-    // file in the XML rowset format. The file is written under a temporary
-    // name and renamed, so a failure leaves no partial file; an existing file
-    // of that name is replaced. Throws DbError (nothing written) when a value
+    // Saves the rows in their current order with every column's name,
+    // declared kind and size, to a file in the XML rowset format. The file is
+    // written under a temporary name and renamed, so a failure leaves no
+    // partial file; an existing file of that name is replaced. Throws DbError (nothing written) when a value
     // cannot be held by its column's kind or the file cannot be written.
     void Save(const QString& destination, PersistFormat format = PersistFormat::XML) const;
 
@@ -113,10 +95,9 @@ public:
     bool setAbsolutePosition(int position);
 
     // Each move asks willMove first; a refused move leaves the position and
-    // returns false (no exception). A move with pending edits writes them
-    // first (Update). MoveNext after the last row, MovePrevious before the
-    // first, are errors (DbError) as with the original provider; MoveFirst
-    // and MoveLast on an empty recordset do nothing and return false.
+    // returns false (no exception). MoveNext after the last row, MovePrevious
+    // before the first, are errors (DbError) as with the original provider;
+    // MoveFirst and MoveLast on an empty recordset do nothing and return false.
     bool MoveFirst();
     bool MoveNext();
     bool MovePrevious();
@@ -139,33 +120,17 @@ public:
     void setSort(const QString& sortSpec);
     QString Sort() const;
 
-    // Editing (updatable lock types only; DbError otherwise). AddNew appends
-    // a blank row and makes it current (false when a willMove handler
-    // refuses); Update writes the current row; CancelUpdate drops the edits
-    // (and a new row); Delete removes the current row from the table and the
-    // snapshot; the position stays on the deleted row until the next move.
-    bool AddNew();
-    void Update();
-    void CancelUpdate();
-    void Delete();
-    bool editing() const;
-
     // Move notifications. A handler of willMove may set *cancel to refuse.
-    // Handlers run on every move, including those caused by AddNew.
 signals:
     void willMove(db::MoveReason reason, bool* cancel);
     void moveComplete(db::MoveReason reason);
 
-public:
-    struct Impl;
-
 private:
     friend class Field;
+    struct Impl;
     bool moveTo(int target, MoveReason reason);
     void openRowset(Rowset&& rowset, const QString& file);
-    void finishPendingEdit();
     void requireOpen() const;
-    void requireUpdatable() const;
     std::unique_ptr<Impl> d;
     std::vector<Field> m_fields;
 };

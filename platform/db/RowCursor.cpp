@@ -6,7 +6,7 @@ namespace db {
 
 RowCursor::RowCursor(const Connection& conn, const QString& sql, Reuse reuse)
     : m_statement(reuse == Reuse::Keep ? std::make_unique<detail::Statement>(conn, sql)
-                                       : std::make_unique<detail::Statement>(conn.handle(), sql))
+                                       : std::make_unique<detail::Statement>(detail::handleOf(conn), sql))
 {
 }
 

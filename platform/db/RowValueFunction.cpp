@@ -33,19 +33,20 @@ RowValueFunction::RowValueFunction(Connection& conn, const char* name, QHash<qin
     if (!conn.isOpen())
         throw DbError(QStringLiteral("数据库连接未打开。"));
     // SQLite frees the values (also when the function cannot be made).
-    const int rc = sqlite3_create_function_v2(conn.handle(), m_name.constData(), 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+    sqlite3* db = detail::handleOf(conn);
+    const int rc = sqlite3_create_function_v2(db, m_name.constData(), 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
                                               new Values(std::move(values)), rowValue, nullptr, nullptr, destroyValues);
     if (rc != SQLITE_OK)
-        detail::throwSqlite(conn.handle(), QStringLiteral("创建函数失败"), QString::fromLatin1(m_name));
+        detail::throwSqlite(db, QStringLiteral("创建函数失败"), QString::fromLatin1(m_name));
 }
 
 RowValueFunction::~RowValueFunction()
 {
     // Fails only while a statement runs; the function then keeps its own
     // values, so nothing dangles.
-    if (m_conn.handle())
-        sqlite3_create_function_v2(m_conn.handle(), m_name.constData(), 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr);
+    if (sqlite3* db = detail::handleOf(m_conn))
+        sqlite3_create_function_v2(db, m_name.constData(), 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr);
 }
 
 } // namespace db

@@ -1,7 +1,8 @@
 #pragma once
-// Internals shared by Connection and Recordset: a prepared statement that
-// cleans up after itself, parameter binding and the conversions from SQLite's
-// storage classes to typed values.
+// Internals of the database layer: the engine's handle of a connection, a
+// prepared statement that cleans up after itself, parameter binding and the
+// conversions from SQLite's storage classes to typed values. Nothing above
+// the layer includes this header (tst_layers holds it to that).
 
 #include "db/Connection.h"
 
@@ -11,6 +12,17 @@
 #include <memory>
 
 namespace db::detail {
+
+// The raw handle of a connection (null while closed), which its public
+// header keeps to itself.
+struct ConnectionAccess {
+    static sqlite3* handle(const Connection& conn) { return conn.m_db; }
+};
+
+inline sqlite3* handleOf(const Connection& conn)
+{
+    return ConnectionAccess::handle(conn);
+}
 
 QString sqliteMessage(sqlite3* db);
 [[noreturn]] void throwSqlite(sqlite3* db, const QString& what, const QString& sql);

@@ -538,11 +538,6 @@ WordDocument WordDocument::load(const QString& path)
     return document;
 }
 
-void WordDocument::clearTemplateCache()
-{
-    templateCache().clear();
-}
-
 bool WordDocument::hasBookmark(const QString& name) const
 {
     return bool(d->start(name));

@@ -67,8 +67,6 @@ public:
     // only read. Throws OoxmlError when it is missing, unreadable or damaged.
     static WordDocument load(const QString& path);
     static WordDocument fromPackage(const Package& package, const QString& fileName = QString());
-    // Forgets every parsed template.
-    static void clearTemplateCache();
 
     bool hasBookmark(const QString& name) const;
     QStringList bookmarkNames() const;

@@ -40,8 +40,7 @@ QStringList rowsOf(db::Connection& conn, const QString& table, const QStringList
     db::Recordset rs;
     QVariantList params{keyListParameter(keys)};
     params += extraParams;
-    rs.Open(QStringLiteral("SELECT * FROM \"%1\" WHERE A00 IN %2 %3").arg(table, keyListSql(), extra), conn,
-            db::LockType::ReadOnly, params);
+    rs.Open(QStringLiteral("SELECT * FROM \"%1\" WHERE A00 IN %2 %3").arg(table, keyListSql(), extra), conn, params);
     QStringList rows;
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList cells;
@@ -281,7 +280,7 @@ private slots:
         // New persons take the next display orders in the sender's order.
         db::Recordset orders;
         orders.Open(QStringLiteral("SELECT A0199 FROM A01 WHERE A00 IN %1 ORDER BY A0199").arg(keyListSql()), *to.conn,
-                    db::LockType::ReadOnly, {keyListParameter(persons)});
+                    {keyListParameter(persons)});
         for (qint64 expected = orderBefore + 1; !orders.Eof(); orders.MoveNext(), ++expected)
             QCOMPARE(orders.value(0).toLongLong(), expected);
         for (const QString& key : persons) {
@@ -336,7 +335,7 @@ private slots:
                  qint64(2));
         db::Recordset numbers;
         numbers.Open(QStringLiteral("SELECT E0299 FROM E02 WHERE A00 = ? AND SHBYear = ? ORDER BY E0299"), *to.conn,
-                     db::LockType::ReadOnly, {key, year});
+                     {key, year});
         QCOMPARE(numbers.RecordCount(), int(carried));
         for (qint64 expected = 3; !numbers.Eof(); numbers.MoveNext(), ++expected)
             QCOMPARE(numbers.value(0).toLongLong(), expected);
@@ -822,7 +821,7 @@ private slots:
         inst.conn->Execute(QStringLiteral("INSERT INTO E06 (A00, E0699, SHBYear) VALUES (?, 1, '2024')"), {k + "03"});
         auto listed = [&](const Kinds& kinds) {
             db::Recordset rs;
-            rs.Open(eligiblePersonsSql(kindText(kinds)), *inst.conn, db::LockType::ReadOnly, {QStringLiteral("2024")});
+            rs.Open(eligiblePersonsSql(kindText(kinds)), *inst.conn, {QStringLiteral("2024")});
             QStringList ends;
             for (; !rs.Eof(); rs.MoveNext())
                 ends << rs.value(QStringLiteral("A00")).toString().right(2);

@@ -60,7 +60,7 @@ private slots:
                         params << QStringLiteral("2024");
                     try {
                         db::Recordset rs;
-                        rs.Open(sql, conn, db::LockType::ReadOnly, params);
+                        rs.Open(sql, conn, params);
                     } catch (const std::exception& error) {
                         faults << QStringLiteral("%1: %2\n  %3").arg(form->id, QString::fromStdString(error.what()), sql);
                     }

@@ -100,7 +100,7 @@ private slots:
     {
         const auto q = corv::review::reminderPrintQuery({ReminderPeriod::Progress, 2024, 0}, QString());
         db::Recordset rs;
-        rs.Open(q.sql, m_data->connection(), db::LockType::ReadOnly, q.params);
+        rs.Open(q.sql, m_data->connection(), q.params);
         QCOMPARE(rs.RecordCount(), 3);
         QCOMPARE(rs.fieldCount(), 7);
         QCOMPARE(rs.value(0).toString(), QStringLiteral("市委办公厅"));

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 QJsonObject readJson(const QString& name)
@@ -495,12 +497,17 @@ private slots:
 
     void textColumnsIgnoreCase()
     {
+        // The declared collation is asked of the engine itself, on a handle of its own.
+        sqlite3* file = nullptr;
+        const int opened = sqlite3_open_v2(m_conn.path().toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(file, sqlite3_close);
+        QCOMPARE(opened, SQLITE_OK);
         for (const QString& code : m_catalogue.keys())
             for (const db::ColumnInfo& c : m_conn.columns(code)) {
                 if (c.type != db::DataType::VarWChar && c.type != db::DataType::LongVarWChar)
                     continue;
                 const char* collation = nullptr;
-                QCOMPARE(sqlite3_table_column_metadata(m_conn.handle(), "main", code.toUtf8().constData(),
+                QCOMPARE(sqlite3_table_column_metadata(file, "main", code.toUtf8().constData(),
                                                        c.name.toUtf8().constData(), nullptr, &collation, nullptr,
                                                        nullptr, nullptr), SQLITE_OK);
                 QVERIFY2(QString::fromUtf8(collation).compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0,

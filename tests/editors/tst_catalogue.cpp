@@ -176,7 +176,7 @@ void TestCatalogue::everyEditorShowsStoredValues()
         sql += QStringLiteral(" AND %1 = ?").arg(table + QStringLiteral("99"));
         params.append(editor->WhInfo.id);
     }
-    stored.Open(sql, conn, db::LockType::ReadOnly, params);
+    stored.Open(sql, conn, params);
     QVERIFY(!stored.Eof());
     for (QWidget* control : editor->Controls()) {
         if (!control->objectName().endsWith(QLatin1String("_v")))
@@ -210,7 +210,7 @@ void TestCatalogue::everyEditorShowsStoredValues()
     db::Recordset columns;
     columns.Open(QStringLiteral("SELECT ItemName, ItemDesc, CodeTable, style FROM s_infoitem WHERE tblname = ? AND "
                                 "ItemName <> 'A00' AND ItemDesc <> '' ORDER BY FldOrder"),
-                 conn, db::LockType::ReadOnly, {table});
+                 conn, {table});
     int column = 0;
     for (; !columns.Eof(); columns.MoveNext(), ++column) {
         QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), corv::ValueText(columns.value(1)));

@@ -238,7 +238,7 @@ private slots:
         }
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT %1 FROM %2 WHERE A00 = ? AND %3 = ?").arg(column, set.table, set.numberColumn),
-                *ws.conn, db::LockType::ReadOnly, {kPersonA, number});
+                *ws.conn, {kPersonA, number});
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.value(0), stored);
     }

@@ -3,7 +3,7 @@
 // and recordsets on the library connection.
 #include "CoreFixture.h"
 #include "LibraryState.h"
-#include "core/Recordsets.h"
+#include "db/Connection.h"
 #include "core/fields/cWhInfo.h"
 #include "modCtrlMain.h"
 #include "modPersonWh.h"
@@ -214,34 +214,6 @@ private slots:
         // A matching control that is no editor is an error.
         child(&window, QStringLiteral("A1ctrlUserX"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, GetCtrlIsChange(&window, QStringLiteral("A1ctrlUser")));
-    }
-
-    void openRecordsetLockKinds_data()
-    {
-        QTest::addColumn<int>("lockKind");
-        QTest::addColumn<bool>("updatable");
-        QTest::newRow("0 read-only") << 0 << false;
-        QTest::newRow("1 pessimistic") << 1 << true;
-        QTest::newRow("2 optimistic") << 2 << true;
-        QTest::newRow("3 batch") << 3 << true;
-        QTest::newRow("4 read-only") << 4 << false;
-    }
-
-    void openRecordsetLockKinds()
-    {
-        QFETCH(int, lockKind);
-        QFETCH(bool, updatable);
-        coretest::Db d;
-        SetLibraryConnection(d.conn);
-        db::RecordsetPtr rs = corv::OpenRecordset(LibraryConnection(), QStringLiteral("SELECT * FROM B01"), lockKind);
-        QCOMPARE(rs->RecordCount(), 1);
-        if (updatable) {
-            rs->Fields(QStringLiteral("B0101")).setValue(QStringLiteral("改名"));
-            rs->Update();
-            QCOMPARE(d.conn->scalar(QStringLiteral("SELECT B0101 FROM B01")).toString(), QStringLiteral("改名"));
-        } else {
-            QVERIFY_THROWS_EXCEPTION(db::DbError, rs->Fields(QStringLiteral("B0101")).setValue(QStringLiteral("改名")));
-        }
     }
 };
 

@@ -63,7 +63,7 @@ QList<int> rowNumbers(const EntryDb& db, const QString& table, const QString& ke
 {
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT %1 FROM %2 WHERE A00 = ? ORDER BY %3").arg(table + "99", table, order), *db.conn,
-            db::LockType::ReadOnly, {key});
+            {key});
     QList<int> numbers;
     for (; !rs.Eof(); rs.MoveNext())
         numbers << rs.value(0).toInt();

@@ -521,7 +521,7 @@ private slots:
         QVERIFY(save(*e, 0));
         QCOMPARE(scripted.services.messageBoxes().size(), 0);
         db::Recordset row;
-        row.Open(QStringLiteral("SELECT * FROM A01 WHERE A00 = ?"), *db().conn, db::LockType::ReadOnly, {kPerson});
+        row.Open(QStringLiteral("SELECT * FROM A01 WHERE A00 = ?"), *db().conn, {kPerson});
         QCOMPARE(row.RecordCount(), 1);
         QCOMPARE(row.value(QStringLiteral("A0101")).toString(), QStringLiteral("李四"));
         QCOMPARE(row.value(QStringLiteral("A0199")).toInt(), 1);
@@ -538,7 +538,7 @@ private slots:
         QCOMPARE(row.value(QStringLiteral("A0137")).toString(), QStringLiteral("2011"));
 
         db::Recordset project;
-        project.Open(QStringLiteral("SELECT * FROM P01 WHERE A00 = ?"), *db().conn, db::LockType::ReadOnly, {kPerson});
+        project.Open(QStringLiteral("SELECT * FROM P01 WHERE A00 = ?"), *db().conn, {kPerson});
         QCOMPARE(project.RecordCount(), 1);
         QCOMPARE(project.value(QStringLiteral("P0123")).toString(), QStringLiteral("01"));
         QVERIFY(!project.value(QStringLiteral("P0120")).isNull());
@@ -615,7 +615,7 @@ private slots:
         QVERIFY(save(e, 0, unitCode));
         QCOMPARE(scripted.services.messageBoxes().size(), 0);
         db::Recordset row;
-        row.Open(QStringLiteral("SELECT * FROM B01 WHERE A00 = ?"), *db().conn, db::LockType::ReadOnly, {kUnit});
+        row.Open(QStringLiteral("SELECT * FROM B01 WHERE A00 = ?"), *db().conn, {kUnit});
         QCOMPARE(row.RecordCount(), 1);
         QCOMPARE(row.value(QStringLiteral("B0199")).toInt(), 1);
         QCOMPARE(row.value(QStringLiteral("B0113")).toInt(), 120);
@@ -648,7 +648,7 @@ private slots:
         QVERIFY(save(e, 4));
         QCOMPARE(scripted.services.messageBoxes().size(), 0);
         db::Recordset row;
-        row.Open(QStringLiteral("SELECT * FROM A01 WHERE A00 = ?"), *db().conn, db::LockType::ReadOnly, {kPerson});
+        row.Open(QStringLiteral("SELECT * FROM A01 WHERE A00 = ?"), *db().conn, {kPerson});
         QCOMPARE(row.RecordCount(), 1);
         QCOMPARE(row.value(QStringLiteral("A0101")).toString(), QStringLiteral("李四新"));
         QVERIFY(row.value(QStringLiteral("A0106")).isNull());
@@ -737,7 +737,7 @@ private slots:
         QCOMPARE(scripted.services.messageBoxes().size(), 0);
         db::Recordset rows;
         rows.Open(QStringLiteral("SELECT A0299, A0203, A0202, A0204 FROM A02 WHERE A00 = ? ORDER BY A0299"), *db().conn,
-                  db::LockType::ReadOnly, {kPerson});
+                  {kPerson});
         QStringList schools;
         int number = 0;
         for (; !rows.Eof(); rows.MoveNext()) {
@@ -831,8 +831,7 @@ private slots:
         }
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         db::Recordset rows;
-        rows.Open(QStringLiteral("SELECT A0299, A0201 FROM A02 WHERE A00 = ? ORDER BY A0201"), *db().conn,
-                  db::LockType::ReadOnly, {kPerson});
+        rows.Open(QStringLiteral("SELECT A0299, A0201 FROM A02 WHERE A00 = ? ORDER BY A0201"), *db().conn, {kPerson});
         QCOMPARE(rows.RecordCount(), 3);
         for (int number = 1; !rows.Eof(); rows.MoveNext(), ++number)
             QCOMPARE(rows.value(0).toInt(), number);
@@ -878,8 +877,7 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT A0203 FROM A02 WHERE A00 = ? AND A0299 = 1"), {key}).toString(),
                  QStringLiteral("改过的"));
         db::Recordset rows;
-        rows.Open(QStringLiteral("SELECT A0299 FROM A02 WHERE A00 = ? ORDER BY A0201, A0299"), *db().conn,
-                  db::LockType::ReadOnly, {key});
+        rows.Open(QStringLiteral("SELECT A0299 FROM A02 WHERE A00 = ? ORDER BY A0201, A0299"), *db().conn, {key});
         for (int number = 1; !rows.Eof(); rows.MoveNext(), ++number)
             QCOMPARE(rows.value(0).toInt(), number);
 

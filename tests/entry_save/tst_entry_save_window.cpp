@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(boxes, QStringList{QStringLiteral("提示: 保存成功!")});
 
         db::Recordset person;
-        person.Open(QStringLiteral("SELECT * FROM A01 WHERE A00 = ?"), *db.conn, db::LockType::ReadOnly, {key});
+        person.Open(QStringLiteral("SELECT * FROM A01 WHERE A00 = ?"), *db.conn, {key});
         QCOMPARE(person.RecordCount(), 1);
         QCOMPARE(person.value(QStringLiteral("A0101")).toString(), QStringLiteral("赵六"));
         QCOMPARE(person.value(QStringLiteral("A0104")).toString(), QStringLiteral("2"));
@@ -140,8 +140,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT P0123 FROM P01 WHERE A00 = ?"), {key}).toString(), QStringLiteral("01"));
 
         db::Recordset rows;
-        rows.Open(QStringLiteral("SELECT A0299, A0201, A0203 FROM A02 WHERE A00 = ? ORDER BY A0299"), *db.conn,
-                  db::LockType::ReadOnly, {key});
+        rows.Open(QStringLiteral("SELECT A0299, A0201, A0203 FROM A02 WHERE A00 = ? ORDER BY A0299"), *db.conn, {key});
         QCOMPARE(rows.RecordCount(), 2);
         QCOMPARE(rows.value(0).toInt(), 1);
         QCOMPARE(rows.value(1).toDate(), QDate(1975, 9, 1));

@@ -1,9 +1,13 @@
 // The layer table of ARCHITECTURE.md ("Layers and targets") is the one
-// statement of which folder may include which: every quoted include of a
-// layer's file must name a file of its own layer or of a layer its row lists
-// under "may include". The table is read here, not copied, so the table and
-// the check cannot drift apart; the build's include roots keep the same fence
-// for what the compiler can find.
+// statement of which folder may include which: every include of a layer's
+// file that names a file of the tree, quoted or in angle brackets, must name
+// a file of its own layer or of a layer its row lists under "may include",
+// and by its path from a root, never climbing with "../" (the compiler finds
+// such a name beside the including file, past every include root). The table
+// is read here, not copied, so the table and the check cannot drift apart;
+// the build's include roots keep the same fence for what the compiler can
+// find. Beside the table, the database rule: nothing above the database
+// layer includes SQLite itself or the layer's internal header.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,7 +17,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include <utility>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +36,24 @@ struct LayerTable {
 // tools sit above every layer and may include any of them.
 const QStringList kNotLayers = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("data"),
                                 QStringLiteral("tools"), QStringLiteral("cmake")};
+
+// The database layer: only its own files reach SQLite, through sqlite3.h and
+// the headers that bring it in (its internal db/SqliteSupport.h).
+const QString kDatabaseLayer = QStringLiteral("platform/db");
+const QString kSqliteHeader = QStringLiteral("sqlite3.h");
+
+// Who else may include them, and why.
+struct SqliteReader {
+    const char* folder;
+    const char* why;
+};
+const SqliteReader kSqliteReaders[] = {
+    {"data", "the data tools build the seed database and the fixtures with plain SQLite"},
+    {"bench", "the benchmarks' baselines step raw SQLite beside the layer's own calls"},
+    {"tests/platform_db", "the database layer's own tests"},
+    {"tests/data_codes", "the checks of the data tools' seed database read the file with plain SQLite"},
+    {"tests/data_dictionary", "the checks of the data tools' seed database ask the engine for declared collations"},
+};
 
 QStringList tableCells(const QString& line)
 {
@@ -126,15 +148,60 @@ QString layerList(const QStringList& names)
     return names.isEmpty() ? QStringLiteral("nothing but itself") : names.join(QStringLiteral(", "));
 }
 
+struct Include {
+    QString name;
+    bool angled = false;
+    QString spelled() const
+    {
+        return angled ? QLatin1Char('<') + name + QLatin1Char('>') : QLatin1Char('"') + name + QLatin1Char('"');
+    }
+};
+
+QList<Include> includesOf(const QByteArray& source)
+{
+    static const QRegularExpression include(QStringLiteral("^[ \\t]*#[ \\t]*include[ \\t]*(?:\"([^\"]+)\"|<([^>]+)>)"),
+                                            QRegularExpression::MultilineOption);
+    QList<Include> found;
+    const QString text = QString::fromUtf8(source);
+    for (auto it = include.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const bool angled = match.captured(1).isEmpty();
+        found.append({match.captured(angled ? 2 : 1), angled});
+    }
+    return found;
+}
+
+bool climbs(const QString& name)
+{
+    return name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+// The files of `files` an include of `path` may stand for. A quoted name is
+// first looked for beside the including file, as the compiler does;
+// otherwise a name may stand for any file whose path ends in it (the
+// include roots of the build then see at most one of them). An angled name
+// that stands for no file is a system header.
+QStringList targetsOf(const QHash<QString, QByteArray>& files, const QString& path, const Include& include)
+{
+    if (!include.angled) {
+        const QString beside = QDir::cleanPath(QFileInfo(path).path() + QLatin1Char('/') + include.name);
+        if (files.contains(beside))
+            return {beside};
+    }
+    QStringList targets;
+    for (auto f = files.cbegin(); f != files.cend(); ++f) {
+        if (f.key() == include.name || f.key().endsWith(QLatin1Char('/') + include.name))
+            targets << f.key();
+    }
+    targets.sort();
+    return targets;
+}
+
 // The forbidden includes of one layer's files. `files` maps every file of the
-// layers (path from the root) to its text. A name is first looked for beside
-// the including file, as the compiler does; otherwise it may stand for any
-// file whose path ends in it, and one of those must lie in an allowed layer
-// (the include roots of the build then see only that one).
+// layers (path from the root) to its text. An include that names a file must
+// find one in an allowed layer; a quoted one that names none is a fault too.
 QStringList forbiddenIncludes(const QList<Layer>& layers, const QHash<QString, QByteArray>& files, int layer)
 {
-    static const QRegularExpression include(QStringLiteral("^[ \\t]*#[ \\t]*include[ \\t]*\"([^\"]+)\""),
-                                            QRegularExpression::MultilineOption);
     QStringList allowed = layers[layer].mayInclude;
     allowed << layers[layer].name;
     QStringList faults;
@@ -143,35 +210,106 @@ QStringList forbiddenIncludes(const QList<Layer>& layers, const QHash<QString, Q
     for (const QString& path : paths) {
         if (layerOf(layers, path) != layer)
             continue;
-        const QString text = QString::fromUtf8(files.value(path));
-        for (auto it = include.globalMatch(text); it.hasNext();) {
-            const QString name = it.next().captured(1);
-            QStringList targets;
-            const QString beside = QDir::cleanPath(QFileInfo(path).path() + QLatin1Char('/') + name);
-            if (files.contains(beside)) {
-                targets << beside;
-            } else {
-                for (auto f = files.cbegin(); f != files.cend(); ++f) {
-                    if (f.key() == name || f.key().endsWith(QLatin1Char('/') + name))
-                        targets << f.key();
-                }
+        for (const Include& include : includesOf(files.value(path))) {
+            if (climbs(include.name)) {
+                faults << QStringLiteral("%1: #include %2 climbs out of its folder with \"../\", past the include "
+                                         "roots; name the file from its root")
+                              .arg(path, include.spelled());
+                continue;
             }
+            const QStringList targets = targetsOf(files, path, include);
             if (targets.isEmpty()) {
-                faults << QStringLiteral("%1: #include \"%2\" names no file of the layers").arg(path, name);
+                if (!include.angled)
+                    faults << QStringLiteral("%1: #include %2 names no file of the layers").arg(path, include.spelled());
                 continue;
             }
             QStringList reached;
             bool fine = false;
-            for (const QString& target : std::as_const(targets)) {
+            for (const QString& target : targets) {
                 const int at = layerOf(layers, target);
                 if (at >= 0 && allowed.contains(layers[at].name))
                     fine = true;
                 reached << QStringLiteral("%1 (%2)").arg(target, at >= 0 ? layers[at].name : QStringLiteral("no layer"));
             }
             if (!fine) {
-                faults << QStringLiteral("%1: #include \"%2\" reaches %3; the %4 may include only %5")
-                              .arg(path, name, reached.join(QStringLiteral(", ")), layers[layer].name,
+                faults << QStringLiteral("%1: #include %2 reaches %3; the %4 may include only %5")
+                              .arg(path, include.spelled(), reached.join(QStringLiteral(", ")), layers[layer].name,
                                    layerList(layers[layer].mayInclude));
+            }
+        }
+    }
+    return faults;
+}
+
+bool isSqliteHeader(const Include& include)
+{
+    return QFileInfo(include.name).fileName().compare(kSqliteHeader, Qt::CaseInsensitive) == 0;
+}
+
+bool under(const QString& path, const QString& folder)
+{
+    return path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The database rule over the whole tree (`files`: every source, by its path
+// from the root): outside the database layer and the readers above, no file
+// includes sqlite3.h, in whatever spelling, nor a file of the tree that
+// brings it in (such as the layer's internal header).
+QStringList sqliteIncludes(const QHash<QString, QByteArray>& files)
+{
+    struct Resolved {
+        Include include;
+        QStringList targets;
+    };
+    QHash<QString, QList<Resolved>> includes;
+    for (auto f = files.cbegin(); f != files.cend(); ++f) {
+        QList<Resolved>& resolved = includes[f.key()];
+        for (const Include& include : includesOf(f.value()))
+            resolved.append({include, targetsOf(files, f.key(), include)});
+    }
+    // The files that bring SQLite in, directly or through each other, with
+    // what they include that brings it.
+    QHash<QString, QString> bringers;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto f = includes.cbegin(); f != includes.cend(); ++f) {
+            if (bringers.contains(f.key()))
+                continue;
+            for (const Resolved& r : f.value()) {
+                if (isSqliteHeader(r.include)
+                    || std::ranges::any_of(r.targets, [&](const QString& t) { return bringers.contains(t); })) {
+                    bringers.insert(f.key(), r.include.spelled());
+                    grew = true;
+                    break;
+                }
+            }
+        }
+    }
+    QStringList readers{kDatabaseLayer};
+    for (const SqliteReader& reader : kSqliteReaders)
+        readers << QString::fromLatin1(reader.folder);
+    QStringList faults;
+    QStringList paths = files.keys();
+    paths.sort();
+    for (const QString& path : paths) {
+        if (std::ranges::any_of(readers, [&](const QString& r) { return under(path, r); }))
+            continue;
+        for (const Resolved& r : includes.value(path)) {
+            QString reached;
+            if (isSqliteHeader(r.include)) {
+                reached = QStringLiteral("SQLite itself");
+            } else {
+                for (const QString& target : r.targets) {
+                    if (bringers.contains(target)) {
+                        reached = QStringLiteral("%1, which brings SQLite in (%2)").arg(target, bringers.value(target));
+                        break;
+                    }
+                }
+            }
+            if (!reached.isEmpty()) {
+                faults << QStringLiteral("%1: #include %2 reaches %3; nothing above the database layer includes "
+                                         "SQLite (only %4 may)")
+                              .arg(path, r.include.spelled(), reached, readers.join(QStringLiteral(", ")));
             }
         }
     }
@@ -191,15 +329,15 @@ LayerTable treeTable()
     return readLayerTable(QString::fromUtf8(file.readAll()));
 }
 
-// Every C++ source of the tree outside the folders that hold no layer (and
-// outside build folders), by its path from the root.
-QHash<QString, QByteArray> treeSources()
+// Every C++ source of the tree outside build folders, by its path from the
+// root; with `layersOnly`, also outside the folders that hold no layer.
+QHash<QString, QByteArray> treeSources(bool layersOnly = true)
 {
     QHash<QString, QByteArray> files;
     const QDir root(sourceDir());
     const QStringList tops = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& top : tops) {
-        if (kNotLayers.contains(top) || top.startsWith(QStringLiteral("build")))
+        if ((layersOnly && kNotLayers.contains(top)) || top.startsWith(QStringLiteral("build")))
             continue;
         QDirIterator it(root.filePath(top), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -211,6 +349,19 @@ QHash<QString, QByteArray> treeSources()
         }
     }
     return files;
+}
+
+// What a check on the checker expects: no fault when `fault` is empty, else
+// exactly one, of `file`, holding `fault`.
+void expectFault(const QStringList& faults, const QString& file, const QString& fault)
+{
+    if (fault.isEmpty()) {
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        return;
+    }
+    QVERIFY2(faults.size() == 1, qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(faults.first().startsWith(file + QLatin1Char(':')), qPrintable(faults.first()));
+    QVERIFY2(faults.first().contains(fault), qPrintable(faults.first()));
 }
 
 // A small table in the form of ARCHITECTURE.md's, for the checks on the checker.
@@ -267,7 +418,30 @@ private slots:
         QTest::addRow("program takes a window") << "shell/Globals.cpp" << "#include \"records/frmList.h\"\n" << "";
         QTest::addRow("a name of no file") << "core/Keys.cpp" << "#include \"core/Gone.h\"\n" << "names no file of the layers";
         QTest::addRow("a file outside the layers")
-            << "core/Keys.cpp" << "#include \"../tests/Fixture.h\"\n" << "names no file of the layers";
+            << "core/Keys.cpp" << "#include \"tests/Fixture.h\"\n" << "names no file of the layers";
+        QTest::addRow("a file outside the layers, climbing")
+            << "core/Keys.cpp" << "#include \"../tests/Fixture.h\"\n" << "climbs out of its folder";
+        // Angle brackets: a name of the tree is held to the table as a quoted one is.
+        QTest::addRow("core takes a system header") << "core/Keys.cpp" << "#include <QString>\n" << "";
+        QTest::addRow("core takes the database in angle brackets")
+            << "core/Keys.cpp" << "#include <db/Connection.h>\n" << "";
+        QTest::addRow("core takes itself in angle brackets") << "core/records/List.cpp" << "#include <core/Keys.h>\n" << "";
+        QTest::addRow("core takes a widget header in angle brackets")
+            << "core/records/List.cpp" << "#include <ui/UiServices.h>\n"
+            << "#include <ui/UiServices.h> reaches platform/gui/ui/UiServices.h (widget platform)";
+        QTest::addRow("core takes the kit in angle brackets")
+            << "core/Keys.cpp" << "#include <winkit/Form.h>\n" << "reaches winkit/Form.h (kit)";
+        QTest::addRow("base takes the core in angle brackets")
+            << "platform/db/Connection.cpp" << "#include <core/Keys.h>\n" << "(shared core)";
+        QTest::addRow("an angled neighbour is not looked for beside")
+            << "editors/PickCode.h" << "#include <Editor.h>\n" << "reaches editors/Editor.h (library)";
+        // "../" finds a file beside the including one, past the include roots.
+        QTest::addRow("core climbs to the kit")
+            << "core/Keys.cpp" << "#include \"../winkit/Form.h\"\n" << "#include \"../winkit/Form.h\" climbs out";
+        QTest::addRow("core climbs to itself")
+            << "core/records/List.cpp" << "#include \"../Keys.h\"\n" << "climbs out of its folder";
+        QTest::addRow("core climbs in angle brackets")
+            << "core/Keys.cpp" << "#include <../winkit/Form.h>\n" << "#include <../winkit/Form.h> climbs out";
     }
 
     void checkerFindsForbiddenIncludes()
@@ -288,12 +462,60 @@ private slots:
         const int layer = layerOf(table.layers, file);
         QVERIFY(layer >= 0);
         const QStringList faults = forbiddenIncludes(table.layers, files, layer);
-        if (fault.isEmpty()) {
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        } else {
-            QCOMPARE(faults.size(), 1);
-            QVERIFY2(faults.first().contains(fault), qPrintable(faults.first()));
-        }
+        expectFault(faults, file, fault);
+    }
+
+    // The database rule on a small tree: SQLite in every spelling, directly
+    // or through a header that brings it in, only where it is allowed.
+    void checkerFindsSqliteIncludes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fault"); // a part of the one fault expected, or empty
+
+        QTest::addRow("core takes the internal header")
+            << "core/Keys.cpp" << "#include \"db/SqliteSupport.h\"\n"
+            << "#include \"db/SqliteSupport.h\" reaches platform/db/SqliteSupport.h, which brings SQLite in (<sqlite3.h>)";
+        QTest::addRow("core takes the internal header in angle brackets")
+            << "core/Keys.cpp" << "#include <db/SqliteSupport.h>\n" << "#include <db/SqliteSupport.h> reaches";
+        QTest::addRow("core takes the internal header by its long name")
+            << "core/records/List.cpp" << "#include \"platform/db/SqliteSupport.h\"\n" << "platform/db/SqliteSupport.h";
+        QTest::addRow("core takes the internal header by its bare name")
+            << "core/Keys.cpp" << "#include \"SqliteSupport.h\"\n" << "platform/db/SqliteSupport.h";
+        QTest::addRow("core takes SQLite") << "core/Keys.cpp" << "#include <sqlite3.h>\n" << "<sqlite3.h> reaches SQLite itself";
+        QTest::addRow("core takes SQLite quoted") << "core/Keys.cpp" << "#include \"sqlite3.h\"\n" << "SQLite itself";
+        QTest::addRow("core takes SQLite by a path")
+            << "core/Keys.cpp" << "  # include <sqlite/sqlite3.h>\n" << "<sqlite/sqlite3.h> reaches SQLite itself";
+        QTest::addRow("core takes a header that takes SQLite")
+            << "core/Keys.cpp" << "#include \"db/Engine.h\"\n" << "platform/db/Engine.h, which brings SQLite in";
+        QTest::addRow("core takes the public header") << "core/Keys.cpp" << "#include \"db/Connection.h\"\n" << "";
+        QTest::addRow("another platform folder takes SQLite")
+            << "platform/base/Settings.cpp" << "#include <sqlite3.h>\n" << "platform/base/Settings.cpp";
+        QTest::addRow("a window test takes the internal header")
+            << "tests/records/tst_list.cpp" << "#include \"db/SqliteSupport.h\"\n" << "tests/records/tst_list.cpp";
+        QTest::addRow("the database layer takes its internal header")
+            << "platform/db/Recordset.cpp" << "#include \"db/SqliteSupport.h\"\n" << "";
+        QTest::addRow("the database layer takes SQLite") << "platform/db/Values.cpp" << "#include <sqlite3.h>\n" << "";
+        QTest::addRow("its own tests take the internal header")
+            << "tests/platform_db/tst_db.cpp" << "#include \"db/SqliteSupport.h\"\n" << "";
+        QTest::addRow("a benchmark takes SQLite") << "bench/bench_list.cpp" << "#include <sqlite3.h>\n" << "";
+        QTest::addRow("a data tool takes SQLite") << "data/tool/mkseed.cpp" << "#include <sqlite3.h>\n" << "";
+    }
+
+    void checkerFindsSqliteIncludes()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(QString, fault);
+        QHash<QString, QByteArray> files;
+        files.insert(QStringLiteral("platform/db/SqliteSupport.h"), "#include \"db/Connection.h\"\n#include <sqlite3.h>\n");
+        files.insert(QStringLiteral("platform/db/Engine.h"), "#include \"db/SqliteSupport.h\"\n");
+        for (const char* path : {"platform/db/Connection.h", "platform/db/Connection.cpp", "platform/base/Settings.h",
+                                 "core/Keys.h", "core/records/List.h"})
+            files.insert(QString::fromLatin1(path), QByteArray("#include <QString>\n"));
+        files.insert(file, text.toUtf8());
+        const QStringList faults = sqliteIncludes(files);
+        expectFault(faults, file, fault);
     }
 
     // Each row's "may include" names only rows above it, so the layers form
@@ -354,6 +576,17 @@ private slots:
             count += layerOf(table.layers, it.key()) == layer ? 1 : 0;
         QVERIFY2(count > 0, qPrintable(table.layers[layer].name + QStringLiteral(": no file found in its folders")));
         const QStringList faults = forbiddenIncludes(table.layers, files, layer);
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    }
+
+    // The database rule over the whole tree, tests, benchmarks and tools included.
+    void nothingAboveTheDatabaseTakesSqlite()
+    {
+        const QDir root(sourceDir());
+        QVERIFY2(root.exists(kDatabaseLayer), qPrintable(kDatabaseLayer));
+        for (const SqliteReader& reader : kSqliteReaders)
+            QVERIFY2(root.exists(QString::fromLatin1(reader.folder)), reader.folder);
+        const QStringList faults = sqliteIncludes(treeSources(false));
         QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
     }
 };

@@ -8,7 +8,6 @@
 #include "ooxml/OoxmlError.h"
 
 #include <QRegularExpression>
-#include <QSignalSpy>
 
 using fixture::DocxBuilder;
 using fixture::run;
@@ -191,14 +190,12 @@ private slots:
 
         outputtest::OpenedDocuments opened;
         SetWord word(opened.target());
-        QSignalSpy errors(&word, &SetWord::HaveError);
         word.setTemplateDoc(path);
         if (openWord)
             word.OpenWord();
         QCOMPARE(word.ErrMsg(), qint16(0));
         word.OpenDoc(true); // reports, never throws
         QCOMPARE(word.ErrMsg(), qint16(SetWord::FileMissing));
-        QCOMPARE(errors.count(), 1);
 
         m_rows.fillNumbered(1);
         auto rs = m_rows.open();

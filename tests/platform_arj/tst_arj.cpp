@@ -2,7 +2,6 @@
 // archives refused with nothing written, and the writer's temp-and-rename.
 
 #include "arj/ArjArchive.h"
-#include "arj/PackageArchiver.h"
 #include "base/FileFailure.h"
 
 #include <QDir>
@@ -49,6 +48,16 @@ QByteArray readFile(const QString& path)
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Every file of a folder, to be stored under its own name.
+QList<arj::ArchiveInput> filesOf(const QString& folder)
+{
+    QList<arj::ArchiveInput> files;
+    const QDir::Filters kinds = QDir::Files | QDir::Hidden | QDir::System;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(kinds, QDir::Name | QDir::IgnoreCase))
+        files.append({file.fileName(), file.filePath()});
+    return files;
 }
 
 QByteArray randomBytes(int n, quint32 seed)
@@ -253,8 +262,7 @@ class TstArj : public QObject {
 
 private slots:
     void init();
-    void roundTripThroughTheComponentPair();
-    void patternTakesMatchingFilesOnly();
+    void roundTrip();
     void writerRefusesNamesTheReaderWouldRefuse_data();
     void writerRefusesNamesTheReaderWouldRefuse();
     void failedWriteKeepsTheEarlierArchive();
@@ -283,7 +291,7 @@ void TstArj::init()
     QVERIFY(m_dir->isValid());
 }
 
-void TstArj::roundTripThroughTheComponentPair()
+void TstArj::roundTrip()
 {
     writeSamples(path("work"));
     // DOS times keep even seconds: give the files such times to compare them.
@@ -294,10 +302,9 @@ void TstArj::roundTripThroughTheComponentPair()
         QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
     }
 
-    arj::PackageArchiver packer;
-    QCOMPARE(packer.AddFiles(path("work") + "/*.*"), int(sampleFiles().size()));
-    packer.SetArchivePath(path("pkg.arj"));
-    packer.Pack();
+    const QList<arj::ArchiveInput> files = filesOf(path("work"));
+    QCOMPARE(files.size(), sampleFiles().size());
+    arj::writeArchive(path("pkg.arj"), files);
 
     for (const arj::Member& m : arj::readArchiveDirectory(path("pkg.arj"))) {
         QCOMPARE(m.hostOs, arj::kHostMsDos);
@@ -306,33 +313,11 @@ void TstArj::roundTripThroughTheComponentPair()
     }
 
     QVERIFY(QDir().mkpath(path("in")));
-    arj::PackageExtractor extractor;
-    extractor.SetArchivePath(path("pkg.arj"));
-    extractor.SetDestination(path("in") + "/");
-    const QStringList names = extractor.Extract();
+    const QStringList names = arj::extractArchive(path("pkg.arj"), path("in") + "/");
     QCOMPARE(names.size(), sampleFiles().size());
     compareWithSamples(path("in"));
     for (const QString& name : names)
         QCOMPARE(QFileInfo(path("in/" + name)).lastModified(), when);
-}
-
-void TstArj::patternTakesMatchingFilesOnly()
-{
-    writeFile(path("work/A01.xml"), "a");
-    writeFile(path("work/b.XML"), "b");
-    writeFile(path("work/NODOT"), "c");
-    QVERIFY(QDir().mkpath(path("work/sub.xml")));
-
-    arj::PackageArchiver xmlOnly;
-    QCOMPARE(xmlOnly.AddFiles(path("work") + "/*.xml"), 2);
-    arj::PackageArchiver everything;
-    QCOMPARE(everything.AddFiles(path("work") + "/*.*"), 3);
-    everything.SetArchivePath(path("all.arj"));
-    everything.Pack();
-    QStringList stored;
-    for (const arj::Member& m : arj::readArchiveDirectory(path("all.arj")))
-        stored << QString::fromStdString(m.name);
-    QCOMPARE(stored, QStringList({"A01.xml", "b.XML", "NODOT"}));
 }
 
 void TstArj::writerRefusesNamesTheReaderWouldRefuse_data()
@@ -374,11 +359,8 @@ void TstArj::failedWriteKeepsTheEarlierArchive()
     QVERIFY(huge.resize((qint64(1) << 32) + 1)); // sparse: takes no disk space
     huge.close();
 
-    arj::PackageArchiver packer;
-    packer.AddFiles(path("work") + "/*.*");
-    packer.SetArchivePath(path("pkg.arj"));
     try {
-        packer.Pack();
+        arj::writeArchive(path("pkg.arj"), filesOf(path("work")));
         QFAIL("the archive was written");
     } catch (const arj::ArjError& e) {
         QCOMPARE(e.code(), Errc::TooLarge);
@@ -406,10 +388,7 @@ void TstArj::arjToolReadsOurArchives()
 {
     QVERIFY2(!QStandardPaths::findExecutable("arj").isEmpty(), "the arj tool is missing: run tools/deps.sh");
     writeSamples(path("work"));
-    arj::PackageArchiver packer;
-    packer.AddFiles(path("work") + "/*.*");
-    packer.SetArchivePath(path("pkg.arj"));
-    packer.Pack();
+    arj::writeArchive(path("pkg.arj"), filesOf(path("work")));
 
     const ToolRun list = runArj({"l", "pkg.arj"}, m_dir->path());
     QVERIFY2(list.exitCode == 0, qPrintable(list.output));
@@ -462,10 +441,7 @@ void TstArj::weExtractArjToolArchives()
     QVERIFY(textSeen);
 
     QVERIFY(QDir().mkpath(path("in")));
-    arj::PackageExtractor extractor;
-    extractor.SetArchivePath(path("tool.arj"));
-    extractor.SetDestination(path("in"));
-    extractor.Extract();
+    arj::extractArchive(path("tool.arj"), path("in"));
     compareWithSamples(path("in"));
 }
 
@@ -605,12 +581,8 @@ void TstArj::craftedArchivesAreRefusedWithNothingWritten()
     QFETCH(qint64, maxTotal);
     writeFile(path("crafted.arj"), archive);
     QVERIFY(QDir().mkpath(path("in")));
-    arj::PackageExtractor extractor;
-    extractor.SetArchivePath(path("crafted.arj"));
-    extractor.SetDestination(path("in"));
-    extractor.SetLimits({std::uint64_t(maxTotal), std::uint64_t(maxMember)});
     try {
-        extractor.Extract();
+        arj::extractArchive(path("crafted.arj"), path("in"), {std::uint64_t(maxTotal), std::uint64_t(maxMember)});
         QFAIL("the crafted archive was extracted");
     } catch (const arj::ArjError& e) {
         QVERIFY2(e.code() == code, qPrintable(e.detail()));

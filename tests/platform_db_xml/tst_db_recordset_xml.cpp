@@ -133,7 +133,7 @@ private slots:
     void tooLargeIsRefused();
     void entityReferencesAreNotExpanded();
     void failedSaveLeavesNothing();
-    void fileRecordsetIsReadOnly();
+    void fileRecordsetOpensOnlyItsFileAndRereadsIt();
 };
 
 void TstDbRecordsetXml::roundTrip_data()
@@ -220,7 +220,7 @@ void TstDbRecordsetXml::emptyRecordsetKeepsItsSchema()
 {
     Fixture fx;
     Recordset base;
-    base.Open(QStringLiteral("SELECT * FROM Kinds WHERE id = ?"), fx.conn, db::LockType::ReadOnly, {42});
+    base.Open(QStringLiteral("SELECT * FROM Kinds WHERE id = ?"), fx.conn, {42});
     base.Save(fx.file(QStringLiteral("empty.xml")));
 
     Recordset file;
@@ -579,7 +579,7 @@ void TstDbRecordsetXml::failedSaveLeavesNothing()
     QCOMPARE(back.RecordCount(), 2);
 }
 
-void TstDbRecordsetXml::fileRecordsetIsReadOnly()
+void TstDbRecordsetXml::fileRecordsetOpensOnlyItsFileAndRereadsIt()
 {
     Fixture fx;
     fx.write(QStringLiteral("r.xml"), document(kTextColumn, "\t<z:row A00='k1'/>\n"));
@@ -587,9 +587,6 @@ void TstDbRecordsetXml::fileRecordsetIsReadOnly()
     QVERIFY_THROWS_EXCEPTION(DbError, rs.Open(fx.file(QStringLiteral("absent.xml")), CommandType::File));
     QVERIFY_THROWS_EXCEPTION(DbError, rs.Open(fx.file(QStringLiteral("r.xml")), CommandType::Text));
     rs.Open(fx.file(QStringLiteral("r.xml")), CommandType::File);
-    QVERIFY_THROWS_EXCEPTION(DbError, rs.Fields(0).setValue(QStringLiteral("k2")));
-    QVERIFY_THROWS_EXCEPTION(DbError, rs.AddNew());
-    QVERIFY_THROWS_EXCEPTION(DbError, rs.Delete());
     // Requery reads the file again.
     fx.write(QStringLiteral("r.xml"), document(kTextColumn, "\t<z:row A00='k1'/>\n\t<z:row A00='k2'/>\n"));
     rs.Requery();

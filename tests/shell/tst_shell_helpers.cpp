@@ -80,43 +80,12 @@ private slots:
         QCOMPARE(FieldToText(value, kind), expected);
     }
 
-    void openRecordsetLockKinds_data()
-    {
-        QTest::addColumn<int>("lockKind");
-        QTest::addColumn<int>("lockType");
-        QTest::newRow("0") << 0 << int(db::LockType::ReadOnly);
-        QTest::newRow("-1") << -1 << int(db::LockType::ReadOnly);
-        QTest::newRow("4") << 4 << int(db::LockType::ReadOnly);
-        QTest::newRow("1") << 1 << int(db::LockType::Pessimistic);
-        QTest::newRow("2") << 2 << int(db::LockType::Optimistic);
-        QTest::newRow("3") << 3 << int(db::LockType::BatchOptimistic);
-    }
-
-    void openRecordsetLockKinds()
-    {
-        QFETCH(int, lockKind);
-        QFETCH(int, lockType);
-        QCOMPARE(int(lockTypeOf(lockKind)), lockType);
-    }
-
     void openRecordsetOnSharedConnection()
     {
         openPersons();
-        db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from P where A00 = ?"), 0,
-                                            {QStringLiteral("K-2")});
+        db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from P where A00 = ?"), {QStringLiteral("K-2")});
         QCOMPARE(rs->RecordCount(), 1);
         QCOMPARE(rs->AbsolutePosition(), 1);
-        // Read-only: writing the row is refused.
-        QVERIFY_THROWS_EXCEPTION(std::exception, {
-            rs->Fields(QStringLiteral("A0101")).setValue(QStringLiteral("x"));
-            rs->Update();
-        });
-        // An optimistic one writes back.
-        db::RecordsetPtr writable = OpenRecordset(QStringLiteral("select * from P where A00 = 'K-2'"), 2);
-        writable->Fields(QStringLiteral("A0101")).setValue(QStringLiteral("李四"));
-        writable->Update();
-        QCOMPARE(gConn->scalar(QStringLiteral("select A0101 from P where A00 = 'K-2'")).toString(),
-                 QStringLiteral("李四"));
         ReleaseRecordset(rs);
         QVERIFY(!rs);
         ReleaseRecordset(rs); // nothing to release: nothing happens
@@ -303,7 +272,7 @@ private slots:
         keys.add(QStringLiteral("Ä"));
         keys.add(QStringLiteral("ä"));
         QCOMPARE(keys.count(), 6);
-        QVERIFY(keys.containsKey(QStringLiteral("A ")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, keys.add(QStringLiteral("A ")));
         ClearCollection(keys);
         keys.add(QStringLiteral("a"));
         keys.add(QStringLiteral("b"));
