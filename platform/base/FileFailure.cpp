@@ -21,6 +21,12 @@ const Known kKnown[] = {
     {EPERM, u"没有访问权限"},
     {EFBIG, u"文件太大"},
     {EIO, u"磁盘读写出错"},
+    {ENOENT, u"文件或文件夹不存在"},
+    {ENOTDIR, u"路径中的文件夹不存在"},
+    {EISDIR, u"同名的文件夹已存在"},
+    {ENAMETOOLONG, u"文件名太长"},
+    {ETXTBSY, u"文件正被使用"},
+    {EBUSY, u"文件正被使用"},
 };
 
 } // namespace
@@ -45,6 +51,15 @@ QString fileFailureCause(const QFileDevice& device, int errorNumber)
             return QString::fromUtf16(entry.words);
     }
     return text;
+}
+
+QString fileFailureCause(int errorNumber)
+{
+    for (const Known& entry : kKnown) {
+        if (entry.code == errorNumber)
+            return QString::fromUtf16(entry.words);
+    }
+    return qt_error_string(errorNumber);
 }
 
 } // namespace platform
