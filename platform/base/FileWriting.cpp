@@ -322,8 +322,12 @@ HiddenFile::HiddenFile(const QString& folder, const QString& stem, unsigned mode
                        QString shownAs)
     : m_shownAs(std::move(shownAs)), m_pending(std::move(pending))
 {
+    // A name the file system takes (255 bytes) whatever the target's length.
+    QString shortStem = stem;
+    while (encoded(shortStem).size() > 200)
+        shortStem.chop(1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = QDir(folder).filePath(QLatin1Char('.') + stem + QLatin1Char('.') + randomSuffix());
+        const QString path = QDir(folder).filePath(QLatin1Char('.') + shortStem + QLatin1Char('.') + randomSuffix());
         // Recorded before it exists: a start after a crash at any later point finds it.
         m_pending.planned(path);
         if (const int error = stepError(FileStep::Create, path, 0)) {

@@ -92,6 +92,19 @@ private slots:
         QCOMPARE(entries(m_program.path()), QStringList{}); // no register left
     }
 
+    // A target whose name fills what the file system takes still gets a
+    // hidden file beside it.
+    void longTargetNames()
+    {
+        const QString name = QString(QStringLiteral("备")).repeated(82) + QStringLiteral(".mdb");
+        QVERIFY(QFile::encodeName(name).size() > 255 - 8); // no room for ".<name>.XXXXXX"
+        const QString target = m_target.filePath(name);
+        HiddenFile file(m_target.path(), name, kUserFileMode, PendingFiles(registerPath()), QStringLiteral("文件 ") + target);
+        file.write("whole", 5);
+        file.renameTo(target, false, QStringLiteral("文件 ") + target);
+        QCOMPARE(bytesOf(target), QByteArray("whole"));
+    }
+
     // A failed write removes its file; a file that appeared at the target
     // meanwhile is kept when no overwrite was asked for.
     void failuresLeaveNothing()
