@@ -133,7 +133,7 @@ void frmDataSend::issueCopy()
                == ui::Answer::No)
         return;
     try {
-        corv::makeOnePersonCopy(sharedConnection(), key, corv::issueWorkFile(programFolder(), name), path, exists);
+        corv::makeOnePersonCopy(sharedConnection(), key, path, exists);
     } catch (const std::exception& error) {
         ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("下发文件"), this);
         return;

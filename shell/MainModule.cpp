@@ -145,14 +145,23 @@ bool StartUp(short editionFlag)
     // it: the lock sits beside the database file.
     auto lock = std::make_unique<platform::SingleInstance>(programFile(kDatabaseFile));
     if (!lock->tryAcquire()) {
-        ui::msgBox(QStringLiteral("程序已经在本机运行！"), ui::Buttons::OK, ui::Icon::Information,
-                   QStringLiteral("重要提示"));
+        // Something else at the lock's path would let two programs work on
+        // the one database: the program does not start on it.
+        if (!lock->obstacle().isEmpty())
+            ui::msgBox(QStringLiteral("数据库的锁文件 ") + lock->obstacle()
+                           + QStringLiteral("，无法保证只有一个程序使用数据库，程序不能启动。请删除它后重新启动系统！"),
+                       ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("重要提示"));
+        else
+            ui::msgBox(QStringLiteral("程序已经在本机运行！"), ui::Buttons::OK, ui::Icon::Information,
+                       QStringLiteral("重要提示"));
         return false;
     }
-    // What a restore cut short by a crash or power cut left behind; only
-    // the holder of the lock may clear it, no restore of another program
-    // can be under way.
-    corv::removeRestoreLeftovers(programFile(kDatabaseFile));
+    // What a restore, backup or copy cut short by a crash or power cut left
+    // behind; only the holder of the folder's lock may clear it: no other
+    // program's restore or copy can be under way. A lock held elsewhere (a
+    // folder where nothing can be written) leaves nothing to clear.
+    if (lock->heldBeside())
+        corv::removeLeftovers(programFile(kDatabaseFile));
     if (!OpenDbConnection())
         return false;
     instanceLock() = std::move(lock);

@@ -1,31 +1,75 @@
 #include "core/exchange/DatabaseMaintenance.h"
 
+#include "base/FileFailure.h"
+#include "base/FileWriting.h"
 #include "db/Recordset.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <memory>
 
 namespace corv {
 
 namespace {
 
-// A new, empty file with a name of its own next to `besides`; returns its path.
-QString reserveFileBeside(const QString& besides, const QString& purpose)
+const QString kRestorePurpose = QStringLiteral("restore");
+const QString kIssuePurpose = QStringLiteral("issue");
+
+QString native(const QString& path)
 {
-    const QFileInfo info(besides);
-    QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
-                           + purpose + QStringLiteral(".XXXXXX"));
-    reserve.setAutoRemove(false);
-    if (!reserve.open())
-        throw db::DbError(QStringLiteral("无法在文件夹 %1 中写入文件：%2").arg(info.absolutePath(), reserve.errorString()));
-    return reserve.fileName();
+    return QDir::toNativeSeparators(path);
+}
+
+// A file the user chose, as failures name it.
+QString shownFile(const QString& path)
+{
+    return QStringLiteral("文件 ") + native(path);
+}
+
+// The program's own work files, as failures name them: by the folder the
+// user knows, never by their hidden names.
+QString shownWorkFile(const QString& working)
+{
+    return QStringLiteral("程序文件夹 %1 中的文件").arg(native(QFileInfo(working).absolutePath()));
+}
+
+// The register of the hidden files written outside the program folder (a
+// backup's or a copy's, beside its target), beside the working file.
+platform::PendingFiles pendingBeside(const QString& working)
+{
+    const QFileInfo file(working);
+    return platform::PendingFiles(file.absoluteDir().filePath(QLatin1Char('.') + file.fileName()
+                                                              + QStringLiteral(".pending")));
+}
+
+// A work file beside the working file, ".<name>.<purpose>.XXXXXX", that the
+// start-up clean-up knows by its name.
+std::unique_ptr<platform::HiddenFile> workFileBeside(const QString& working, const QString& purpose)
+{
+    const QFileInfo file(working);
+    return std::make_unique<platform::HiddenFile>(file.absolutePath(), file.fileName() + QLatin1Char('.') + purpose,
+                                                  platform::kPrivateFileMode, platform::PendingFiles(QString()),
+                                                  shownWorkFile(working));
+}
+
+// Removes the journal the database engine may leave beside a work file.
+struct JournalRemover {
+    QString file;
+    ~JournalRemover() { QFile::remove(file + QStringLiteral("-journal")); }
+};
+
+// A failure of the engine on a work file of ours whose cause is the disk
+// (full, write-protected): told of the program folder, in words.
+[[noreturn]] void rethrowForWorkFile(const db::DbError& error, const QString& working)
+{
+    if (const int cause = error.fileError())
+        throw platform::FileError(QStringLiteral("无法写入") + shownWorkFile(working) + QStringLiteral("：")
+                                      + platform::fileFailureCause(cause),
+                                  cause);
+    throw error;
 }
 
 void removeDatabaseFile(const QString& path)
@@ -36,30 +80,10 @@ void removeDatabaseFile(const QString& path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
-void renameReplacing(const QString& from, const QString& to)
+bool sameFile(const QString& a, const QString& b)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw db::DbError(QStringLiteral("无法替换文件 %1：%2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
-}
-
-// Copies a closed file to `target` through a file of its own in the target's
-// folder, so that the target is either the old file or the whole new one.
-void copyFileReplacing(const QString& source, const QString& target, bool overwrite)
-{
-    if (!overwrite && QFileInfo::exists(target))
-        throw db::DbError(QStringLiteral("文件 %1 已存在。").arg(target));
-    const QString temporary = reserveFileBeside(target, QStringLiteral("copy"));
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary)) {
-        QFile::remove(temporary);
-        throw db::DbError(QStringLiteral("无法复制文件 %1 到 %2。").arg(source, target));
-    }
-    try {
-        renameReplacing(temporary, target);
-    } catch (...) {
-        QFile::remove(temporary);
-        throw;
-    }
+    const QString left = QFileInfo(a).canonicalFilePath();
+    return !left.isEmpty() && left == QFileInfo(b).canonicalFilePath();
 }
 
 // Attaches the running database read-only for the statements of an upgrade.
@@ -85,14 +109,12 @@ private:
 
 const QString kCodeColumns = QStringLiteral("codeId, DmCpt, DmCod, DmAbr, DmHnd, DmAttr, IsParent");
 
-const QString kRestorePurpose = QStringLiteral("restore");
-
-// A failure found in the prepared copy, told of the file the user chose:
-// the hidden copy means nothing to a clerk.
+// A fault found in the content of the prepared copy, told of the file the
+// user chose: the hidden copy means nothing to a clerk.
 db::DbError namingChosen(const db::DbError& error, const QString& prepared, const QString& chosen)
 {
     QString text = error.description();
-    text.replace(prepared, chosen);
+    text.replace(prepared, native(chosen));
     text.replace(QFileInfo(prepared).fileName(), QFileInfo(chosen).fileName());
     return db::DbError(text, error.code());
 }
@@ -101,7 +123,15 @@ db::DbError namingChosen(const db::DbError& error, const QString& prepared, cons
 
 void backupDatabase(const db::Connection& conn, const QString& target, bool overwrite)
 {
-    conn.backupTo(target, overwrite);
+    const QFileInfo info(target);
+    if (!overwrite && info.exists())
+        throw db::DbError(QStringLiteral("文件 %1 已存在。").arg(native(target)));
+    if (sameFile(target, conn.path()))
+        throw db::DbError(QStringLiteral("不能把数据库复制到它自己的文件 %1。").arg(native(target)));
+    platform::HiddenFile file(info.absolutePath(), info.fileName(), platform::kUserFileMode,
+                              pendingBeside(conn.path()), shownFile(target));
+    conn.readCommitted([&file](const char* data, qint64 size) { file.write(data, size); });
+    file.renameTo(target, overwrite, shownFile(target));
 }
 
 QString GetDatabaseVersion(const QString& path)
@@ -131,12 +161,16 @@ void checkRestoreFile(const QString& path)
     try {
         file.Open(path);
     } catch (const db::DbError& error) {
+        if (error.fileError())
+            throw; // the disk, not the file's content
         throw db::DbError(QStringLiteral("所选文件不是本系统的数据库文件（%1）。").arg(error.description()));
     }
     QString verdict;
     try {
         verdict = file.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
     } catch (const db::DbError& error) {
+        if (error.fileError())
+            throw;
         verdict = error.description();
     }
     if (verdict != QLatin1String("ok"))
@@ -195,13 +229,14 @@ QString prepareRestore(const db::Connection& running, const QString& chosen, boo
     if (!QFileInfo(chosen).isFile())
         throw db::DbError(QStringLiteral("您所选择的数据库文件不存在！"));
     const QString working = running.path();
-    const QString prepared = reserveFileBeside(working, kRestorePurpose);
+    // The chosen file is only read: checks and upgrade work on the copy.
+    const std::unique_ptr<platform::HiddenFile> copy = workFileBeside(working, kRestorePurpose);
+    const QString prepared = copy->path();
+    JournalRemover journal{prepared};
+    platform::copyInto(chosen, shownFile(chosen), *copy);
+    copy->sync();
+    copy->close();
     try {
-        // The chosen file is only read: checks and upgrade work on the copy.
-        QFile::remove(prepared);
-        if (!QFile::copy(chosen, prepared))
-            throw db::DbError(QStringLiteral("无法读取文件 %1。").arg(chosen));
-        QFile::setPermissions(prepared, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         checkRestoreFile(prepared);
         if (GetDatabaseVersion(prepared) != kCurrentLayout) {
             db::Connection file;
@@ -212,18 +247,23 @@ QString prepareRestore(const db::Connection& running, const QString& chosen, boo
                 *upgraded = true;
         }
     } catch (const db::DbError& error) {
-        removeDatabaseFile(prepared);
+        // A failure of the copy itself is never the chosen file's.
+        if (!QFileInfo(prepared).isFile())
+            throw db::DbError(QStringLiteral("%1 中的恢复工作文件已被删除，数据恢复未进行。")
+                                  .arg(QStringLiteral("程序文件夹 ") + native(QFileInfo(working).absolutePath())));
+        if (error.fileError())
+            rethrowForWorkFile(error, working);
         throw namingChosen(error, prepared, chosen);
-    } catch (...) {
-        removeDatabaseFile(prepared);
-        throw;
     }
+    copy->keep();
     return prepared;
 }
 
 void replaceDatabaseFile(const QString& prepared, const QString& working)
 {
-    renameReplacing(prepared, working);
+    // The working file keeps its owner and mode: a folder shared by several
+    // users stays theirs after a restore.
+    platform::replaceFile(prepared, working, QStringLiteral("数据库文件 ") + native(working));
     QFile::remove(prepared + QStringLiteral("-journal"));
 }
 
@@ -259,13 +299,17 @@ void restoreDatabase(db::Connection& shared, const QString& chosen, bool* upgrad
     throw failure;
 }
 
-int removeRestoreLeftovers(const QString& working)
+int removeLeftovers(const QString& working)
 {
+    // What backups and copies left wherever they were written.
+    int removed = platform::PendingFiles::removeUnfinished(pendingBeside(working).path());
     const QFileInfo file(working);
-    const QRegularExpression leftover(QStringLiteral("^\\.%1\\.%2\\.[A-Za-z0-9]{6}(-journal)?$")
-                                          .arg(QRegularExpression::escape(file.fileName()), kRestorePurpose));
+    // The whole name: a name with a line break after it is another name.
+    const QRegularExpression leftover(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\.%1\\.(?:%2|%3)\\.[A-Za-z0-9]{6}(?:-journal)?")
+                                                .arg(QRegularExpression::escape(file.fileName()), kRestorePurpose,
+                                                     kIssuePurpose)));
     const QDir folder = file.absoluteDir();
-    int removed = 0;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
         if (!leftover.match(name).hasMatch())
             continue;
@@ -298,36 +342,30 @@ QList<PersonLine> personLines(db::Connection& conn, const QString& search)
     return lines;
 }
 
-QString issueWorkFile(const QString& folder, const QString& personName)
-{
-    QString name = personName;
-    // Nothing that leads out of the folder or that a file name cannot hold.
-    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f\\x7f]"));
-    name.replace(unsafe, QStringLiteral("_"));
-    name.replace(QStringLiteral(".."), QStringLiteral("_"));
-    if (name.startsWith(QLatin1Char('.')))
-        name.replace(0, 1, QLatin1Char('_'));
-    return QDir(folder).filePath(name.left(60) + QStringLiteral("下发文件.mdb"));
-}
-
-void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QString& workFile,
-                       const QString& target, bool overwrite)
+void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QString& target, bool overwrite)
 {
     // The key is bound, so any stored key will do (a record of an older file
     // may have another shape); only an empty one names nobody.
     if (key.isEmpty())
         throw db::DbError(QStringLiteral("人员编号格式不正确。"));
     if (!overwrite && QFileInfo::exists(target))
-        throw db::DbError(QStringLiteral("文件 %1 已存在。").arg(target));
-    const QString working = QFileInfo(conn.path()).canonicalFilePath();
-    if (QFileInfo(target).canonicalFilePath() == working || QFileInfo(workFile).absoluteFilePath() == working)
+        throw db::DbError(QStringLiteral("文件 %1 已存在。").arg(native(target)));
+    const QString working = conn.path();
+    if (sameFile(target, working))
         throw db::DbError(QStringLiteral("不能写入正在使用的数据库文件。"));
+    // The copy is made in a work file of its own beside the working file,
+    // then delivered whole to the target.
+    const std::unique_ptr<platform::HiddenFile> work = workFileBeside(working, kIssuePurpose);
+    JournalRemover journal{work->path()};
+    conn.readCommitted([&work](const char* data, qint64 size) { work->write(data, size); });
+    work->close();
     try {
-        conn.backupTo(workFile, true);
         db::Connection copy;
-        copy.Open(workFile);
-        // Freed pages are overwritten, and the vacuum below leaves none.
+        copy.Open(work->path());
+        // Freed pages are overwritten, and the vacuum below leaves none; its
+        // scratch copy stays in memory, off any other disk.
         copy.Execute(QStringLiteral("PRAGMA secure_delete = ON"));
+        copy.Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
         {
             db::TransactionGuard transaction(copy);
             db::Recordset tables;
@@ -348,12 +386,14 @@ void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QSt
         }
         copy.Execute(QStringLiteral("VACUUM"));
         copy.Close();
-        copyFileReplacing(workFile, target, overwrite);
-    } catch (...) {
-        removeDatabaseFile(workFile);
-        throw;
+    } catch (const db::DbError& error) {
+        rethrowForWorkFile(error, working);
     }
-    removeDatabaseFile(workFile);
+    const QFileInfo info(target);
+    platform::HiddenFile delivered(info.absolutePath(), info.fileName(), platform::kUserFileMode,
+                                   pendingBeside(working), shownFile(target));
+    platform::copyInto(work->path(), shownWorkFile(working), delivered);
+    delivered.renameTo(target, overwrite, shownFile(target));
 }
 
 } // namespace corv

@@ -17,7 +17,10 @@ inline const QString kCurrentLayout = QStringLiteral("V2.0");
 // The value a receiving installation requires in Version.VerValue.
 inline const QString kPackageVersionValue = QStringLiteral("0B");
 
-// A consistent copy of the open database at `target` (see Connection::backupTo).
+// A consistent copy of the open database at `target`, written whole under a
+// hidden name beside it (recorded for the start-up clean-up) and renamed
+// into place, with the mode of any file the user saves. A file at `target`
+// is replaced only with `overwrite`. Failures name `target` and the cause.
 void backupDatabase(const db::Connection& conn, const QString& target, bool overwrite);
 
 // Ver of the first Version row of a database file; empty when the table has
@@ -33,18 +36,21 @@ const QStringList& requiredTables();
 // what is wrong; the file is only read.
 void checkRestoreFile(const QString& path);
 
-// Prepares a restore: copies the chosen file (never changed itself) to a new
-// file next to the working database and, when its layout is not the current
-// one, upgrades that copy in one transaction with the unit code tables and
-// code map of the running database. Returns the prepared file, which the
-// caller moves over the working file once the shared connection is closed.
-// On failure nothing is left behind and DbError is thrown.
+// Prepares a restore: copies the chosen file (never changed itself) to a
+// hidden work file next to the working database and, when its layout is not
+// the current one, upgrades that copy in one transaction with the unit code
+// tables and code map of the running database. Returns the prepared file,
+// which the caller moves over the working file once the shared connection is
+// closed. On failure nothing is left behind and an Error is thrown: a fault
+// of the chosen file names that file; a failure of the copy itself (a full
+// disk in the program folder) names the program folder, never the chosen file.
 QString prepareRestore(const db::Connection& running, const QString& chosen, bool* upgraded = nullptr);
 
 // Upgrades an open older database to the current layout, in one transaction.
 void upgradeDatabase(db::Connection& file, const QString& runningPath);
 
-// Puts the prepared file in place of the working file in one step (rename).
+// Puts the prepared file in place of the working file in one step (rename),
+// flushed to the disk, with the working file's owner and mode.
 void replaceDatabaseFile(const QString& prepared, const QString& working);
 
 // How the prepared file takes the working file's place (replaceDatabaseFile;
@@ -77,12 +83,14 @@ private:
 void restoreDatabase(db::Connection& shared, const QString& chosen, bool* upgraded = nullptr,
                      const DatabaseFileReplacer& replace = replaceDatabaseFile);
 
-// Removes what a restore cut short (a crash, a power cut) left beside the
-// working file `working`: the prepared copies ".<name>.restore.XXXXXX" and
-// their journals, only files of exactly that name and never through a link.
-// Only the program that holds the folder's lock may call it. Returns the
-// number of files removed.
-int removeRestoreLeftovers(const QString& working);
+// Removes what a restore, a backup or a one-person copy cut short (a crash,
+// a power cut) left: beside the working file `working` the work files
+// ".<name>.restore.XXXXXX" and ".<name>.issue.XXXXXX" and their journals
+// (only files of exactly such a name, never through a link), and wherever a
+// backup or copy was being written the hidden files the register beside the
+// working file records (see platform::PendingFiles). Only the program that
+// holds the folder's lock may call it. Returns the number of files removed.
+int removeLeftovers(const QString& working);
 
 // Person lines of the one-person copy window: key, name and ID number.
 struct PersonLine {
@@ -95,16 +103,14 @@ struct PersonLine {
 // parameter of LIKE) when it is not empty.
 QList<PersonLine> personLines(db::Connection& conn, const QString& search = QString());
 
-// The work file of a one-person copy: the person's name with characters that
-// cannot stand in a file name replaced, followed by "下发文件.mdb", in `folder`.
-QString issueWorkFile(const QString& folder, const QString& personName);
-
 // Writes a copy of the open database that holds only the person of `key`:
 // every other key's rows are removed from every table keyed by A00, B01 and
 // TS_DeptInfo are emptied, and the file is vacuumed so that no removed row
-// can be read back from it. The copy is built in `workFile` (removed on every
-// path) and then put at `target`.
-void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QString& workFile,
-                       const QString& target, bool overwrite);
+// can be read back from it. The copy is built in a hidden work file of its
+// own beside the working file (removed on every path, and by the start-up
+// clean-up after a crash), then written whole beside `target` and renamed
+// into place as a backup is; a file at `target` is replaced only with
+// `overwrite`. Failures name `target` or the program folder, and the cause.
+void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QString& target, bool overwrite);
 
 } // namespace corv

@@ -25,6 +25,8 @@ const Known kKnown[] = {
     {ENOTDIR, u"路径中有一部分不是文件夹"},
     {EISDIR, u"这是一个文件夹，不是文件"},
     {ENAMETOOLONG, u"文件名太长"},
+    {ETXTBSY, u"文件正被使用"},
+    {EBUSY, u"文件正被使用"},
 };
 
 } // namespace
@@ -53,11 +55,8 @@ QString fileFailureCause(const QFileDevice& device, int errorNumber)
     const QString cause = fileFailureCause(text);
     if (cause != text || errorNumber == 0)
         return cause;
-    for (const Known& entry : kKnown) {
-        if (entry.code == errorNumber)
-            return QString::fromUtf16(entry.words);
-    }
-    return text;
+    const QString byNumber = fileFailureCause(errorNumber);
+    return byNumber == qt_error_string(errorNumber) ? text : byNumber;
 }
 
 } // namespace platform

@@ -20,7 +20,8 @@ QString fileFailureCause(const QString& systemText);
 // told in words.
 QString fileFailureCause(const QFileDevice& device, int errorNumber = 0);
 
-// The cause for an error number (errno, or std::error_code's value).
+// The cause for an error number (errno) taken right after a failed call: in
+// words where it is one a clerk can act on, else the system's text.
 QString fileFailureCause(int errorNumber);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "base/SingleInstance.h"
 
+#include "base/FileFailure.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -57,25 +59,61 @@ bool sameFile(int fd, const QByteArray& path)
            && opened.st_ino == named.st_ino;
 }
 
-enum class Outcome { Held, Refused, Unavailable };
+enum class Outcome { Held, Refused, Unavailable, Blocked };
+
+// What lies at the lock's path instead of a lock file, in words; empty when
+// it is a regular file (or nothing).
+QString notALockFile(const struct stat& info)
+{
+    if (S_ISREG(info.st_mode))
+        return QString();
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("是一个符号链接");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("是一个文件夹");
+    return QStringLiteral("不是普通文件");
+}
 
 // Opens (or makes) the lock file without following a link and takes the
 // system's lock on it. A holder removes its file when it lets go, so a file
 // taken after its holder removed it is left for the one now at its path.
-Outcome lockFile(const QByteArray& path, int* held)
+// Anything at the path that is not a lock file others can open blocks the
+// lock (`obstacle` says what); only a folder where no file can be made at
+// all leaves the lock unavailable here.
+Outcome lockFile(const QByteArray& path, int* held, QString* obstacle)
 {
+    const QString shown = QDir::toNativeSeparators(QFile::decodeName(path));
     for (int attempt = 0; attempt < 20; ++attempt) {
+        struct stat there {};
+        if (::lstat(path.constData(), &there) == 0) {
+            const QString wrong = notALockFile(there);
+            if (!wrong.isEmpty()) {
+                *obstacle = shown + QLatin1Char(' ') + wrong;
+                return Outcome::Blocked;
+            }
+        }
         const int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
         int fd = ::open(path.constData(), O_RDWR | O_CREAT | flags, 0644);
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
             fd = ::open(path.constData(), O_RDONLY | flags); // another user's lock file: reading it is enough
-        if (fd < 0)
-            return Outcome::Unavailable;
+        if (fd < 0) {
+            const int error = errno;
+            if (::lstat(path.constData(), &there) != 0)
+                return Outcome::Unavailable; // no lock file can be made in this folder
+            const QString wrong = notALockFile(there);
+            *obstacle = shown + QLatin1Char(' ')
+                        + (wrong.isEmpty() ? QStringLiteral("无法打开（%1）").arg(fileFailureCause(error)) : wrong);
+            return Outcome::Blocked;
+        }
         struct stat info {};
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             ::close(fd);
-            return Outcome::Unavailable;
+            *obstacle = shown + QLatin1Char(' ') + notALockFile(info);
+            return Outcome::Blocked;
         }
+        // Every user who starts the program on this folder can open it.
+        if (info.st_uid == ::geteuid() && (info.st_mode & 0044) != 0044)
+            ::fchmod(fd, (info.st_mode | 0644) & 0777);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);
@@ -106,14 +144,16 @@ bool SingleInstance::tryAcquire()
 {
     if (held())
         return true;
+    m_obstacle.clear();
     for (const QString& path : {m_path, m_fallback}) {
         int fd = -1;
-        switch (lockFile(QFile::encodeName(path), &fd)) {
+        switch (lockFile(QFile::encodeName(path), &fd, &m_obstacle)) {
         case Outcome::Held:
             m_fd = fd;
             m_heldPath = path;
             return true;
         case Outcome::Refused:
+        case Outcome::Blocked:
             return false;
         case Outcome::Unavailable:
             break;

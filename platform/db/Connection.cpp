@@ -1,13 +1,16 @@
 #include "db/Connection.h"
 #include "db/SqliteSupport.h"
 
+#include "base/FileFailure.h"
+#include "base/FileWriting.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -376,58 +379,57 @@ void Connection::Close()
     clearSchemaCache();
 }
 
-void Connection::backupTo(const QString& path, bool overwrite) const
+void Connection::readCommitted(const std::function<void(const char* data, qint64 size)>& sink) const
 {
     requireOpen();
-    const QFileInfo target(path);
-    if (!overwrite && target.exists())
-        throw DbError(QStringLiteral("文件 %1 已存在。").arg(path));
-    if (target.exists() && QFileInfo(m_path).exists()
-        && target.canonicalFilePath() == QFileInfo(m_path).canonicalFilePath())
-        throw DbError(QStringLiteral("不能把数据库复制到它自己的文件 %1。").arg(path));
-    // A name of our own in the target folder, so the rename stays on one file system.
-    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                           + QStringLiteral(".XXXXXX"));
-    if (!reserve.open())
-        throw DbError(QStringLiteral("无法写入文件夹 %1：%2").arg(target.absolutePath(), reserve.errorString()));
-    const QString temporary = reserve.fileName();
-    reserve.close();
-
-    sqlite3* copy = nullptr;
-    int rc = sqlite3_open_v2(temporary.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    const QString name = QFileInfo(m_path).fileName();
+    const QString what = QStringLiteral("无法读取数据库文件 %1").arg(name);
+    sqlite3* reader = nullptr;
+    // Read and write: a hot journal a crash left is rolled back first.
+    int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
-    QString failure;
-    if (rc == SQLITE_OK) {
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
-        if (!backup) {
-            failure = QString::fromUtf8(sqlite3_errmsg(copy));
-        } else {
-            // Another connection's commit holds the file briefly: wait and go on.
-            for (int waited = 0;; waited += 50) {
-                rc = sqlite3_backup_step(backup, -1);
-                if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < 10000) {
-                    sqlite3_sleep(50);
-                    continue;
-                }
-                break;
-            }
-            const int finished = sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE)
-                failure = QString::fromUtf8(sqlite3_errstr(rc));
-            else if (finished != SQLITE_OK)
-                failure = QString::fromUtf8(sqlite3_errmsg(copy));
+    struct Closer {
+        sqlite3* db;
+        ~Closer()
+        {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db);
         }
-    } else {
-        failure = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString::fromUtf8(sqlite3_errstr(rc));
-    }
-    sqlite3_close_v2(copy);
-    // Replaces the target in one step (rename over an existing file).
-    if (failure.isEmpty() && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-        failure = QString::fromLocal8Bit(std::strerror(errno));
-    if (!failure.isEmpty()) {
-        QFile::remove(temporary);
-        QFile::remove(temporary + QStringLiteral("-journal"));
-        throw DbError(QStringLiteral("无法复制数据库到 %1：%2").arg(path, failure));
+    } closer{reader};
+    if (rc != SQLITE_OK)
+        detail::throwSqlite(reader, what, QString());
+    sqlite3_extended_result_codes(reader, 1);
+    // Another connection's commit holds the file briefly: wait for it.
+    sqlite3_busy_timeout(reader, 2 * kBusyWaitMs);
+    // Reading the schema in an open transaction takes the shared lock, held
+    // until the transaction ends.
+    if (sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        detail::throwSqlite(reader, what, QString());
+    const auto pragma = [&](const char* sql) -> qint64 {
+        sqlite3_stmt* stmt = nullptr;
+        qint64 value = -1;
+        if (sqlite3_prepare_v2(reader, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        if (value < 0)
+            detail::throwSqlite(reader, what, QString());
+        return value;
+    };
+    const qint64 size = pragma("PRAGMA page_count") * pragma("PRAGMA page_size");
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(reader, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        throw DbError(what + QStringLiteral("。"));
+    constexpr qint64 kPiece = 256 * 1024;
+    QByteArray buffer(int(kPiece), Qt::Uninitialized);
+    for (qint64 done = 0; done < size;) {
+        platform::fileStep(platform::FileStep::Read, m_path, done, what);
+        const int piece = int(std::min(kPiece, size - done));
+        rc = file->pMethods->xRead(file, buffer.data(), piece, done);
+        if (rc != SQLITE_OK)
+            throw platform::FileError(what + QStringLiteral("：") + platform::fileFailureCause(EIO), EIO);
+        sink(buffer.constData(), piece);
+        done += piece;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -34,6 +35,10 @@ public:
     int code() const { return number(); }
     // Whether another connection holds the database locked (busy, not damaged).
     bool busy() const;
+    // The system's error number (errno) for a failure of the file beneath
+    // the data (a full disk, a write-protected file, a failing disk); 0 when
+    // the failure is of the data itself.
+    int fileError() const;
 };
 
 // Declared kinds of a column, numbered like the original provider's type codes.
@@ -141,13 +146,15 @@ public:
     // stamp of no database, unequal to any taken while open.
     ChangeStamp changeStamp() const;
 
-    // Writes a consistent copy of the open database to a new file through
-    // SQLite's online backup: what is committed when the copy starts, never a
-    // half-written state, even while another connection is writing. The file
-    // is written under a temporary name in the target's folder and renamed
-    // into place, replacing an existing file only when `overwrite` is set.
-    // Throws DbError (the target is left as it was).
-    void backupTo(const QString& path, bool overwrite = false) const;
+    // Reads the open database's file as committed, in pieces handed to
+    // `sink`: on a connection of its own that holds a read transaction, so
+    // no connection can commit while it reads and the pieces make one whole
+    // committed state, never a half-written one, even while another
+    // connection is writing. The file is read through that connection's own
+    // handle (a second handle of this process on the file, once closed, would
+    // drop the locks its connections hold). Throws DbError, or what `sink`
+    // throws.
+    void readCommitted(const std::function<void(const char* data, qint64 size)>& sink) const;
 
     // Transactions nest: an inner BeginTrans sets a savepoint, and its
     // CommitTrans/RollbackTrans release or undo only that inner part.

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QTimeZone>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -371,6 +372,25 @@ bool DbError::busy() const
     // Extended result codes keep the primary code in their low byte.
     const int primary = code() & 0xff;
     return code() >= 0 && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
+
+int DbError::fileError() const
+{
+    if (code() < 0)
+        return 0;
+    switch (code() & 0xff) {
+    case SQLITE_FULL:
+        return ENOSPC;
+    case SQLITE_READONLY:
+        return EROFS;
+    case SQLITE_PERM:
+        return EACCES;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return EIO;
+    default:
+        return 0;
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // clean-up of what a restore cut short left behind.
 #include "core/exchange/DatabaseMaintenance.h"
 
+#include "base/FileWriting.h"
 #include "db/Connection.h"
 
 #include <QCryptographicHash>
@@ -159,6 +160,33 @@ private slots:
         QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
     }
 
+    // What a restore or a one-person copy cut short leaves beside the working
+    // file goes at the next start; only exactly those names.
+    // The restore's own copy in the program folder vanished (removed by
+    // someone else while the restore ran): the failure is the program's, and
+    // its message never names the chosen file, which is fine.
+    void vanishedOwnCopyIsNotTheChosenFilesFault()
+    {
+        platform::setFileStepHook([](platform::FileStep step, const QString& path, qint64) {
+            if (step == platform::FileStep::Sync && QFileInfo(path).fileName().startsWith(QStringLiteral(".ExpertKemb.mdb.restore.")))
+                QFile::remove(path);
+            return 0;
+        });
+        const QByteArray before = fileHash(working());
+        try {
+            corv::restoreDatabase(m_shared, chosen());
+            platform::setFileStepHook({});
+            QFAIL("the restore went through");
+        } catch (const db::DbError& error) {
+            platform::setFileStepHook({});
+            QCOMPARE(error.description(), QStringLiteral("程序文件夹 %1 中的恢复工作文件已被删除，数据恢复未进行。")
+                                              .arg(QDir::toNativeSeparators(m_program.path())));
+        }
+        QVERIFY(m_shared.isOpen());
+        QCOMPARE(fileHash(working()), before);
+        QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
+    }
+
     void leftoversOfACutShortRestore_data()
     {
         QTest::addColumn<QString>("name");
@@ -169,7 +197,13 @@ private slots:
         QTest::newRow("five letters") << ".ExpertKemb.mdb.restore.aBcDe" << false;
         QTest::newRow("seven letters") << ".ExpertKemb.mdb.restore.aBcDeFg" << false;
         QTest::newRow("not hidden") << "ExpertKemb.mdb.restore.aBcDeF" << false;
-        QTest::newRow("one-person copy") << ".ExpertKemb.mdb.copy.aBcDeF" << false;
+        QTest::newRow("one-person copy's work file") << ".ExpertKemb.mdb.issue.aBcDeF" << true;
+        QTest::newRow("its journal too") << ".ExpertKemb.mdb.issue.aBcDeF-journal" << true;
+        QTest::newRow("another purpose") << ".ExpertKemb.mdb.copy.aBcDeF" << false;
+        QTest::newRow("line break after the name") << ".ExpertKemb.mdb.restore.aBcDeF\n" << false;
+        QTest::newRow("line break after the journal") << ".ExpertKemb.mdb.restore.aBcDeF-journal\n" << false;
+        QTest::newRow("line break after a work file") << ".ExpertKemb.mdb.issue.aBcDeF\n" << false;
+        QTest::newRow("line break inside") << ".ExpertKemb.mdb.restore.aBc\nDeF" << false;
         QTest::newRow("another file's") << ".Other.mdb.restore.aBcDeF" << false;
         QTest::newRow("other journal") << ".ExpertKemb.mdb.restore.aBcDeF-wal" << false;
         QTest::newRow("lock") << ".ExpertKemb.mdb.lock" << false;
@@ -183,7 +217,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
         file.close();
-        QCOMPARE(corv::removeRestoreLeftovers(working()), removed ? 1 : 0);
+        QCOMPARE(corv::removeLeftovers(working()), removed ? 1 : 0);
         QCOMPARE(QFileInfo::exists(m_program.filePath(name)), !removed);
         QVERIFY(QFileInfo::exists(working()));
     }
@@ -196,7 +230,7 @@ private slots:
         QVERIFY(copy.open());
         const QString made = copy.fileName();
         copy.close();
-        QCOMPARE(corv::removeRestoreLeftovers(working()), 1);
+        QCOMPARE(corv::removeLeftovers(working()), 1);
         QVERIFY(!QFileInfo::exists(made));
     }
 
@@ -209,7 +243,7 @@ private slots:
         const QString link = m_program.filePath(QStringLiteral(".ExpertKemb.mdb.restore.LiNkEd"));
         QVERIFY(QFile::link(target, link));
         QVERIFY(QDir(m_program.path()).mkdir(QStringLiteral(".ExpertKemb.mdb.restore.FoLdEr")));
-        QCOMPARE(corv::removeRestoreLeftovers(working()), 0);
+        QCOMPARE(corv::removeLeftovers(working()), 0);
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(QFileInfo::exists(target));
         QVERIFY(QFileInfo(m_program.filePath(QStringLiteral(".ExpertKemb.mdb.restore.FoLdEr"))).isDir());

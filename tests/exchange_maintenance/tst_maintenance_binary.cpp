@@ -1,9 +1,14 @@
 // The real program backs up its database, changes a record, restores the
-// backup (which ends it) and starts again on the restored data.
+// backup (which ends it) and starts again on the restored data; and a
+// backup, one-person copy or restore killed at any step of its writing
+// leaves nothing behind once the real program has started again, and no
+// file of the user's is touched.
 #include "DrivenProgram.h"
 
 #include "db/Connection.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QTest>
 
 using uidriver::DrivenProgram;
@@ -20,6 +25,52 @@ QString orderOf(const QString& database, const QString& name)
     db::Connection conn;
     conn.Open(database);
     return conn.scalar(QStringLiteral("select A0199 from A01 where A0101 = ?"), {name}).toString();
+}
+
+// Every file under `folder` (hidden ones included, links as links) with a
+// hash of its bytes; the driver's own files of the runs left out.
+QMap<QString, QByteArray> filesUnder(const QString& folder)
+{
+    static const QRegularExpression runFile(QStringLiteral("^(steps|answers|ui|driver)\\d+\\.(txt|log)$"));
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        if (runFile.match(name).hasMatch() || name.startsWith(QLatin1String("home/")))
+            continue;
+        QByteArray hash = "folder";
+        if (entry.isSymLink()) {
+            hash = "link " + entry.symLinkTarget().toUtf8();
+        } else if (entry.isFile()) {
+            QFile file(entry.filePath());
+            hash = file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                                   : QByteArray("unreadable");
+        }
+        files.insert(name, hash);
+    }
+    return files;
+}
+
+QStringList hiddenNames(const QMap<QString, QByteArray>& files)
+{
+    QStringList names;
+    for (const QString& name : files.keys()) {
+        if (QFileInfo(name).fileName().startsWith(QLatin1Char('.')))
+            names << name;
+    }
+    return names;
+}
+
+// Starts the program, enters and leaves it.
+bool startAndLeave(DrivenProgram& program)
+{
+    const int exitCode = program.run({tab({"click", "frmWelCome/cmdEnter"}),
+                                      tab({"property", "frmPersonWh", "visible", "true"}),
+                                      tab({"click", "MnuSystemExit"})},
+                                     {"Yes"});
+    return exitCode == 0 && program.driverFailures().isEmpty() && program.ended();
 }
 
 } // namespace
@@ -83,6 +134,93 @@ private slots:
         QVERIFY(program.ended());
         QCOMPARE(exitCode, 0);
         QCOMPARE(orderOf(database, QStringLiteral("甲")), QStringLiteral("1"));
+    }
+
+    // kill -9 at each kind of step of a backup, a one-person copy and a
+    // restore: before a hidden file is made, as it is made, while it is
+    // filled, before it is flushed and before it is renamed into place, on
+    // the target's side and in the program folder. The next start of the
+    // program removes every hidden file the write left, wherever it was,
+    // and leaves every file of the user's as it was: the working database,
+    // a file in the program folder named as a copy is proposed, an earlier
+    // backup at the target and the target folder's other files.
+    void cutShortWritesLeaveNothing_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("earlierTarget");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("backup, making its file") << "backup" << "create" << "target" << 1 << false << true;
+        QTest::newRow("backup, first piece") << "backup" << "write" << "target" << 1 << false << true;
+        QTest::newRow("backup, halfway") << "backup" << "write" << "target" << 4 << true << true;
+        QTest::newRow("backup, before the flush") << "backup" << "sync" << "target" << 1 << true << true;
+        QTest::newRow("backup, before the rename") << "backup" << "rename" << "target" << 1 << false << true;
+        QTest::newRow("backup, reading the database") << "backup" << "read" << "program" << 3 << false << true;
+        QTest::newRow("copy, making its work file") << "copy" << "create" << "program" << 1 << false << false;
+        QTest::newRow("copy, filling its work file") << "copy" << "write" << "program" << 3 << false << true;
+        QTest::newRow("copy, making the target's file") << "copy" << "create" << "target" << 1 << true << true;
+        QTest::newRow("copy, writing the target's file") << "copy" << "write" << "target" << 1 << false << true;
+        QTest::newRow("copy, before the flush") << "copy" << "sync" << "target" << 1 << true << true;
+        QTest::newRow("copy, before the rename") << "copy" << "rename" << "target" << 1 << false << true;
+        QTest::newRow("restore, copying the chosen file") << "restore" << "write" << "program" << 2 << false << true;
+        QTest::newRow("restore, before the flush") << "restore" << "sync" << "program" << 1 << false << true;
+        QTest::newRow("restore, before the replace") << "restore" << "rename" << "program" << 1 << false << true;
+    }
+    void cutShortWritesLeaveNothing()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, step);
+        QFETCH(QString, where);
+        QFETCH(int, count);
+        QFETCH(bool, earlierTarget);
+        QFETCH(bool, leaves);
+        DrivenProgram program(QStringLiteral(QUENBY_PIMSEY_EXE));
+        QTemporaryDir elsewhere;
+        {
+            // Enough persons for a database file of many pieces.
+            db::Connection conn;
+            conn.Open(program.database());
+            conn.BeginTrans();
+            for (int i = 0; i < 400; ++i)
+                conn.Execute(QStringLiteral("insert into A01 (A00, A0101, A0199, A0149) values (?, ?, ?, ?)"),
+                             {QStringLiteral("%1-1111-4111-8111-111111111111").arg(10000000 + i), QStringLiteral("人员%1").arg(i), i + 1,
+                              QString(QStringLiteral("备注")).repeated(400)});
+            conn.CommitTrans();
+        }
+        // The user's own files: one named as the program proposes a copy,
+        // the target folder's other files, an earlier backup at the target.
+        const auto put = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        put(program.file(QStringLiteral("人员0下发文件.mdb")), "the user's own file");
+        put(QDir(elsewhere.path()).filePath(QStringLiteral("notes.txt")), "notes");
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("备份.mdb"));
+        if (operation == QLatin1String("restore"))
+            QVERIFY(QFile::copy(QStringLiteral(CORV_SEED_DB), target));
+        else if (earlierTarget)
+            put(target, "an earlier backup");
+        QVERIFY2(startAndLeave(program), qPrintable(program.report()));
+        const QMap<QString, QByteArray> programBefore = filesUnder(program.path());
+        const QMap<QString, QByteArray> targetBefore = filesUnder(elsewhere.path());
+
+        QProcess helper;
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.start(QStringLiteral(MAINTENANCE_HELPER),
+                     {operation, program.database(), target, step, where, QString::number(count)});
+        QVERIFY(helper.waitForFinished(60000));
+        QCOMPARE(helper.exitStatus(), QProcess::CrashExit); // killed, not ended
+        const QStringList left = hiddenNames(filesUnder(program.path())) + hiddenNames(filesUnder(elsewhere.path()));
+        if (leaves)
+            QVERIFY2(!left.isEmpty(), "the cut left nothing to clear");
+        qDebug().noquote() << "left by the cut:" << left.join(QStringLiteral(", "));
+
+        QVERIFY2(startAndLeave(program), qPrintable(program.report()));
+        QCOMPARE(filesUnder(program.path()), programBefore);
+        QCOMPARE(filesUnder(elsewhere.path()), targetBefore);
     }
 };
 

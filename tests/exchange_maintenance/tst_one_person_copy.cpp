@@ -3,6 +3,7 @@
 // chosen person's rows and nothing recoverable of anybody else.
 #include "MaintenanceFixture.h"
 
+#include "base/FileWriting.h"
 #include "core/exchange/DatabaseMaintenance.h"
 #include "exchange/frmDataSend.h"
 
@@ -181,11 +182,69 @@ private slots:
                  QStringLiteral("欧阳"));
     }
 
-    void workFileStaysInTheProgramFolder()
+    // The proposed file, "<name>下发文件.mdb" in the program folder, can be
+    // taken; a file of that name the user keeps there is replaced only when
+    // chosen and confirmed, and never touched by a copy saved elsewhere. The
+    // copy's work file has a hidden name of its own beside the database.
+    void proposedFileAndTheUsersOwn_data()
     {
-        const QString work = corv::issueWorkFile(m_folder->path(), QStringLiteral("../../etc/x/..\\y"));
-        QCOMPARE(QFileInfo(work).absolutePath(), QFileInfo(m_folder->path()).absoluteFilePath());
-        QVERIFY(work.endsWith(QStringLiteral("下发文件.mdb")));
+        QTest::addColumn<bool>("usersOwn");
+        QTest::addColumn<bool>("savedInProgramFolder");
+        QTest::addColumn<int>("answer"); // to the overwrite question; -1: none asked
+        QTest::newRow("proposed file taken") << false << true << -1;
+        QTest::newRow("user's own file, copy saved elsewhere") << true << false << -1;
+        QTest::newRow("user's own file chosen, not replaced") << true << true << int(ui::Answer::No);
+        QTest::newRow("user's own file chosen and replaced") << true << true << int(ui::Answer::Yes);
+    }
+    void proposedFileAndTheUsersOwn()
+    {
+        QFETCH(bool, usersOwn);
+        QFETCH(bool, savedInProgramFolder);
+        QFETCH(int, answer);
+        const QString proposed = m_folder->file(QStringLiteral("欧阳下发文件.mdb"));
+        if (usersOwn) {
+            QFile own(proposed);
+            QVERIFY(own.open(QIODevice::WriteOnly));
+            own.write("the user's own file");
+        }
+        QStringList made;
+        platform::setFileStepHook([&made](platform::FileStep step, const QString& path, qint64) {
+            if (step == platform::FileStep::Create)
+                made << path;
+            return 0;
+        });
+        frmDataSend* window = open();
+        choose(window, QStringLiteral("欧阳-110101199001011234"));
+        const QString target = savedInProgramFolder ? proposed : elsewhere(QStringLiteral("欧阳下发文件.mdb"));
+        services().enqueuePath(target);
+        if (answer >= 0)
+            services().enqueue(ui::Answer(answer));
+        window->cmdOk->click();
+        platform::setFileStepHook({});
+        QCOMPARE(services().calls().first().text, QFileInfo(proposed).fileName());
+
+        const bool written = answer != int(ui::Answer::No);
+        QCOMPARE(shownMessages(services()).last(),
+                 written ? QStringLiteral("下发文件|下发文件完成！|Information")
+                         : QStringLiteral("数据下发|该文件已存在，覆盖原文件吗？|Question"));
+        if (written)
+            QCOMPARE(scalarIn(target, QStringLiteral("select A0101 from A01")).toString(), QStringLiteral("欧阳"));
+        if (usersOwn && !(savedInProgramFolder && written))
+            QCOMPARE(fileBytes(proposed), QByteArray("the user's own file"));
+        // Work files: hidden names of their own, beside the database or the target.
+        for (const QString& path : std::as_const(made)) {
+            const QString name = QFileInfo(path).fileName();
+            QVERIFY2(name.startsWith(QStringLiteral(".ExpertKemb.mdb.issue."))
+                         || name.startsWith(QLatin1Char('.') + QFileInfo(target).fileName() + QLatin1Char('.')),
+                     qPrintable(path));
+        }
+        QStringList expectedFiles{QStringLiteral("ExpertKemb.mdb")};
+        if (usersOwn || (savedInProgramFolder && written))
+            expectedFiles << QFileInfo(proposed).fileName();
+        QStringList files = QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        expectedFiles.sort();
+        QCOMPARE(files, expectedFiles);
     }
 
     void lookAtTheWindow()

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
@@ -244,6 +246,66 @@ private slots:
         here.release();
         QVERIFY(next.tryAcquire());
         next.release();
+    }
+
+    // Nothing lying at the lock's path switches the lock off: a link, a
+    // folder or a pipe there blocks every start (the program says so)
+    // instead of each login locking in its own runtime folder.
+    void lockPathTakenBySomethingElse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("link to a file") << "link" << "是一个符号链接";
+        QTest::newRow("dangling link") << "dangling" << "是一个符号链接";
+        QTest::newRow("folder") << "folder" << "是一个文件夹";
+        QTest::newRow("pipe") << "fifo" << "不是普通文件";
+    }
+
+    void lockPathTakenBySomethingElse()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, words);
+        QTemporaryDir program;
+        QTemporaryDir elsewhere;
+        QTemporaryDir otherRuntime;
+        const QString database = program.filePath(QStringLiteral("ExpertKemb.mdb"));
+        SingleInstance here(database);
+        const QString lock = here.lockFilePath();
+        const QString pointee = elsewhere.filePath(QStringLiteral("a file"));
+        if (kind == QLatin1String("link") || kind == QLatin1String("dangling")) {
+            if (kind == QLatin1String("link")) {
+                QFile file(pointee);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("someone's file");
+            }
+            QVERIFY(QFile::link(pointee, lock));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(lock));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0644), 0);
+        }
+        QVERIFY(!here.tryAcquire());
+        QVERIFY(!here.held());
+        QCOMPARE(here.obstacle(), QDir::toNativeSeparators(lock) + QLatin1Char(' ') + words);
+        // Another login is kept out the same way.
+        LockHolder otherLogin(database, "hold", otherRuntime.path());
+        QCOMPARE(otherLogin.answer(), QByteArray("refused"));
+        // Nothing was written through a link.
+        if (kind == QLatin1String("link")) {
+            QFile file(pointee);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("someone's file"));
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(!QFileInfo::exists(pointee));
+        }
+        // Once it is gone, the program starts.
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(lock).removeRecursively());
+        else
+            QVERIFY(QFile::remove(lock));
+        QVERIFY(here.tryAcquire());
+        QVERIFY(here.heldBeside());
+        QVERIFY(here.obstacle().isEmpty());
     }
 
     void skinMissingFileKeepsTheLook()

@@ -426,7 +426,7 @@ private slots:
                      3);
         } else {
             const QString target = db.folder() + QStringLiteral("/one.mdb");
-            makeOnePersonCopy(db.conn, odd, db.folder() + QStringLiteral("/work.mdb"), target, false);
+            makeOnePersonCopy(db.conn, odd, target, false);
             db::Connection copy;
             copy.Open(target);
             QCOMPARE(copy.scalar(QStringLiteral("SELECT count(*) FROM A01")).toLongLong(), 1);

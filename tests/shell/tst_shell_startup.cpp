@@ -285,6 +285,42 @@ private slots:
         QVERIFY(scripted.services.messageBoxes().isEmpty());
     }
 
+    // Something else lying at the lock's path would let two programs work
+    // on one database: the program says so and does not start (nor clear
+    // anything another program may be using).
+    void startRefusedWhileTheLockPathIsTaken_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a folder") << true;
+        QTest::newRow("a link") << false;
+    }
+    void startRefusedWhileTheLockPathIsTaken()
+    {
+        QFETCH(bool, folder);
+        ProgramFolder program;
+        const QString lock = program.file(QStringLiteral(".ExpertKemb.mdb.lock"));
+        if (folder)
+            QVERIFY(QDir().mkpath(lock));
+        else
+            QVERIFY(QFile::link(program.file(QStringLiteral("nowhere")), lock));
+        const QString leftover = program.file(QStringLiteral(".ExpertKemb.mdb.restore.kQwZxa"));
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        ui::ScopedScriptedUi scripted;
+        QVERIFY(!StartUp(2));
+        QCOMPARE(scripted.services.calls().size(), 1);
+        const ui::LoggedCall& box = scripted.services.calls().first();
+        QCOMPARE(box.text, QStringLiteral("数据库的锁文件 %1 %2，无法保证只有一个程序使用数据库，程序不能启动。请删除它后重新启动系统！")
+                               .arg(QDir::toNativeSeparators(QDir(QFileInfo(program.path()).canonicalFilePath())
+                                                                 .filePath(QStringLiteral(".ExpertKemb.mdb.lock"))),
+                                    folder ? QStringLiteral("是一个文件夹") : QStringLiteral("是一个符号链接")));
+        QCOMPARE(box.title, QStringLiteral("重要提示"));
+        QCOMPARE(box.icon, ui::Icon::Critical);
+        QVERIFY(!gConn);
+        QVERIFY(QFileInfo::exists(leftover));
+    }
+
     void welcomeWindowByEdition_data()
     {
         QTest::addColumn<short>("edition");
