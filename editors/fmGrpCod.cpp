@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "ui/UiServices.h"
 #include "widgets/Skin.h"
+#include "widgets/WindowKinds.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -66,8 +67,9 @@ fmGrpCod::fmGrpCod(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmGrpCod"));
     setWindowTitle(kStandardCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    // Built into the program and the library alike, so its frame is given
+    // here: fixed, with a close box only (a close is a cancel).
+    platform::giveWindowKind(this, platform::WindowKind::FixedClose, platform::WindowRole::Dialog);
 
     Tab1 = new QTabWidget(this);
     Tab1->setObjectName(QStringLiteral("Tab1"));

@@ -5,6 +5,7 @@
 #include "KeyFilters.h"
 #include "LibraryState.h"
 #include "base/Twips.h"
+#include "editors/LibraryWindows.h"
 #include "ui/UiServices.h"
 #include "widgets/MaskedEdit.h"
 
@@ -56,9 +57,12 @@ QString ErrorWithSourceText(const std::exception& error)
 }
 
 frmC04::frmC04(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmC04"));
+    // No close box: the window manager's close (Alt+F4) cancels, as the shown
+    // layout's "取消" does.
+    giveLibraryWindowKind(this, objectName(), [this] { return shownCancelButton(); });
     buildControls();
     setFixedSize(twipsToPixels(kDialogWidth), twipsToPixels(kDialogHeight));
 }
@@ -396,6 +400,16 @@ void frmC04::cmdExit_Click() { closeDialog(Rejected); }
 void frmC04::cmdExit_t_Click() { closeDialog(Rejected); }
 void frmC04::cmdExit_q_Click() { closeDialog(Rejected); }
 void frmC04::cmdExit_1_Click() { closeDialog(Rejected); }
+
+QPushButton* frmC04::shownCancelButton() const
+{
+    // The frames out of view are disabled, their buttons with them.
+    for (QPushButton* button : {cmdExit, cmdExit_t, cmdExit_q, cmdExit_1}) {
+        if (button && button->isEnabled())
+            return button;
+    }
+    return nullptr;
+}
 
 void frmC04::closeDialog(DialogCode code)
 {

@@ -96,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The cancel button of the layout in view.
+    QPushButton* shownCancelButton() const;
     void buildControls();
     QFrame* addFrame(const QString& name, int top);
     QLabel* addLabel(QFrame* frame, const QString& name, const QString& text, bool bold, int left, int top,

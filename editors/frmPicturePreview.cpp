@@ -4,6 +4,7 @@
 #include "LibraryState.h"
 #include "base/Twips.h"
 #include "core/editors/PhotoStore.h"
+#include "editors/LibraryWindows.h"
 #include "ui/UiServices.h"
 
 #include <QLabel>
@@ -54,10 +55,10 @@ QPushButton* newButton(QWidget* parent, const QString& name, const QString& capt
 } // namespace
 
 frmPicturePreview::frmPicturePreview(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPicturePreview"));
+    giveLibraryWindowKind(this, objectName());
     setWindowTitle(QStringLiteral("照片预览"));
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(9.75);

@@ -9,6 +9,7 @@
 #include "core/entry/PersonRecord.h"
 #include "core/entry/StageMenu.h"
 #include "core/fields/FieldDictionary.h"
+#include "editors/LibraryWindows.h"
 #include "modCtrlMain.h"
 #include "modPersonWh.h"
 #include "ui/UiServices.h"
@@ -93,6 +94,8 @@ frmPersonWh::frmPersonWh(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPersonWh"));
     setWindowTitle(kCaption);
+    // Its close box asks as "退出(&X)" does (reject).
+    giveLibraryWindowKind(this, objectName());
     buildLayout();
 }
 
@@ -104,7 +107,6 @@ void frmPersonWh::buildLayout()
     // Wide enough that the editor's area (left 300, width 13000 inside the
     // editing frame) shows whole: the widest layouts reach to the help frames.
     setFixedSize(twipsRect(0, 0, 15600, 11010).size());
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_cBar1 = new QWidget(this);
     m_cBar1->setObjectName(QStringLiteral("CBar1"));

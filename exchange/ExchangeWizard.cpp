@@ -35,9 +35,8 @@ constexpr int kPictureWidth = 150; // pixels
 ExchangeWizard::ExchangeWizard(QWidget* parent, const QString& className, const QString& designCaption,
                                const QString& wizardTitle, const QList<StepText>& steps,
                                const QString& duplicateTail, int clientHeightTwips)
-    : Form(parent, Qt::Widget), m_wizardTitle(wizardTitle), m_duplicateTail(duplicateTail)
+    : Form(parent, className), m_wizardTitle(wizardTitle), m_duplicateTail(duplicateTail)
 {
-    setObjectName(className);
     setWindowTitle(designCaption);
     setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(clientHeightTwips));
     buildFrames(steps);
@@ -178,6 +177,18 @@ void ExchangeWizard::ShowStep(int step)
     next->show();
     SetStepCaption(step);
     UpdateNavButtons(step);
+}
+
+QWidget* ExchangeWizard::firstFocus() const
+{
+    QWidget* first = Form::firstFocus();
+    if (first && m_frames.at(m_CurStep)->isAncestorOf(first))
+        return first;
+    for (QPushButton* button : {m_nav[2], m_nav[3]}) {
+        if (button->isEnabled())
+            return button;
+    }
+    return first;
 }
 
 void ExchangeWizard::SetStepCaption(int step)

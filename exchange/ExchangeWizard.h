@@ -44,6 +44,9 @@ public:
     // What both wizards' set-up does: the person columns, every frame off
     // stage, step 0 in view, the window centred and skinned.
     void setUp() override;
+    // The shown step's first control; on a step without one (the
+    // introduction) Next, or Finish: Enter goes on, Escape cancels.
+    QWidget* firstFocus() const override;
 
 protected:
     // Next shows the following step when the current one's check passes.

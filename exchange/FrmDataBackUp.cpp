@@ -26,9 +26,8 @@ const QString kFilter = QStringLiteral("数据库文件 (*.mdb)");
 
 } // namespace
 
-FrmDataBackUp::FrmDataBackUp(QWidget* parent) : Form(parent, noCloseBoxWindowFlags() | Qt::Dialog)
+FrmDataBackUp::FrmDataBackUp(QWidget* parent) : Form(parent, QStringLiteral("FrmDataBackUp"))
 {
-    setObjectName(QStringLiteral("FrmDataBackUp"));
     setWindowTitle(kCaption);
     txtBackUpPath = new QLineEdit(this);
     txtBackUpPath->setObjectName(QStringLiteral("txtBackUpPath"));
@@ -65,7 +64,7 @@ FrmDataBackUp::FrmDataBackUp(QWidget* parent) : Form(parent, noCloseBoxWindowFla
     connect(cmdBackUp, &QPushButton::clicked, this, &FrmDataBackUp::cmdBackUp_Click);
     connect(cmdResume, &QPushButton::clicked, this, &FrmDataBackUp::cmdResume_Click);
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
-    addExitButton(cmdExit, ExitKeys::EscapeAndAltX);
+    addExitButton(cmdExit);
 }
 
 void FrmDataBackUp::setUp()

@@ -23,9 +23,8 @@ const QString kCaption = QStringLiteral("数据下发");
 
 } // namespace
 
-frmDataSend::frmDataSend(QWidget* parent) : Form(parent, noCloseBoxWindowFlags() | Qt::Dialog)
+frmDataSend::frmDataSend(QWidget* parent) : Form(parent, QStringLiteral("frmDataSend"))
 {
-    setObjectName(QStringLiteral("frmDataSend"));
     setWindowTitle(kCaption);
     txtExpertQuery = new QLineEdit(this);
     txtExpertQuery->setObjectName(QStringLiteral("txtExpertQuery"));
@@ -52,7 +51,7 @@ frmDataSend::frmDataSend(QWidget* parent) : Form(parent, noCloseBoxWindowFlags()
     connect(cmdExpertQuery, &QPushButton::clicked, this, &frmDataSend::cmdExpertQuery_Click);
     connect(cmdOk, &QPushButton::clicked, this, &frmDataSend::cmdOk_Click);
     connect(cmdClose, &QPushButton::clicked, this, [this] { closeWindow(); });
-    addExitButton(cmdClose, ExitKeys::EscapeAndAltX);
+    addExitButton(cmdClose);
 }
 
 void frmDataSend::setUp()

@@ -28,7 +28,8 @@ using platform::twipsRect;
 
 } // namespace
 
-SelectionWindow::SelectionWindow(QWidget* parent, Qt::WindowFlags flags, const QString& caption) : Form(parent, flags)
+SelectionWindow::SelectionWindow(QWidget* parent, const QString& windowClass, const QString& caption)
+    : Form(parent, windowClass)
 {
     setWindowTitle(caption);
 }

@@ -49,7 +49,7 @@ public:
     void activated() override;
 
 protected:
-    SelectionWindow(QWidget* parent, Qt::WindowFlags flags, const QString& caption);
+    SelectionWindow(QWidget* parent, const QString& windowClass, const QString& caption);
 
     // Lays out the common controls; the window is width × height twips.
     void buildControls(int width, int height, bool personOrUnitOptions);

@@ -1,6 +1,7 @@
 #include "output/dlgPrintGoOn.h"
 
 #include "base/Twips.h"
+#include "winkit/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,12 +19,11 @@ using platform::twipsRect;
 
 } // namespace
 
-dlgPrintGoOn::dlgPrintGoOn(QWidget* parent)
-    // A tool window: no taskbar entry; without the title hint, no caption
-    // and no title-bar buttons.
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint)
+dlgPrintGoOn::dlgPrintGoOn(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgPrintGoOn"));
+    // No caption: the window manager's close (Alt+F4) answers no, as "放弃(&N)" does.
+    giveProgramWindowKind(this, objectName(), [this] { return cmdCancel; });
     setModal(true);
     setFixedSize(twipsToPixels(5340), twipsToPixels(1530));
 
@@ -44,7 +44,7 @@ dlgPrintGoOn::dlgPrintGoOn(QWidget* parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(twipsRect(4095, 1005, 1095, 375));
     connect(cmdCancel, &QPushButton::clicked, this, &dlgPrintGoOn::cmdCancel_Click);
-    // Esc and the system's close key reject the dialog, which leaves the answer false.
+    // Esc rejects the dialog, which leaves the answer false.
 }
 
 void dlgPrintGoOn::centreOn(const QWidget* owner)

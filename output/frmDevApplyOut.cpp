@@ -15,11 +15,8 @@
 namespace quenby {
 
 frmDevApplyOut::frmDevApplyOut(QWidget* parent)
-    : SelectionWindow(parent, separateWindowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint,
-                      QStringLiteral("进展表输出"))
+    : SelectionWindow(parent, QStringLiteral("frmDevApplyOut"), QStringLiteral("进展表输出"))
 {
-    setObjectName(QStringLiteral("frmDevApplyOut"));
     buildControls(11175, 7485, true);
     auto* label = new QLabel(QStringLiteral("请您选择进展信息的年度"), this);
     label->setObjectName(QStringLiteral("lblYear"));

@@ -26,10 +26,8 @@ using platform::twipsRect;
 } // namespace
 
 frmListApplyOut::frmListApplyOut(QWidget* parent)
-    : Form(parent, separateWindowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                       | Qt::WindowMinimizeButtonHint)
+    : Form(parent, QStringLiteral("frmListApplyOut"))
 {
-    setObjectName(QStringLiteral("frmListApplyOut"));
     setWindowTitle(QStringLiteral("局级单位一览表输出"));
     setFixedSize(platform::twipsToPixels(5700), platform::twipsToPixels(4680));
 

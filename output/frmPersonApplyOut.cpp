@@ -11,9 +11,8 @@
 namespace quenby {
 
 frmPersonApplyOut::frmPersonApplyOut(QWidget* parent)
-    : SelectionWindow(parent, Qt::Widget, QStringLiteral("申报表输出"))
+    : SelectionWindow(parent, QStringLiteral("frmPersonApplyOut"), QStringLiteral("申报表输出"))
 {
-    setObjectName(QStringLiteral("frmPersonApplyOut"));
     buildControls(11175, 7485, true);
     auto onOption = [this](corv::ListKind kind) {
         try {

@@ -8,11 +8,8 @@
 namespace quenby {
 
 frmPlanApplyOut::frmPlanApplyOut(QWidget* parent)
-    : SelectionWindow(parent, separateWindowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint,
-                      QStringLiteral("计划表输出"))
+    : SelectionWindow(parent, QStringLiteral("frmPlanApplyOut"), QStringLiteral("计划表输出"))
 {
-    setObjectName(QStringLiteral("frmPlanApplyOut"));
     buildControls(11175, 7485, false);
 }
 

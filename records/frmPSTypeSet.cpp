@@ -36,12 +36,9 @@ QRadioButton* makeOption(QWidget* parent, const char* name, const QString& capti
 
 } // namespace
 
-frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, separateWindowFlags() | Qt::WindowMinimizeButtonHint
-                                                              | Qt::WindowCloseButtonHint)
+frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, QStringLiteral("frmPSTypeSet"))
 {
-    setObjectName(QStringLiteral("frmPSTypeSet"));
     setWindowTitle(kCaption);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     // Top line: persons or units, the state filter, "全部".
     auto* kindFrame = new QFrame(this);

@@ -21,9 +21,8 @@ const QString kCaption = QStringLiteral("人员排序");
 
 } // namespace
 
-frmPersonOrder::frmPersonOrder(QWidget* parent) : Form(parent, Qt::Widget)
+frmPersonOrder::frmPersonOrder(QWidget* parent) : Form(parent, QStringLiteral("frmPersonOrder"))
 {
-    setObjectName(QStringLiteral("frmPersonOrder"));
     setWindowTitle(kCaption);
     setAutoFillBackground(true);
     QPalette shade = palette();

@@ -82,9 +82,8 @@ const Band kBands[] = {
 
 } // namespace
 
-frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, Qt::Widget)
+frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, QStringLiteral("frmPersonWh"))
 {
-    setObjectName(QStringLiteral("frmPersonWh"));
     setWindowTitle(kCaption);
 
     tbRecordSelect = new QToolBar(this);

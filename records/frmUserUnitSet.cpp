@@ -91,9 +91,8 @@ void layOut(QGroupBox* group, const QList<QList<QPair<QLabel*, QLineEdit*>>>& li
 
 } // namespace
 
-frmUserUnitSet::frmUserUnitSet(QWidget* parent) : Form(parent, noCloseBoxWindowFlags())
+frmUserUnitSet::frmUserUnitSet(QWidget* parent) : Form(parent, QStringLiteral("frmUserUnitSet"))
 {
-    setObjectName(QStringLiteral("frmUserUnitSet"));
     setWindowTitle(kCaption);
 
     auto* frameBasic = frame(this, "frameBasic", QStringLiteral("单位基本信息"));

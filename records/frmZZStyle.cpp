@@ -52,9 +52,8 @@ const QString kNotice = QStringLiteral("注意");
 
 } // namespace
 
-frmZZStyle::frmZZStyle(QWidget* parent) : Form(parent, noCloseBoxWindowFlags())
+frmZZStyle::frmZZStyle(QWidget* parent) : Form(parent, QStringLiteral("frmZZStyle"))
 {
-    setObjectName(QStringLiteral("frmZZStyle"));
     setWindowTitle(QStringLiteral("申请资助类别设置"));
     m_options = new QButtonGroup(this);
     auto* Frame1 = new QGroupBox(QStringLiteral("个人资助"), this);

@@ -42,12 +42,6 @@ private:
 
 } // namespace
 
-Qt::WindowFlags noMaximiseWindowFlags()
-{
-    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-}
-
 db::Connection& reviewConnection()
 {
     if (!gConn || !gConn->isOpen())

@@ -35,9 +35,6 @@ namespace quenby {
 
 using corv::output::SheetWriter;
 
-// A separate window with a close box and no maximise button.
-Qt::WindowFlags noMaximiseWindowFlags();
-
 // The shared connection; throws db::DbError when none is open.
 db::Connection& reviewConnection();
 

@@ -22,10 +22,8 @@ namespace quenby {
 StatisticsWindow::StatisticsWindow(const QString& className, const QString& caption, const QString& title,
                                    const QList<corv::review::FigureRow>& grid, int sheet, Compute compute)
     // A fixed window: each report sets its size.
-    : Form(nullptr, noMaximiseWindowFlags()),
-      m_caption(caption), m_grid(grid), m_sheet(sheet), m_compute(std::move(compute))
+    : Form(nullptr, className), m_caption(caption), m_grid(grid), m_sheet(sheet), m_compute(std::move(compute))
 {
-    setObjectName(className);
     setWindowTitle(caption);
     m_unit.CodeTable = QStringLiteral("RZQ93");
 

@@ -46,9 +46,8 @@ QWidget* listFrame(QWidget* parent, const QString& title, QTreeWidget* list)
 
 } // namespace
 
-frmAwoke::frmAwoke(QWidget* parent) : Form(parent, noMaximiseWindowFlags())
+frmAwoke::frmAwoke(QWidget* parent) : Form(parent, QStringLiteral("frmAwoke"))
 {
-    setObjectName(QStringLiteral("frmAwoke"));
     setWindowTitle(kCaption);
 
     tvDept = new QTreeWidget(this);

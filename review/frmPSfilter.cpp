@@ -74,9 +74,8 @@ QGroupBox* qualificationFrame(QWidget* parent, const QString& title, QLineEdit* 
 
 } // namespace
 
-frmPSfilter::frmPSfilter(QWidget* parent) : Form(parent, noMaximiseWindowFlags())
+frmPSfilter::frmPSfilter(QWidget* parent) : Form(parent, QStringLiteral("frmPSfilter"))
 {
-    setObjectName(QStringLiteral("frmPSfilter"));
     setWindowTitle(QStringLiteral("申报资格审查"));
 
     setCriterion(m_xueWei, QStringLiteral("GB6864"), QStringLiteral("2"), QStringLiteral("硕士"));

@@ -32,9 +32,8 @@ constexpr int kMarkColumn = 11;
 
 } // namespace
 
-frmPSfilterResult::frmPSfilterResult(QWidget* parent) : Form(parent, noMaximiseWindowFlags())
+frmPSfilterResult::frmPSfilterResult(QWidget* parent) : Form(parent, QStringLiteral("frmPSfilterResult"))
 {
-    setObjectName(QStringLiteral("frmPSfilterResult"));
     setWindowTitle(kCaption);
 
     txtSHYear = makeDigitsBox(this, "txtSHYear", 4);

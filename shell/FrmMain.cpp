@@ -12,6 +12,7 @@
 #include "winkit/Globals.h"
 #include "winkit/MenuBars.h"
 #include "winkit/ValueHelpers.h"
+#include "winkit/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -74,7 +75,12 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
     setMainWindowLookup([]() -> MainWindowRequests* { return gMainForm.data(); });
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
+    giveProgramWindowKind(this, QStringLiteral("FrmMain"));
     m_mdi = new QMdiArea(this);
+    // A child keeps the state it has when activated: the area would maximise
+    // a fixed-size window chosen from the window list while the record list
+    // is maximised.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     QLinearGradient background(0, 0, 0, 800);
     background.setColorAt(0, QColor(214, 228, 245));
     background.setColorAt(1, QColor(160, 190, 225));
@@ -85,7 +91,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
         // The active child's own menu bar stands in place of this one.
         useMenus(form && !form->isClosing() ? form->ownMenus() : QList<QMenu*>());
         if (form && !form->isClosing())
-            form->activated();
+            form->becameActive();
     });
     buildMenus();
     buildStatusBar();
@@ -274,13 +280,11 @@ void FrmMain::showChild(Form* window, bool maximised)
     // The frame holds the window at the size the window gave itself, not at
     // the frame's own small default.
     const QSize designed = window->size();
-    // A window of fixed size has nothing to maximise or stretch: its frame
-    // shows no maximise button and keeps the window's size.
-    const bool fixedSize = window->minimumSize() == window->maximumSize();
-    const Qt::WindowFlags fixedFrame = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                                     | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-    QMdiSubWindow* frame = m_mdi->addSubWindow(window, fixedSize && !maximised ? fixedFrame : Qt::WindowFlags());
+    // Its sub-window has the frame the window's kind gives; only a kind with
+    // a maximise button shows maximised.
+    const platform::WindowKind kind = platform::windowKindOf(window);
+    maximised = maximised && platform::frameOfKind(kind).maximise;
+    QMdiSubWindow* frame = platform::addSubWindow(m_mdi, window, kind);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     if (maximised) {
         frame->showMaximized();

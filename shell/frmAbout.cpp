@@ -34,10 +34,8 @@ bool isExecutableFile(const QString& path)
 } // namespace
 
 frmAbout::frmAbout(QWidget* parent)
-    : Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                       | Qt::MSWindowsFixedSizeDialogHint)
+    : Form(parent, QStringLiteral("frmAbout"))
 {
-    setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("关于"));
 
     auto* picIcon = new QLabel(this);

@@ -10,12 +10,11 @@
 namespace quenby {
 
 frmSplash::frmSplash(QWidget* parent)
-    : Form(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : Form(parent, QStringLiteral("frmSplash"))
 {
-    setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("quenby--frmSplash { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
-                                 "stop:0 #1d4f91, stop:1 #6c9bd2); border: 1px solid #0f2f5a; } "
+                                 "stop:0 #1d4f91, stop:1 #6c9bd2); } "
                                  "QLabel { color: white; }"));
     lblProductName = new QLabel(this);
     lblProductName->setObjectName(QStringLiteral("lblProductName"));

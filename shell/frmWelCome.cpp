@@ -18,10 +18,8 @@
 namespace quenby {
 
 frmWelCome::frmWelCome(QWidget* parent)
-    : Form(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
-                       | Qt::WindowCloseButtonHint)
+    : Form(parent, QStringLiteral("frmWelCome"))
 {
-    setObjectName(QStringLiteral("frmWelCome"));
     setWindowTitle(QStringLiteral("欢迎您使用Corvessa申报系统"));
     setStyleSheet(QStringLiteral("quenby--frmWelCome { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                  "stop:0 #f4f8fd, stop:1 #c9dcf2); }"));

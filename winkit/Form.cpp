@@ -2,14 +2,17 @@
 
 #include "winkit/CommandTable.h"
 #include "winkit/MainWindowRequests.h"
+#include "winkit/WindowFrame.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QShortcut>
+#include <QShortcutEvent>
 
 namespace quenby {
 
@@ -34,6 +37,14 @@ void afterEvent(QObject* context, std::function<void()> step)
         Qt::QueuedConnection);
 }
 
+Form::Form(QWidget* parent, const QString& windowClass) : QWidget(parent)
+{
+    setObjectName(windowClass);
+    setAttribute(Qt::WA_DeleteOnClose);
+    registry().append(QPointer<Form>(this));
+    giveProgramWindowKind(this, windowClass, [this] { return currentExitButton(); });
+}
+
 Form::Form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,50 +67,87 @@ QList<Form*> Form::openForms()
     return forms;
 }
 
-void Form::addExitButton(QAbstractButton* button, ExitKeys keys)
+void Form::addExitButton(QAbstractButton* button)
 {
-    const bool altX = keys == ExitKeys::EscapeAndAltX;
-    m_exitButtons.append({QPointer<QAbstractButton>(button), altX});
+    m_exitButtons.append(QPointer<QAbstractButton>(button));
+    button->installEventFilter(this);
     // Window shortcuts: inside the main window they answer only while this
-    // child is the active one.
-    if (!m_escapeKey) {
-        m_escapeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-        m_escapeKey->setContext(Qt::WindowShortcut);
-        connect(m_escapeKey, &QShortcut::activated, this, [this] { pressExitButton(false); });
-    }
-    if (altX && !m_altXKey) {
-        m_altXKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_X), this);
-        m_altXKey->setContext(Qt::WindowShortcut);
-        connect(m_altXKey, &QShortcut::activated, this, [this] { pressExitButton(true); });
-    }
+    // child is the active one. Where another shortcut takes the same key
+    // (the exit button's own access key), Qt calls it ambiguous: it still
+    // means the exit key.
+    const auto keyOfWindow = [this](QKeyCombination key) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &Form::pressExitButton);
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, &Form::pressExitButton);
+        return shortcut;
+    };
+    if (!m_escapeKey)
+        m_escapeKey = keyOfWindow(QKeyCombination(Qt::Key_Escape));
+    if (!m_altXKey)
+        m_altXKey = keyOfWindow(QKeyCombination(Qt::AltModifier, Qt::Key_X));
 }
 
-QAbstractButton* Form::currentExitButton(bool altX) const
+QAbstractButton* Form::currentExitButton() const
 {
-    for (const ExitButton& exit : m_exitButtons) {
-        if (exit.button && (!altX || exit.altX) && exit.button->isEnabled() && exit.button->isVisibleTo(this))
-            return exit.button.data();
+    for (const QPointer<QAbstractButton>& button : m_exitButtons) {
+        if (button && button->isEnabled() && button->isVisibleTo(this))
+            return button.data();
     }
     return nullptr;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut && qobject_cast<QAbstractButton*>(watched)
+        && static_cast<QShortcutEvent*>(event)->key() == QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key_X))) {
+        pressExitButton();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form::keyPressEvent(QKeyEvent* event)
 {
     const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
     const bool altX = event->key() == Qt::Key_X && event->modifiers() == Qt::AltModifier;
-    if ((escape || altX) && currentExitButton(altX)) {
-        pressExitButton(altX);
+    if ((escape || altX) && currentExitButton()) {
+        pressExitButton();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void Form::pressExitButton(bool altX)
+void Form::pressExitButton()
 {
     if (m_closing)
         return;
-    if (QAbstractButton* button = currentExitButton(altX))
+    if (QAbstractButton* button = currentExitButton())
         button->click();
+}
+
+void Form::becameActive()
+{
+    if (m_closing)
+        return;
+    activated();
+    if (m_closing || !isVisible())
+        return;
+    // The focus the window remembers, or the one its activation gave.
+    const QWidget* focus = focusWidget();
+    if (focus && focus != this && focus->isVisible() && focus->isEnabled() && isAncestorOf(focus))
+        return;
+    if (QWidget* first = firstFocus())
+        first->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QWidget* Form::firstFocus() const
+{
+    for (QWidget* next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))
+            return next;
+    }
+    return nullptr;
 }
 
 QMdiSubWindow* Form::subWindow() const
@@ -144,7 +192,7 @@ void Form::runClosingEntry()
 bool Form::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !m_closing && isWindow())
-        activated();
+        becameActive();
     return QWidget::event(event);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Base of the main program's windows: the set-up that runs before a window
 // is first shown, the failure flag its openers read, the closing actions
-// that run once however the window is closed, and the list of open windows
-// that the main window's closing step walks.
+// that run once however the window is closed, the list of open windows
+// that the main window's closing step walks, its frame (the program's table
+// of windows, winkit/WindowFrame.h), its exit keys and its first focus.
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -19,6 +20,11 @@ namespace quenby {
 class Form : public QWidget {
     Q_OBJECT
 public:
+    // A window of the program: named by its class, framed as the program's
+    // table of windows gives it. A close from the window manager of a frame
+    // without close box presses the window's exit button (currentExitButton).
+    Form(QWidget* parent, const QString& windowClass);
+    // A window outside that table, with the window manager's frame.
     explicit Form(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
     ~Form() override;
 
@@ -29,6 +35,13 @@ public:
     virtual void setUp() {}
     // Runs each time the window becomes the active window.
     virtual void activated() {}
+    // The window became the active one (on its own or inside the main
+    // window): activated(), then, unless that put the keyboard focus into
+    // the window, firstFocus() takes it, so the window's keys work at once.
+    void becameActive();
+    // The control that takes the focus when the window opens with none of
+    // its own: the first control in the tab order that can take it.
+    virtual QWidget* firstFocus() const;
     // The menus of a child window that carries its own menu bar, shown in
     // the main window's bar while it is the active child; none by default.
     virtual QList<QMenu*> ownMenus() const { return {}; }
@@ -47,17 +60,13 @@ public:
     // The program's windows not yet closed, in the order they were created.
     static QList<Form*> openForms();
 
-    // Which keys press a window's exit button besides its caption's own
-    // accelerator (返回(&X) answers Alt+X as any button does).
-    enum class ExitKeys {
-        Escape,       // the exit button is the window's cancel button
-        EscapeAndAltX // and Alt+X, for a caption that shows no key of its own
-    };
-    // Makes a button the one that leaves the window. A window with pages may
-    // name one per page: the keys press the one the user sees, if enabled.
-    void addExitButton(QAbstractButton* button, ExitKeys keys = ExitKeys::Escape);
+    // Makes a button one that leaves the window. Escape and Alt+X press it,
+    // whatever its caption (its own access key, as "返回(&X)" or "放弃(&C)",
+    // as well). A window with pages may name one per page: the keys press
+    // the one the user sees, if enabled.
+    void addExitButton(QAbstractButton* button);
     // The exit button the keys press now; nullptr when none is shown and enabled.
-    QAbstractButton* currentExitButton(bool altX = false) const;
+    QAbstractButton* currentExitButton() const;
 
 signals:
     void closed();
@@ -73,6 +82,9 @@ protected:
     virtual bool returnsToRecordList() const { return true; }
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // Alt+X meant for an exit button whose caption marks X presses it as the
+    // exit key (not only focusing it when the keys clash).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The exit keys that reach the window unused (sent to it while it is not
     // the active window) press the exit button as well.
     void keyPressEvent(QKeyEvent* event) override;
@@ -81,15 +93,11 @@ private:
     // The closing entry of the window's class in the command table.
     void runClosingEntry();
 
-    struct ExitButton {
-        QPointer<QAbstractButton> button;
-        bool altX = false;
-    };
-    void pressExitButton(bool altX);
+    void pressExitButton();
 
     bool m_closing = false;
     bool m_closed = false;
-    QList<ExitButton> m_exitButtons;
+    QList<QPointer<QAbstractButton>> m_exitButtons;
     QShortcut* m_escapeKey = nullptr;
     QShortcut* m_altXKey = nullptr;
 };

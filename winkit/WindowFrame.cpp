@@ -10,14 +10,66 @@
 
 namespace quenby {
 
-Qt::WindowFlags separateWindowFlags()
+namespace {
+
+using platform::WindowKind;
+using platform::WindowRole;
+
+QList<ProgramWindow> buildProgramWindows()
 {
-    return Qt::Window;
+    // Fixed sizes throughout but for the main window and the record list; no
+    // window but those two can be maximised.
+    return {
+        {"FrmMain", WindowKind::Sizeable, WindowRole::Window},
+        {"frmWelCome", WindowKind::FixedMinimise, WindowRole::Window},
+        {"frmSplash", WindowKind::NoCaption, WindowRole::Splash},
+        {"frmAbout", WindowKind::FixedClose, WindowRole::Dialog},
+        {"frmPersonWh", WindowKind::Sizeable, WindowRole::Window},
+        {"frmUserUnitSet", WindowKind::FixedNoButtons, WindowRole::Window},
+        {"frmZZStyle", WindowKind::FixedNoButtons, WindowRole::Window},
+        {"frmPSTypeSet", WindowKind::FixedMinimise, WindowRole::Window},
+        {"frmPersonOrder", WindowKind::FixedClose, WindowRole::Window},
+        {"frmDataSend", WindowKind::FixedNoButtons, WindowRole::Dialog},
+        {"FrmDataBackUp", WindowKind::FixedNoButtons, WindowRole::Dialog},
+        {"frmDataEmport", WindowKind::FixedClose, WindowRole::Window},
+        {"frmDataImport", WindowKind::FixedClose, WindowRole::Window},
+        {"frmPersonApplyOut", WindowKind::FixedMinimise, WindowRole::Window},
+        {"frmPlanApplyOut", WindowKind::FixedMinimise, WindowRole::Window},
+        {"frmDevApplyOut", WindowKind::FixedMinimise, WindowRole::Window},
+        {"frmListApplyOut", WindowKind::FixedMinimise, WindowRole::Window},
+        {"dlgPrintGoOn", WindowKind::NoCaption, WindowRole::Tool},
+        {"frmAwoke", WindowKind::FixedMinimise, WindowRole::Window},
+        {"frmPSfilter", WindowKind::FixedMinimise, WindowRole::Window},
+        {"frmPSfilterResult", WindowKind::FixedMinimise, WindowRole::Window},
+        {"frmPersonTongji", WindowKind::FixedMinimise, WindowRole::Window},
+        {"frmGenZongTongji", WindowKind::FixedMinimise, WindowRole::Window},
+        // Built in from the pickers, which give it this frame themselves.
+        {"fmGrpCod", WindowKind::FixedClose, WindowRole::Dialog},
+    };
 }
 
-Qt::WindowFlags noCloseBoxWindowFlags()
+} // namespace
+
+const QList<ProgramWindow>& programWindows()
 {
-    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    static const QList<ProgramWindow> table = buildProgramWindows();
+    return table;
+}
+
+const ProgramWindow* programWindow(const QString& windowClass)
+{
+    for (const ProgramWindow& row : programWindows()) {
+        if (row.windowClass == windowClass)
+            return &row;
+    }
+    return nullptr;
+}
+
+void giveProgramWindowKind(QWidget* window, const QString& windowClass, std::function<QAbstractButton*()> cancel)
+{
+    const ProgramWindow* row = programWindow(windowClass);
+    platform::giveWindowKind(window, row ? row->kind : WindowKind::Sizeable, row ? row->role : WindowRole::Window,
+                             std::move(cancel));
 }
 
 void applySkin(QWidget* window, const QString& skinPath)

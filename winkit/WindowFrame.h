@@ -1,18 +1,38 @@
 #pragma once
-// Small helpers the working windows share for their frames and skins.
-#include <Qt>
+// Small helpers the working windows share for their frames and skins, and the
+// table of the program's windows: the kind of frame each one has (border,
+// caption, which of the minimise, maximise and close buttons it shows; what a
+// kind is and how its windows behave: widgets/WindowKinds.h).
+#include "widgets/WindowKinds.h"
 
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
 class QWidget;
 class QPushButton;
-class QString;
 
 namespace quenby {
 
 class Form;
 
-// Window flags: a separate window with or without a close box.
-Qt::WindowFlags separateWindowFlags();
-Qt::WindowFlags noCloseBoxWindowFlags();
+// One window of the program and its frame.
+struct ProgramWindow {
+    QString windowClass;
+    platform::WindowKind kind;
+    platform::WindowRole role;
+};
+// Every window of the program, the main window and the question windows included.
+const QList<ProgramWindow>& programWindows();
+// The row of a window class; nullptr when the table has none.
+const ProgramWindow* programWindow(const QString& windowClass);
+// Gives a window of the program the frame its row names (a class without a
+// row keeps the window manager's sizeable frame). `cancel`: the button a
+// close from the window manager presses when the frame has no close box.
+void giveProgramWindowKind(QWidget* window, const QString& windowClass,
+                           std::function<QAbstractButton*()> cancel = {});
 
 // Applies a skin file to a window (a missing file leaves its look).
 void applySkin(QWidget* window, const QString& skinPath);

@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(years->itemText(0), QStringLiteral("2006"));
         QCOMPARE(years->itemText(years->count() - 1), QString::number(QDate::currentDate().year() + 1));
         QCOMPARE(years->currentText(), QString::number(QDate::currentDate().year()));
-        QCOMPARE(wizard->size(), QSize(620, 458));
+        QCOMPARE(wizard->contentsRect().size(), QSize(620, 458)); // inside its frame
 
         click(wizard, 3);
         QCOMPARE(wizard->windowTitle(), QStringLiteral("数据导出向导 - 选择上报类型"));

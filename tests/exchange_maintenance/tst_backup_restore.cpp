@@ -369,7 +369,7 @@ private slots:
         const QString shot = qEnvironmentVariable("CORV_SCREENSHOT_DIR");
         if (!shot.isEmpty())
             window->grab().save(shot + QStringLiteral("/FrmDataBackUp.png"));
-        QCOMPARE(window->size(), QSize(480, 200));
+        QCOMPARE(window->contentsRect().size(), QSize(480, 200)); // inside its frame
         QVERIFY(!window->txtBackUpPath->isEnabled());
         for (QWidget* child : window->findChildren<QWidget*>())
             QVERIFY2(window->rect().contains(QRect(child->mapTo(window, QPoint()), child->size())),

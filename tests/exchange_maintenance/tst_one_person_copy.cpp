@@ -253,7 +253,7 @@ private slots:
         const QString shot = qEnvironmentVariable("CORV_SCREENSHOT_DIR");
         if (!shot.isEmpty())
             window->grab().save(shot + QStringLiteral("/frmDataSend.png"));
-        QCOMPARE(window->size(), QSize(330, 351));
+        QCOMPARE(window->contentsRect().size(), QSize(330, 351)); // inside its frame
         for (QWidget* child : window->findChildren<QWidget*>())
             QVERIFY2(window->rect().contains(QRect(child->mapTo(window, QPoint()), child->size())),
                      qPrintable(child->objectName()));

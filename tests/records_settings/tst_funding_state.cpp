@@ -255,7 +255,7 @@ private slots:
         };
         frmPSTypeSet* window = open();
         keepPicture(window);
-        QCOMPARE(window->size(), QSize(784, 591));
+        QCOMPARE(window->contentsRect().size(), QSize(784, 591)); // inside its frame
         for (QWidget* child : window->findChildren<QWidget*>()) {
             if (!child->isVisible() || child->parentWidget() != window)
                 continue;

@@ -234,7 +234,7 @@ private slots:
             addPerson(*gConn, QStringLiteral("人%1").arg(i), i);
         frmPersonOrder* window = open();
         keepPicture(window);
-        QCOMPARE(window->size(), QSize(510, 459));
+        QCOMPARE(window->contentsRect().size(), QSize(510, 459)); // inside its frame
         for (QWidget* child : {static_cast<QWidget*>(window->FlexGrdPerson), static_cast<QWidget*>(window->cmdUp),
                                static_cast<QWidget*>(window->cmdDown), static_cast<QWidget*>(window->cmdSave),
                                static_cast<QWidget*>(window->cmdExit)}) {

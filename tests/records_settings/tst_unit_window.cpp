@@ -391,7 +391,7 @@ private slots:
         gUnitName = m_units.firstCaption;
         frmUserUnitSet* window = open();
         keepPicture(window);
-        QCOMPARE(window->size(), QSize(624, 559));
+        QCOMPARE(window->contentsRect().size(), QSize(624, 559)); // inside its frame
         for (QWidget* child : window->findChildren<QWidget*>()) {
             if (!child->isVisible())
                 continue;

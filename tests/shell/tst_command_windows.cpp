@@ -1,8 +1,9 @@
-// The working windows the menu commands open, each as a person meets it:
-// wholly inside the main window (shown maximised as at every start, and at
-// its first-run normal size), at a size the user cannot change and without a
-// maximise button, and closed by the keys of its exit button (Escape, and
-// Alt+X where the button answers it).
+// The working windows the menu commands open, each as a person meets it, in
+// both editions: wholly inside the main window (shown maximised as at every
+// start, and at its first-run normal size), at a size the user cannot change
+// and without a maximise button, and closed by the keys of its exit button,
+// Escape and Alt+X alike, pressed right after it opened, with no click into it
+// first.
 #include "ShellFixture.h"
 
 #include "winkit/CommandTable.h"
@@ -49,30 +50,11 @@ QRect mainArea(FrmMain* main, Form* window)
     return main->frameGeometry();
 }
 
-// Puts the keyboard into the window as a click into it would.
-bool focusInto(FrmMain* main, Form* window)
+// Where a key typed now goes: the focused widget, or the active window when
+// nothing has the focus (then only the window's own shortcuts can answer).
+QWidget* keyboardTarget()
 {
-    if (QMdiSubWindow* frame = window->subWindow()) {
-        main->activateWindow();
-        if (!QTest::qWaitForWindowActive(main))
-            return false;
-        main->mdiArea()->setActiveSubWindow(frame);
-    } else {
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            return false;
-    }
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !window->isAncestorOf(focus)) {
-        for (QWidget* child : window->findChildren<QWidget*>()) {
-            if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
-                child->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-        }
-    }
-    focus = QApplication::focusWidget();
-    return focus && window->isAncestorOf(focus);
+    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
 }
 
 struct Seen {
@@ -96,17 +78,22 @@ void look(FrmMain* main, Form* window, const QString& exitButton, Seen& seen)
     seen.area = mainArea(main, window);
 }
 
-void pressKey(FrmMain* main, Form* window, const QString& key, Seen& seen)
+void pressKey(Form* window, const QString& key, Seen& seen)
 {
     QPointer<Form> guard(window);
-    if (!focusInto(main, window)) {
-        qWarning("no focus in %s", qPrintable(window->objectName()));
+    // The key comes once the window shows as the active one, as a person
+    // sees it: no click into it first.
+    if (!QTest::qWaitForWindowActive(outerFrame(window)->window()))
+        qWarning("%s is not active", qPrintable(window->objectName()));
+    QWidget* target = keyboardTarget();
+    if (!target) {
+        qWarning("no window is active");
         return;
     }
     if (key == QLatin1String("Escape"))
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(target, Qt::Key_Escape);
     else
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(target, Qt::Key_X, Qt::AltModifier);
     // A caption's own key clicks its button a moment later, as on screen.
     seen.closedByKey = QTest::qWaitFor([&guard] { return !guard || guard->isClosed(); }, 2000);
 }
@@ -121,7 +108,7 @@ Seen openAndPress(FrmMain* main, const QString& item, const QString& windowClass
             if (window->objectName() != windowClass)
                 return;
             look(main, window, exitButton, seen);
-            pressKey(main, window, key, seen);
+            pressKey(window, key, seen);
             if (!seen.closedByKey)
                 window->closeWindow();
         });
@@ -134,18 +121,24 @@ Seen openAndPress(FrmMain* main, const QString& item, const QString& windowClass
         return seen;
     if (!QTest::qWaitForWindowExposed(outerFrame(window)->window()))
         return seen;
+    if (!QTest::qWaitForWindowActive(outerFrame(window)->window()))
+        return seen;
     QCoreApplication::processEvents();
     look(main, window, exitButton, seen);
-    pressKey(main, window, key, seen);
+    pressKey(window, key, seen);
     return seen;
 }
 
-FrmMain* startMain(const ProgramFolder& folder, bool maximised)
+FrmMain* startMain(const ProgramFolder& folder, short edition, bool maximised)
 {
-    FrmMain* main = shelltest::startMainWindow(folder);
+    FrmMain* main = shelltest::startMainWindow(folder, edition);
     if (maximised)
         main->showMaximized();
     if (!QTest::qWaitForWindowExposed(main))
+        return nullptr;
+    // The commands are chosen in the active main window, as from its menus.
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main))
         return nullptr;
     QCoreApplication::processEvents();
     return main;
@@ -167,49 +160,53 @@ private slots:
         QTest::addColumn<QString>("exitButton");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("maximised");
+        QTest::addColumn<int>("edition");
 
         struct Row {
             const char* item;
             const char* windowClass;
             bool modal;
             const char* exitButton;
-            bool altX; // "返回(&X)", or no close box of its own
+            bool bureauOnly;
         };
         const Row rows[] = {
-            {"MnuDataSend", "frmDataSend", true, "cmdClose", true},
-            {"MnuDataBackup", "FrmDataBackUp", true, "cmdExit", true},
-            {"MnuResume", "FrmDataBackUp", true, "cmdExit", true},
+            {"MnuDataSend", "frmDataSend", true, "cmdClose", false},
+            {"MnuDataBackup", "FrmDataBackUp", true, "cmdExit", false},
+            {"MnuResume", "FrmDataBackUp", true, "cmdExit", false},
             {"MnuPersonOrder", "frmPersonOrder", false, "cmdExit", false},
             {"menuPSType", "frmPSTypeSet", false, "cmdExit", false},
             {"mnuDeptInfo", "frmUserUnitSet", true, "cmdExit", true},
             {"MnuDataEmport", "frmDataEmport", false, "cmdNav1", false},
             {"MnuDataImport", "frmDataImport", false, "cmdNav1", false},
-            {"mnuAwoke", "frmAwoke", false, "cmdExit", false},
-            {"mnuSelect", "frmPSfilter", false, "cmdExit", false},
-            {"mnuPSManage", "frmPSfilterResult", false, "cmdExit", false},
+            {"mnuAwoke", "frmAwoke", false, "cmdExit", true},
+            {"mnuSelect", "frmPSfilter", false, "cmdExit", true},
+            {"mnuPSManage", "frmPSfilterResult", false, "cmdExit", true},
             {"MnuStatX", "frmPersonTongji", false, "cmdExit", true},
             {"MnuStatY", "frmGenZongTongji", false, "cmdExit", true},
-            {"mnuReportSB", "frmPersonApplyOut", false, "cmdExit", true},
-            {"mnuReportJH", "frmPlanApplyOut", false, "cmdExit", true},
-            {"mnuReportJZ", "frmDevApplyOut", false, "cmdExit", true},
-            {"mnuReportJT", "frmPersonApplyOut", false, "cmdExit", true},
-            {"mnuOutPutList", "frmListApplyOut", false, "cmdExit", false},
+            {"mnuReportSB", "frmPersonApplyOut", false, "cmdExit", false},
+            {"mnuReportJH", "frmPlanApplyOut", false, "cmdExit", false},
+            {"mnuReportJZ", "frmDevApplyOut", false, "cmdExit", false},
+            {"mnuReportJT", "frmPersonApplyOut", false, "cmdExit", false},
+            {"mnuOutPutList", "frmListApplyOut", false, "cmdExit", true},
             {"MnuAbout", "frmAbout", false, "cmdOK", false},
         };
         for (const Row& row : rows) {
-            QStringList keys{QStringLiteral("Escape")};
-            if (row.altX)
-                keys << QStringLiteral("Alt+X");
-            for (const QString& key : keys) {
-                // Maximised as every start shows it; the child windows also at the
-                // first-run normal size, smaller than most of them.
-                for (const bool maximised : {true, false}) {
-                    if (!maximised && (key != QLatin1String("Escape") || row.modal
-                                       || commandRow(QString::fromLatin1(row.item))->shownAs != ShownAs::Child))
+            // Every exit button answers both keys.
+            for (const QString& key : {QStringLiteral("Escape"), QStringLiteral("Alt+X")}) {
+                for (const int edition : {1, 2}) {
+                    if (edition == 2 && row.bureauOnly)
                         continue;
-                    QTest::addRow("%s %s%s", row.item, qPrintable(key), maximised ? "" : " first-run size")
-                        << QString::fromLatin1(row.item) << QString::fromLatin1(row.windowClass) << row.modal
-                        << QString::fromLatin1(row.exitButton) << key << maximised;
+                    // Maximised as every start shows it; the child windows also at the
+                    // first-run normal size, smaller than most of them.
+                    for (const bool maximised : {true, false}) {
+                        if (!maximised && (key != QLatin1String("Escape") || edition != 1 || row.modal
+                                           || commandRow(QString::fromLatin1(row.item))->shownAs != ShownAs::Child))
+                            continue;
+                        QTest::addRow("%s %s edition %d%s", row.item, qPrintable(key), edition,
+                                      maximised ? "" : " first-run size")
+                            << QString::fromLatin1(row.item) << QString::fromLatin1(row.windowClass) << row.modal
+                            << QString::fromLatin1(row.exitButton) << key << maximised << edition;
+                    }
                 }
             }
         }
@@ -223,10 +220,11 @@ private slots:
         QFETCH(QString, exitButton);
         QFETCH(QString, key);
         QFETCH(bool, maximised);
+        QFETCH(int, edition);
 
         ProgramFolder folder;
         ui::ScopedScriptedUi scripted;
-        FrmMain* main = startMain(folder, maximised);
+        FrmMain* main = startMain(folder, short(edition), maximised);
         QVERIFY(main);
         const Seen seen = openAndPress(main, item, windowClass, modal, exitButton, key);
         QVERIFY2(seen.shown, "the window did not show");

@@ -1,0 +1,30 @@
+#pragma once
+// The table of the library's windows: the kind of frame each one has
+// (border, caption, which of the minimise, maximise and close buttons it
+// shows; what a kind is and how its windows behave: widgets/WindowKinds.h).
+#include "widgets/WindowKinds.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace velmora {
+
+struct LibraryWindow {
+    QString windowClass;
+    platform::WindowKind kind;
+    platform::WindowRole role;
+};
+// Every window of the library.
+const QList<LibraryWindow>& libraryWindows();
+const LibraryWindow* libraryWindow(const QString& windowClass);
+// Gives a window of the library the frame its row names. `cancel`: the button
+// a close from the window manager presses when the frame has no close box.
+void giveLibraryWindowKind(QWidget* window, const QString& windowClass,
+                           std::function<QAbstractButton*()> cancel = {});
+
+} // namespace velmora
