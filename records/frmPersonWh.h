@@ -86,7 +86,6 @@ public:
 
 protected:
     void closingActions() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class NameText { Choose, Keep };
@@ -133,8 +132,6 @@ private:
     db::ChangeStamp m_filledAt;
     // The boxes are being set by a fill step: their own steps do not run.
     bool m_settingBoxes = false;
-    // Filled while hidden: the columns are sized when the list shows.
-    bool m_columnsPending = false;
 };
 
 } // namespace quenby

@@ -105,11 +105,15 @@ QString modelText(const QAbstractItemView* view)
 }
 
 // Everything an editor shows and holds, one line per part, sorted by place;
-// read once the views have laid themselves out, as before the user sees them.
+// read once the views have laid themselves out, as before the user sees them
+// (a few turns of the event loop: the delayed item layout sets the scroll
+// ranges, which then show or hide the scroll bars).
 QStringList snapshot(const A1ctrlUser& editor)
 {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     QStringList lines;
     const corv::cWhInfo& info = editor.WhInfo;
     lines << QStringLiteral("WhInfo %1|%2|%3|%4|%5|%6")
