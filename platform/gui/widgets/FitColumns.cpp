@@ -1,7 +1,9 @@
 #include "FitColumns.h"
 
+#include <QBitArray>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
@@ -15,6 +17,8 @@ namespace {
 // Rows measured before the view has its size (a list filled before it is
 // shown): about a screenful.
 constexpr int kRowsBeforeShown = 50;
+// More rows than any screen shows at once.
+constexpr int kMostRowsInView = 1000;
 
 const QString kFitterName = QStringLiteral("corv_column_fitter");
 
@@ -33,7 +37,7 @@ public:
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
         header->installEventFilter(this);
-        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { widen(); });
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { widenSoon(); });
         connect(header, &QHeaderView::sectionResized, this, [this] {
             if (!m_sizing)
                 m_sizedByHand = true;
@@ -65,6 +69,22 @@ public:
             size(true);
     }
 
+    // Once the events at hand are handled: a drag of the scroll bar or a
+    // resize in steps measures only where it ends.
+    void widenSoon()
+    {
+        if (m_widenPending)
+            return;
+        m_widenPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_widenPending = false;
+                widen();
+            },
+            Qt::QueuedConnection);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
@@ -80,12 +100,12 @@ public:
                 if (m_measuredHidden)
                     fit();
                 else
-                    widen();
+                    widenSoon();
             }
             break;
         case QEvent::Resize:
             if (watched == m_view->viewport())
-                widen();
+                widenSoon();
             break;
         default:
             break;
@@ -107,10 +127,12 @@ private:
     {
         const int count = m_view->model()->rowCount(m_view->rootIndex());
         const int first = std::max(0, rowAt(0));
-        if (!m_view->isVisible())
+        const int height = m_view->viewport()->height();
+        if (!m_view->isVisible() || height <= 0)
             return {first, std::min(count, first + kRowsBeforeShown) - 1};
-        const int last = rowAt(m_view->viewport()->height() - 1);
-        return {first, last < 0 ? count - 1 : last};
+        // Below the last row, the list ends in view.
+        const int last = rowAt(height - 1);
+        return {first, std::min(last < 0 ? count - 1 : last, first + kMostRowsInView)};
     }
 
     void size(bool widenOnly)
@@ -119,23 +141,39 @@ private:
         // Measured in the look the view and its header show with.
         m_view->ensurePolished();
         m_header->ensurePolished();
-        // Only the rows in view are measured: a long list costs no more than
-        // a short one, and the rows further down are measured as they come
-        // into view.
-        const auto [first, last] = rowsInView();
-        const QAbstractItemModel* model = m_view->model();
+        // Only the rows in view are measured, each once until the next fit:
+        // a long list costs no more than a short one, and the rows further
+        // down are measured as they come into view.
+        QAbstractItemModel* model = m_view->model();
         const QModelIndex root = m_view->rootIndex();
+        const int count = model->rowCount(root);
+        if (!widenOnly || m_measuredModel != model || m_measured.size() != count) {
+            m_measuredModel = model;
+            m_measured = QBitArray(count);
+        }
+        const auto [first, last] = rowsInView();
+        QList<int> rows;
+        for (int row = first; row <= last; ++row) {
+            if (!m_measured.testBit(row)) {
+                m_measured.setBit(row);
+                rows.append(row);
+            }
+        }
         const auto* table = qobject_cast<QTableView*>(m_view);
         const int gridLine = table && table->showGrid() ? 1 : 0;
-        for (int section = 0; section < m_header->count(); ++section) {
-            if (m_header->isSectionHidden(section))
-                continue;
-            int width = m_header->isHidden() ? 0 : m_header->sectionSizeHint(section);
-            for (int row = first; row <= last; ++row)
-                width = std::max(width, m_view->sizeHintForIndex(model->index(row, section, root)).width() + gridLine);
-            width = std::clamp(width, m_minimum, m_maximum);
-            if (!widenOnly || width > m_header->sectionSize(section))
-                m_header->resizeSection(section, width);
+        if (!widenOnly || !rows.isEmpty()) {
+            for (int section = 0; section < m_header->count(); ++section) {
+                if (m_header->isSectionHidden(section))
+                    continue;
+                int width = widenOnly || m_header->isHidden() ? 0 : m_header->sectionSizeHint(section);
+                for (const int row : std::as_const(rows)) {
+                    const QModelIndex cell = model->index(row, section, root);
+                    width = std::max(width, m_view->sizeHintForIndex(cell).width() + gridLine);
+                }
+                width = std::clamp(width, m_minimum, m_maximum);
+                if (!widenOnly || width > m_header->sectionSize(section))
+                    m_header->resizeSection(section, width);
+            }
         }
         m_sizing = false;
     }
@@ -147,6 +185,10 @@ private:
     bool m_sizing = false;
     bool m_sizedByHand = false;
     bool m_measuredHidden = false;
+    bool m_widenPending = false;
+    // The rows measured since the last fit, of this model at this length.
+    QPointer<QAbstractItemModel> m_measuredModel;
+    QBitArray m_measured;
 };
 
 ColumnFitter* fitterOf(const QAbstractItemView* view)
