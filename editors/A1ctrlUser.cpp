@@ -713,9 +713,8 @@ void A1ctrlUser::prepareRefill()
     m_loading = true;
     m_gridActive = false;
     // A new editor starts without the focus; where to put it is the first
-    // focus rule's business (runFocusRoutineAsNew).
-    if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus))
-        focus->clearFocus();
+    // focus rule's business (startFocusAsNew).
+    giveUpFocus();
     if (m_rs) {
         disconnect(m_rs.get(), nullptr, this, nullptr);
         if (m_rs->State() == db::ObjectState::Open)
@@ -955,6 +954,20 @@ QWidget* A1ctrlUser::firstFieldControl() const
             return control;
     }
     return nullptr;
+}
+
+void A1ctrlUser::giveUpFocus()
+{
+    if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+}
+
+void A1ctrlUser::startFocusAsNew()
+{
+    giveUpFocus();
+    m_labExplain->clear();
+    if (isVisible())
+        runFocusRoutineAsNew();
 }
 
 void A1ctrlUser::runFocusRoutineAsNew()

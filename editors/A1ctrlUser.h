@@ -105,6 +105,10 @@ public:
     // What a new editor does when it is shown, before its first fill: the
     // first-field focus rule, judged on blank fields.
     void runFocusRoutineAsNew();
+    // The focus and the help text as a new editor starts them: the focus
+    // given up and the help text cleared, then, while the editor is shown,
+    // the first-field rule judged on blank fields.
+    void startFocusAsNew();
 
     // The window whose toolbar buttons the grid enables. Without one set,
     // the nearest ancestor widget that is an EditorHost serves.
@@ -146,6 +150,8 @@ private:
     void buildControls();
     QTableView* ensureGrid();
     void buildPhotoArea();
+    // Takes the focus from whatever part of the editor holds it.
+    void giveUpFocus();
     void buildChildRowParts();
     void applyCategoryLayout(int category);
     void placeControls();

@@ -371,11 +371,17 @@ A1ctrlUser* frmPersonWh::KeepOrLoadUCtrl(const QString& uctrlName)
     A1ctrlUser* current = GetUserCtrl();
     if (!current || current->objectName() != uctrlName)
         return LoadUCtrl(uctrlName);
-    current->prepareRefill();
-    // A new editor shown in a shown window would run its focus rule now.
-    if (current->isVisible())
-        current->runFocusRoutineAsNew();
+    startOver(current);
     return current;
+}
+
+void frmPersonWh::startOver(A1ctrlUser* ctrl)
+{
+    // Nothing of the record shown before stays: the editor is as a new one
+    // before its first fill (state, items, grid, labels, photo), and a new
+    // editor shown in a shown window runs its focus rule now.
+    ctrl->prepareRefill();
+    ctrl->startFocusAsNew();
 }
 
 void frmPersonWh::IniUCtrl(A1ctrlUser* ctrl, const QString& TabId, qint32 DealType)
@@ -522,6 +528,9 @@ void frmPersonWh::commandAdd(A1ctrlUser* ctrl)
     // so a click on any stored row moves to it.
     if (info.IsMult)
         ctrl->showNewRow();
+    // The blank row takes the focus as a new editor's blank fields do, not
+    // where the user was in the row before.
+    ctrl->startFocusAsNew();
 }
 
 void frmPersonWh::NewPerson()
@@ -532,6 +541,9 @@ void frmPersonWh::NewPerson()
     if (!ctrl)
         return;
     personID = GetGuid(LibraryConnection());
+    // Another person: the editor that showed one starts over as a new
+    // editor shows a new person.
+    startOver(ctrl);
     corv::cWhInfo& info = ctrl->WhInfo;
     info.TabId = corv::SetCode::Person;
     info.id = 0;

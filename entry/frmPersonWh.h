@@ -112,6 +112,8 @@ private:
     void commandCancel(A1ctrlUser* ctrl);
     void commandExit(A1ctrlUser* ctrl);
     void NewPerson();
+    // Makes the hosted editor ready to be filled again as a new one.
+    void startOver(A1ctrlUser* ctrl);
     // The exit question; false when the window must stay open.
     bool confirmLeaving(A1ctrlUser* ctrl);
     void showCurrentSetAgain();

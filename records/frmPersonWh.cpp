@@ -181,7 +181,6 @@ frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, QStringLiteral("frmPers
     frameLayout->setContentsMargins(platform::twipsToPixels(150), platform::twipsToPixels(160),
                                     platform::twipsToPixels(60), platform::twipsToPixels(80));
     frameLayout->addWidget(lstvPerson);
-    lstvPerson->installEventFilter(this);
 
     buildBands();
     buildMenuBar();
@@ -402,20 +401,9 @@ void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
 void frmPersonWh::sizeColumns()
 {
     // Each column as wide as its caption and the rows in view need, within
-    // bounds; the last one does not stretch. A list filled before it is
-    // shown (at set-up) knows its rows in view only once it shows.
-    m_columnsPending = !lstvPerson->isVisible();
-    if (!m_columnsPending)
-        platform::fitColumnsToContents(lstvPerson);
-}
-
-bool frmPersonWh::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lstvPerson && event->type() == QEvent::Show && m_columnsPending) {
-        m_columnsPending = false;
-        platform::fitColumnsToContents(lstvPerson);
-    }
-    return Form::eventFilter(watched, event);
+    // bounds; the last one does not stretch. The rule keeps them so when the
+    // list shows, takes its skin or its final size.
+    platform::fitColumnsToContents(lstvPerson);
 }
 
 void frmPersonWh::refill()

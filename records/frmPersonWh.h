@@ -91,7 +91,6 @@ public:
 
 protected:
     void closingActions() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class NameText { Choose, Keep };
@@ -144,8 +143,6 @@ private:
     db::ChangeStamp m_filledAt;
     // The boxes are being set by a fill step: their own steps do not run.
     bool m_settingBoxes = false;
-    // Filled while hidden: the columns are sized when the list shows.
-    bool m_columnsPending = false;
 };
 
 } // namespace quenby

@@ -1,10 +1,13 @@
-// The kept editor: after a save the data-entry window fills its editor again
-// instead of making a new one. A refilled editor must show exactly what a
-// new one shows, down to the photo, the grids, the child rows, the labels
-// and the state of every box. Each editor of the stage menus is filled from
-// a record with values of every kind (texts, codes, dates, yes/no, rows,
-// child rows, a photo), then refilled from a record with none, and compared
-// with a new editor filled from that record in the same window.
+// The kept editor: after a save, and for 增加, the data-entry window fills
+// its editor again instead of making a new one. A refilled editor must show
+// exactly what a new one shows, down to the photo, the grids, the child
+// rows, the labels, the focus and the state of every box. Each editor of the
+// stage menus is filled from a record with values of every kind (texts,
+// codes, dates, yes/no, rows, child rows, a photo), then refilled from a
+// record with none, and compared with a new editor filled from that record
+// in the same window; and each way the window refills its editor (增加 from
+// 修改, 增加 after 保存, 增加 twice, the new row after 保存 or 增加 in every
+// stage, a new person saved) against a new editor in the same state.
 #include "A1ctrlUser.h"
 #include "EntryFixture.h"
 #include "core/Domain.h"
@@ -105,11 +108,15 @@ QString modelText(const QAbstractItemView* view)
 }
 
 // Everything an editor shows and holds, one line per part, sorted by place;
-// read once the views have laid themselves out, as before the user sees them.
+// read once the views have laid themselves out, as before the user sees them
+// (a few turns of the event loop: the delayed item layout sets the scroll
+// ranges, which then show or hide the scroll bars).
 QStringList snapshot(const A1ctrlUser& editor)
 {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     QStringList lines;
     const corv::cWhInfo& info = editor.WhInfo;
     lines << QStringLiteral("WhInfo %1|%2|%3|%4|%5|%6")
@@ -218,6 +225,27 @@ void addEmptyRecords(const EntryDb& db)
                      {kEmptyPerson, kEmptyUnit});
 }
 
+// A record's photo: the fixture gives every second person one; a record
+// without gets a copy of another's.
+void givePhoto(const EntryDb& db, const QString& key)
+{
+    const QString photo = corv::PhotoStore(db.photos).photoPath(key);
+    if (QFile::exists(photo))
+        return;
+    const QStringList photos = QDir(db.photos).entryList({QStringLiteral("*.jpg")});
+    QVERIFY(!photos.isEmpty());
+    QVERIFY(QFile::copy(QDir(db.photos).filePath(photos.first()), photo));
+}
+
+// A snapshot with the window's current key written as "<key>": two new
+// persons differ only in the key drawn for them.
+QStringList snapshotOf(const frmPersonWh& window)
+{
+    QStringList lines = snapshot(*window.GetUserCtrl());
+    lines.replaceInStrings(window.personID, QStringLiteral("<key>"));
+    return lines;
+}
+
 } // namespace
 
 class TestEntryRefill : public QObject {
@@ -290,6 +318,129 @@ private slots:
         }
         QVERIFY(compared > 10);
         w->personID = full;
+    }
+
+    // Each way the window fills its kept editor again, from a record with
+    // values of every kind (texts, codes, dates, masked and number boxes,
+    // yes/no, grid rows, child rows, a photo) that the user has been at
+    // (a later grid row, the focus in a field), against the editor the
+    // window makes anew for the same state: 增加 from 修改 (a new person in
+    // the editor that showed one), 增加 after 保存, 增加 twice, and in every
+    // stage's sets of several rows the new row that follows 保存.
+    void everyRefillShowsWhatANewEditorShows_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("state");
+        for (const int category : {1, 2, 7}) {
+            const char letter = char('A' + category - 1);
+            QTest::addRow("增加 from 修改, category %c", letter) << "add" << category << "01";
+            QTest::addRow("增加 after 保存, category %c", letter) << "save add" << category << "01";
+            QTest::addRow("增加 twice, category %c", letter) << "add add" << category << "01";
+        }
+        for (const int category : {1, 6, 7}) {
+            for (const char* state : {"01", "02", "03"}) {
+                const char letter = char('A' + category - 1);
+                QTest::addRow("new rows after 保存, category %c, state %s", letter, state)
+                    << "rows save" << category << QString::fromLatin1(state);
+                QTest::addRow("new rows by 增加, category %c, state %s", letter, state)
+                    << "rows add" << category << QString::fromLatin1(state);
+            }
+        }
+    }
+
+    void everyRefillShowsWhatANewEditorShows()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, category);
+        QFETCH(QString, state);
+        EntryDb db;
+        db.open();
+        ui::ScopedScriptedUi ui;
+        const bool units = category == corv::kCollectiveCategory;
+        const QString full = units ? db.unit(state) : db.person(category, state);
+        QVERIFY(!full.isEmpty());
+        if (!units)
+            givePhoto(db, full);
+
+        OpenWindow w(db, corv::OpModify, full, qint16(category));
+        w.load(true); // saves succeed without writing
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        platform::VerticalMenu& menu = *w->menu();
+        menu.setVisibleGroups(menu.groupCount());
+
+        // Takes the shown editor along the path; returns the editor it fills.
+        const auto follow = [&](A1ctrlUser& editor) -> A1ctrlUser* {
+            useEditor(editor);
+            if (path == QLatin1String("add")) {
+                w->TbMain_ButtonClick(QStringLiteral("Add"));
+            } else if (path == QLatin1String("save add")) {
+                w->TbMain_ButtonClick(QStringLiteral("Save"));
+                useEditor(*w->GetUserCtrl());
+                w->TbMain_ButtonClick(QStringLiteral("Add"));
+            } else if (path == QLatin1String("add add")) {
+                w->TbMain_ButtonClick(QStringLiteral("Add"));
+                useEditor(*w->GetUserCtrl());
+                w->TbMain_ButtonClick(QStringLiteral("Add"));
+            } else if (path == QLatin1String("rows add")) {
+                w->TbMain_ButtonClick(QStringLiteral("Add"));
+            } else {
+                // The save shows the set again and starts the next row.
+                w->TbMain_ButtonClick(QStringLiteral("Save"));
+            }
+            return w->GetUserCtrl();
+        };
+
+        const bool rows = path.startsWith(QLatin1String("rows"));
+        QList<QPair<int, int>> items;
+        if (rows) {
+            for (int g = 0; g < menu.groupCount(); ++g)
+                for (int i = 0; i < menu.itemCount(g); ++i)
+                    items.append({g + 1, i + 1});
+        } else {
+            items.append({1, 1}); // the person's basic set
+        }
+        int compared = 0;
+        for (const auto& [group, item] : items) {
+            const QString name = QStringLiteral("%1 %2").arg(menu.itemKey(group - 1, item - 1),
+                                                             menu.itemCaption(group - 1, item - 1));
+            w->personID = full;
+            w->VMenu1_MenuItemClick(group, item);
+            A1ctrlUser* shown = w->GetUserCtrl();
+            QVERIFY2(shown, qPrintable(name));
+            // A new row follows a save only in an editable set of several rows.
+            if (rows
+                && (!shown->WhInfo.IsMult || !w->toolbarButton(QStringLiteral("Add"))->isEnabled()
+                    || !w->toolbarButton(QStringLiteral("Save"))->isEnabled() || w->IsMaxNumber(shown->WhInfo) > 0))
+                continue;
+
+            A1ctrlUser* kept = follow(*shown);
+            QCOMPARE(kept, shown);
+            QStringList refilled = snapshotOf(*w);
+
+            // The same state in an editor made anew: the set chosen again
+            // (a new person without rows starts as the window's 增加 does),
+            // and for rows, the new row started in it.
+            QPointer<A1ctrlUser> old = kept;
+            w->VMenu1_MenuItemClick(menu.currentGroup() + 1, menu.currentItem() + 1);
+            QVERIFY(old.isNull());
+            if (rows)
+                w->TbMain_ButtonClick(QStringLiteral("Add"));
+            QStringList made = snapshotOf(*w);
+            if (path == QLatin1String("rows add")) {
+                // Unseen: the stored rows stay at the row the user was at
+                // (the grid shows none as current, and a click on any moves to it).
+                const auto cursor = [](const QString& line) { return line.startsWith(QLatin1String("recordset ")); };
+                refilled.removeIf(cursor);
+                made.removeIf(cursor);
+            }
+            const QString editorName = w->GetUserCtrl()->objectName();
+            QVERIFY2(refilled == made,
+                     qPrintable(QStringLiteral("%1 (%2):\n%3").arg(name, editorName, difference(refilled, made))));
+            ++compared;
+        }
+        QVERIFY(compared > 0);
     }
 
     // What a user does: a person with a photo open, 增加, a new person

@@ -2,7 +2,8 @@
 // The layout check of a rendered window: every visible child lies whole in
 // its parent's visible area (a frame title is no room for controls), no
 // label is covered by a sibling or covers one, every caption's text fits its
-// widget, and every list has room for a row below its header. A child wholly
+// widget, every list has room for a row below its header, and a list that fits
+// its columns to their contents shows the cells in view whole. A child wholly
 // out of its parent is out of view on purpose and passes.
 // LOOK_SHOTS=<folder> saves a picture of each window checked.
 #include <QAbstractButton>
@@ -32,6 +33,7 @@
 #include <QTreeView>
 
 #include "widgets/ElidingHeader.h"
+#include "widgets/FitColumns.h"
 
 namespace look {
 
@@ -204,6 +206,50 @@ inline QStringList headerFaults(const QAbstractItemView* view, const QString& wh
     return faults;
 }
 
+// A list whose columns follow the column rule shows the cells of the rows in
+// view whole, up to the rule's widest column (a longer value is cut there).
+// One fault per column, naming the first cut cell.
+inline QStringList cutCells(const QAbstractItemView* view, const QString& where)
+{
+    QStringList faults;
+    const QAbstractItemModel* model = view->model();
+    if (!model || !platform::fitsColumnsToContents(view))
+        return faults;
+    const QHeaderView* header = nullptr;
+    int gridLine = 0;
+    if (const auto* table = qobject_cast<const QTableView*>(view)) {
+        header = table->horizontalHeader();
+        gridLine = table->showGrid() ? 1 : 0;
+    } else if (const auto* tree = qobject_cast<const QTreeView*>(view)) {
+        header = tree->header();
+    }
+    if (!header)
+        return faults;
+    const QRect inView = view->viewport()->rect();
+    const QModelIndex root = view->rootIndex();
+    for (int column = 0; column < model->columnCount(root); ++column) {
+        if (header->isSectionHidden(column) || header->sectionSize(column) == 0)
+            continue;
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex index = model->index(row, column, root);
+            const QRect cell = view->visualRect(index);
+            if (cell.isEmpty() || cell.bottom() < inView.top() || cell.top() > inView.bottom())
+                continue;
+            const int needs = std::min(view->sizeHintForIndex(index).width() + gridLine, platform::kColumnMaximum);
+            if (header->sectionSize(column) < needs) {
+                faults << QStringLiteral("%1: %2 column \"%3\" is %4 px, row %5 \"%6\" needs %7")
+                              .arg(where, describe(view), model->headerData(column, Qt::Horizontal).toString())
+                              .arg(header->sectionSize(column))
+                              .arg(row + 1)
+                              .arg(index.data(Qt::DisplayRole).toString().left(20))
+                              .arg(needs);
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
 // A list's rows: each shown cell's text stands in the middle of its row (a
 // text at the top or bottom edge looks out of line with its neighbours).
 // The first rows in view stand for the rest.
@@ -263,6 +309,7 @@ inline void checkChildren(const QWidget* parent, const QString& where, QStringLi
             if (view->viewport()->height() < row)
                 faults << QStringLiteral("%1: %2 has no room for a row").arg(where, describe(w));
             faults << headerFaults(view, where);
+            faults << cutCells(view, where);
             faults << alignmentFaults(view, where);
         }
     }

@@ -15,10 +15,13 @@
 #include "winkit/Globals.h"
 #include "shell/MainModule.h"
 #include "shell/frmSplash.h"
+#include "records/frmPersonWh.h"
 #include "ui/ScriptedUiServices.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QScrollBar>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -40,33 +43,34 @@ QString report(const QStringList& faults)
     return QStringLiteral("%1 layout faults").arg(faults.size());
 }
 
-// The seed filled once with generated records; each test's program folder
-// gets a copy.
-QString filledDatabase()
+// The seed filled once per size with generated records; each test's program
+// folder gets a copy.
+QString filledDatabase(int persons = 40, int units = 8)
 {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("ExpertKemb.mdb"));
-        QFile::copy(shelltest::seedDatabase(), file);
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    static QHash<int, QString> paths;
+    QString& path = paths[persons];
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("ExpertKemb%1.mdb").arg(persons));
+        QFile::copy(shelltest::seedDatabase(), path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         fixtures::FixtureOptions options;
-        options.persons = 40;
-        options.units = 8;
+        options.persons = persons;
+        options.units = units;
         options.seed = 31;
         options.referenceYear = 0; // the current year: the windows open on it
-        fixtures::FixtureGenerator(file).generate(options);
-        return file;
-    }();
+        fixtures::FixtureGenerator(path).generate(options);
+    }
     return path;
 }
 
 // The program folder as installed: the filled database, and the skins, so
 // that windows show in the program's own look.
-void fill(const ProgramFolder& folder)
+void fill(const ProgramFolder& folder, int persons = 40, int units = 8)
 {
     const QString file = folder.file(QStringLiteral("ExpertKemb.mdb"));
     QFile::remove(file);
-    QVERIFY(QFile::copy(filledDatabase(), file));
+    QVERIFY(QFile::copy(filledDatabase(persons, units), file));
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QDir(folder.path()).mkpath(QStringLiteral("皮肤"));
     for (const char* skin : {"WindowsVista1.skn", "WindowsVistaWithOutFrame.skn"}) {
@@ -77,10 +81,10 @@ void fill(const ProgramFolder& folder)
 }
 
 // The bureau edition's main window with its own unit and the record list.
-FrmMain* startMain(const ProgramFolder& folder)
+FrmMain* startMain(const ProgramFolder& folder, short edition = 1, int persons = 40, int units = 8)
 {
-    fill(folder);
-    FrmMain* main = shelltest::startMainWindow(folder);
+    fill(folder, persons, units);
+    FrmMain* main = shelltest::startMainWindow(folder, edition);
     main->showMaximized(); // as the welcome window shows it
     return main;
 }
@@ -239,6 +243,65 @@ private slots:
             shown->closeWindow();
             QCoreApplication::processEvents();
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // The record list shows its cells whole however it was made: by the
+    // main window at start-up, by the closing step of a command window
+    // (which makes a new list), or refilled by a switch of the list kind;
+    // with a hundred rows, at the top and scrolled to the bottom.
+    void recordListCellsWhole_data()
+    {
+        QTest::addColumn<short>("edition");
+        QTest::addColumn<QString>("way");
+        for (const short edition : {short(1), short(2)}) {
+            const QString name = edition == 1 ? QStringLiteral("Ostrel") : QStringLiteral("Pimsey");
+            for (const char* way : {"start-up", "closing step", "closing steps twice", "persons again"})
+                QTest::addRow("%s %s", qPrintable(name), way) << edition << QString::fromLatin1(way);
+            if (edition == 1)
+                QTest::addRow("%s units", qPrintable(name)) << edition << QStringLiteral("units");
+        }
+    }
+    void recordListCellsWhole()
+    {
+        QFETCH(short, edition);
+        QFETCH(QString, way);
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder, edition, 100, 100);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCoreApplication::processEvents();
+        const int closings = way == QLatin1String("closing step")          ? 1
+                             : way == QLatin1String("closing steps twice") ? 2
+                                                                           : 0;
+        for (int closing = 0; closing < closings; ++closing) {
+            // A command window opens in the list's place; closing it brings a new list.
+            main->runCommand(QStringLiteral("mnuReportSB"));
+            QCoreApplication::processEvents();
+            QVERIFY(!shelltest::openForm(QStringLiteral("frmPersonWh")));
+            Form* output = shelltest::openForm(QStringLiteral("frmPersonApplyOut"));
+            QVERIFY(output);
+            output->closeWindow();
+            QTRY_VERIFY(shelltest::openForm(QStringLiteral("frmPersonWh")));
+        }
+        auto* list = qobject_cast<quenby::frmPersonWh*>(shelltest::openForm(QStringLiteral("frmPersonWh")));
+        QVERIFY(list);
+        if (way == QLatin1String("units")) {
+            list->tbList_ButtonClick(QStringLiteral("JTProject"));
+        } else if (way == QLatin1String("persons again")) {
+            if (edition == 1)
+                list->tbList_ButtonClick(QStringLiteral("JTProject"));
+            list->tbList_ButtonClick(QStringLiteral("GRProject"));
+        }
+        QCoreApplication::processEvents();
+        QTreeView* rows = list->lstvPerson;
+        QCOMPARE(rows->model()->rowCount(), 100);
+        const QString where = QStringLiteral("record list %1 %2").arg(edition).arg(way);
+        QStringList faults = checkWindow(list, where);
+        rows->scrollToBottom();
+        QCoreApplication::processEvents();
+        QVERIFY(rows->verticalScrollBar()->value() > 0);
+        faults << checkWindow(list, where + QStringLiteral(" scrolled down"));
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 

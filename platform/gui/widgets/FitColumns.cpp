@@ -1,10 +1,14 @@
 #include "FitColumns.h"
 
+#include <QBitArray>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -13,81 +17,207 @@ namespace {
 // Rows measured before the view has its size (a list filled before it is
 // shown): about a screenful.
 constexpr int kRowsBeforeShown = 50;
+// More rows than any screen shows at once.
+constexpr int kMostRowsInView = 1000;
 
-// How many rows the view shows at its present size, at least a screenful
-// while it has none yet.
-int rowsInView(QAbstractItemView* view, int rowHeight)
-{
-    const int height = view->viewport()->height();
-    const int shown = rowHeight > 0 ? height / rowHeight + 1 : 0;
-    return view->isVisible() ? std::max(shown, 1) : std::max(shown, kRowsBeforeShown);
-}
+const QString kFitterName = QStringLiteral("corv_column_fitter");
 
-// Fits a view's columns again when its header's look changes: a skin
-// applied after the fill gives the captions other room than they were
-// measured with.
-class RefitOnStyleChange : public QObject {
+// Keeps a view's columns to the rule from the fill on, whatever comes after
+// it: a list is often filled before it has its size, its skin or its font
+// (set up hidden, then shown in a frame that is maximised later), so the
+// first measure may be of other rows and another look than the user sees.
+// A change of look measures every column anew; more rows coming into view
+// (the list shown, grown, scrolled) only widen the columns they need wider,
+// until the user sizes a column by hand.
+class ColumnFitter : public QObject {
 public:
-    RefitOnStyleChange(QAbstractItemView* view, QHeaderView* header) : QObject(view), m_view(view)
+    ColumnFitter(QAbstractItemView* view, QHeaderView* header) : QObject(view), m_view(view), m_header(header)
     {
-        setObjectName(QStringLiteral("corv_refit"));
+        setObjectName(kFitterName);
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
         header->installEventFilter(this);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { widenSoon(); });
+        connect(header, &QHeaderView::sectionResized, this, [this] {
+            if (!m_sizing)
+                m_sizedByHand = true;
+        });
     }
+
     void setBounds(int minimum, int maximum)
     {
         m_minimum = minimum;
         m_maximum = maximum;
     }
+
+    // Every column as its caption and the rows in view need.
+    void fit()
+    {
+        if (!m_view->model())
+            return;
+        m_header->setStretchLastSection(false);
+        m_sizedByHand = false;
+        // A list measured hidden is measured again once it shows.
+        m_measuredHidden = !m_view->isVisible();
+        size(false);
+    }
+
+    // Columns that the rows now in view need wider, none narrower.
+    void widen()
+    {
+        if (!m_sizedByHand && m_view->model() && m_view->isVisible())
+            size(true);
+    }
+
+    // Once the events at hand are handled: a drag of the scroll bar or a
+    // resize in steps measures only where it ends.
+    void widenSoon()
+    {
+        if (m_widenPending)
+            return;
+        m_widenPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_widenPending = false;
+                widen();
+            },
+            Qt::QueuedConnection);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::StyleChange)
-            fitColumnsToContents(m_view, m_minimum, m_maximum);
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            // A skin or font that comes after the fill gives every caption and
+            // cell other room than they were measured with.
+            if (watched != m_view->viewport() && !m_sizing)
+                fit();
+            break;
+        case QEvent::Show:
+            if (watched == m_view) {
+                if (m_measuredHidden)
+                    fit();
+                else
+                    widenSoon();
+            }
+            break;
+        case QEvent::Resize:
+            if (watched == m_view->viewport())
+                widenSoon();
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // The row at a height of the viewport, or -1 below the last one.
+    int rowAt(int y) const
+    {
+        const QModelIndex index = m_view->indexAt(QPoint(0, y));
+        return index.isValid() ? index.row() : -1;
+    }
+
+    // The rows the view shows at its present size and place; a screenful
+    // from the top while it is hidden (not yet sized).
+    std::pair<int, int> rowsInView() const
+    {
+        const int count = m_view->model()->rowCount(m_view->rootIndex());
+        const int first = std::max(0, rowAt(0));
+        const int height = m_view->viewport()->height();
+        if (!m_view->isVisible() || height <= 0)
+            return {first, std::min(count, first + kRowsBeforeShown) - 1};
+        // Below the last row, the list ends in view.
+        const int last = rowAt(height - 1);
+        return {first, std::min(last < 0 ? count - 1 : last, first + kMostRowsInView)};
+    }
+
+    void size(bool widenOnly)
+    {
+        m_sizing = true;
+        // Measured in the look the view and its header show with.
+        m_view->ensurePolished();
+        m_header->ensurePolished();
+        // Only the rows in view are measured, each once until the next fit:
+        // a long list costs no more than a short one, and the rows further
+        // down are measured as they come into view.
+        QAbstractItemModel* model = m_view->model();
+        const QModelIndex root = m_view->rootIndex();
+        const int count = model->rowCount(root);
+        if (!widenOnly || m_measuredModel != model || m_measured.size() != count) {
+            m_measuredModel = model;
+            m_measured = QBitArray(count);
+        }
+        const auto [first, last] = rowsInView();
+        QList<int> rows;
+        for (int row = first; row <= last; ++row) {
+            if (!m_measured.testBit(row)) {
+                m_measured.setBit(row);
+                rows.append(row);
+            }
+        }
+        const auto* table = qobject_cast<QTableView*>(m_view);
+        const int gridLine = table && table->showGrid() ? 1 : 0;
+        if (!widenOnly || !rows.isEmpty()) {
+            for (int section = 0; section < m_header->count(); ++section) {
+                if (m_header->isSectionHidden(section))
+                    continue;
+                int width = widenOnly || m_header->isHidden() ? 0 : m_header->sectionSizeHint(section);
+                for (const int row : std::as_const(rows)) {
+                    const QModelIndex cell = model->index(row, section, root);
+                    width = std::max(width, m_view->sizeHintForIndex(cell).width() + gridLine);
+                }
+                width = std::clamp(width, m_minimum, m_maximum);
+                if (!widenOnly || width > m_header->sectionSize(section))
+                    m_header->resizeSection(section, width);
+            }
+        }
+        m_sizing = false;
+    }
+
     QAbstractItemView* m_view;
+    QHeaderView* m_header;
     int m_minimum = kColumnMinimum;
     int m_maximum = kColumnMaximum;
+    bool m_sizing = false;
+    bool m_sizedByHand = false;
+    bool m_measuredHidden = false;
+    bool m_widenPending = false;
+    // The rows measured since the last fit, of this model at this length.
+    QPointer<QAbstractItemModel> m_measuredModel;
+    QBitArray m_measured;
 };
+
+ColumnFitter* fitterOf(const QAbstractItemView* view)
+{
+    return view ? static_cast<ColumnFitter*>(view->findChild<QObject*>(kFitterName, Qt::FindDirectChildrenOnly))
+                : nullptr;
+}
 
 } // namespace
 
 void fitColumnsToContents(QAbstractItemView* view, int minimum, int maximum)
 {
     QHeaderView* header = nullptr;
-    // The header whose precision bounds the rows that a column's width hint reads.
-    QHeaderView* rowBound = nullptr;
-    int rowHeight = 0;
-    if (auto* table = qobject_cast<QTableView*>(view)) {
+    if (auto* table = qobject_cast<QTableView*>(view))
         header = table->horizontalHeader();
-        rowBound = table->verticalHeader();
-        rowHeight = rowBound->defaultSectionSize();
-    } else if (auto* tree = qobject_cast<QTreeView*>(view)) {
+    else if (auto* tree = qobject_cast<QTreeView*>(view))
         header = tree->header();
-        rowBound = header;
-        rowHeight = view->model() && view->model()->rowCount() > 0 ? tree->sizeHintForRow(0) : 0;
-    }
     if (!header || !view->model())
         return;
-    auto* refit = static_cast<RefitOnStyleChange*>(
-        view->findChild<QObject*>(QStringLiteral("corv_refit"), Qt::FindDirectChildrenOnly));
-    if (!refit)
-        refit = new RefitOnStyleChange(view, header);
-    refit->setBounds(minimum, maximum);
-    header->setStretchLastSection(false);
-    // Only the rows in view are measured: a long list costs no more than a
-    // short one, and nobody sees the rows further down before scrolling.
-    const int precision = rowBound->resizeContentsPrecision();
-    rowBound->setResizeContentsPrecision(rowsInView(view, rowHeight));
-    for (int section = 0; section < header->count(); ++section) {
-        if (header->isSectionHidden(section))
-            continue;
-        const int caption = header->isHidden() ? 0 : header->sectionSizeHint(section);
-        const int rows = view->sizeHintForColumn(section);
-        header->resizeSection(section, std::clamp(std::max(caption, rows), minimum, maximum));
-    }
-    rowBound->setResizeContentsPrecision(precision);
+    ColumnFitter* fitter = fitterOf(view);
+    if (!fitter)
+        fitter = new ColumnFitter(view, header);
+    fitter->setBounds(minimum, maximum);
+    fitter->fit();
+}
+
+bool fitsColumnsToContents(const QAbstractItemView* view)
+{
+    return fitterOf(view) != nullptr;
 }
 
 } // namespace platform

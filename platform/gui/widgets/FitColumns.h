@@ -9,8 +9,14 @@ namespace platform {
 constexpr int kColumnMinimum = 40;
 constexpr int kColumnMaximum = 320;
 
-// Sizes the visible columns of a table or tree view, and again whenever the
-// header's look changes (a skin applied later); other views are left.
+// Sizes the visible columns of a table or tree view from its caption and the
+// rows in view, and keeps them so: measured anew when the look of the view
+// or its header changes (a skin or font applied later), again when a view
+// measured hidden shows, and widened as more rows come into view (the view
+// grows or scrolls) until the user sizes a column by hand. A list shows the
+// same however and whenever it was filled. Other views are left.
 void fitColumnsToContents(QAbstractItemView* view, int minimum = kColumnMinimum, int maximum = kColumnMaximum);
+// Whether the view's columns follow the rule above.
+bool fitsColumnsToContents(const QAbstractItemView* view);
 
 } // namespace platform
