@@ -69,7 +69,7 @@ constexpr int kInterfaceHeight = 140;
 constexpr int kOperationWidth = 170;
 constexpr int kCaptionMaxWidth = 130;
 constexpr int kTwoColumnMinWidth = 480;
-constexpr int kMultiLineGridHeight = 64; // above a grid: the grid keeps the room
+constexpr int kWholeRowGridHeight = 64; // above a grid: the grid keeps the room
 
 QFont songFont(double points, bool bold = false)
 {
@@ -230,7 +230,8 @@ void A1ctrlUser::buildControls()
         addControl(caption);
         parts.caption = caption;
 
-        QWidget* control = FieldKindFor(field.kind).build(field, holder);
+        parts.kind = &FieldKindFor(field.kind);
+        QWidget* control = parts.kind->build(field, holder);
         control->setObjectName(key + kFieldSuffix);
         if (field.readOnly)
             control->setEnabled(false);
@@ -395,27 +396,19 @@ void A1ctrlUser::applyCategoryLayout(int category)
 
 namespace {
 
-// A field with its unit label, as one cell.
-QLayout* fieldCell(QWidget* control, QLabel* unit, FieldKind kind)
+// A field with its unit label, as one cell: a field of a width of its own
+// stands at the cell's left, any other fills the cell.
+QLayout* fieldCell(QWidget* control, QLabel* unit, int width)
 {
     auto* cell = new QHBoxLayout;
     cell->setContentsMargins(0, 0, 0, 0);
     cell->setSpacing(4);
-    const bool narrow = kind == FieldKind::YearMonth || kind == FieldKind::Date || kind == FieldKind::Year
-        || kind == FieldKind::Check || unit;
-    if (narrow) {
-        const QFontMetrics metrics(control->font());
-        const int width = kind == FieldKind::Check ? control->sizeHint().width()
-            : kind == FieldKind::Year             ? metrics.horizontalAdvance(QStringLiteral("00000")) + 16
-            : kind == FieldKind::YearMonth        ? metrics.horizontalAdvance(QStringLiteral("0000年00月0")) + 16
-            : kind == FieldKind::Date             ? metrics.horizontalAdvance(QStringLiteral("0000年00月00日0")) + 16
-                                                  : metrics.horizontalAdvance(QStringLiteral("0000000000.00")) + 16;
+    if (width > 0)
         control->setFixedWidth(width);
-    }
     cell->addWidget(control);
     if (unit)
         cell->addWidget(unit);
-    if (narrow)
+    if (width > 0)
         cell->addStretch(1);
     return cell;
 }
@@ -423,7 +416,7 @@ QLayout* fieldCell(QWidget* control, QLabel* unit, FieldKind kind)
 } // namespace
 
 void A1ctrlUser::fillFieldGrid(QGridLayout* grid, const QList<const FieldParts*>& fields, bool twoColumns,
-                               bool stretchMultiLine)
+                               bool stretchWholeRows)
 {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
@@ -438,23 +431,23 @@ void A1ctrlUser::fillFieldGrid(QGridLayout* grid, const QList<const FieldParts*>
         QLabel* unit = parts->unit;
         if (control->isHidden())
             continue; // hidden for the funding category: the others close up
-        if (field->kind == FieldKind::MultiLine) {
+        if (parts->kind->placement() == FieldPlacement::WholeRow) {
             if (slot == 1) {
                 ++row;
                 slot = 0;
             }
             grid->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignTop);
             grid->addWidget(control, row, 1, 1, lastColumn);
-            if (stretchMultiLine)
+            if (stretchWholeRows)
                 grid->setRowStretch(row, 1);
             else
-                control->setFixedHeight(std::max(kMultiLineGridHeight, caption->heightForWidth(kCaptionMaxWidth)));
+                control->setFixedHeight(std::max(kWholeRowGridHeight, caption->heightForWidth(kCaptionMaxWidth)));
             ++row;
             continue;
         }
         const int column = slot * 3;
         grid->addWidget(caption, row, column, Qt::AlignLeft | Qt::AlignVCenter);
-        grid->addLayout(fieldCell(control, unit, field->kind), row, column + 1);
+        grid->addLayout(fieldCell(control, unit, parts->kind->width(*field, control)), row, column + 1);
         if (twoColumns && slot == 0) {
             slot = 1;
         } else {
@@ -549,10 +542,10 @@ void A1ctrlUser::placeControls()
             area->addWidget(m_frames.at(i));
         }
     }
-    bool anyMultiLine = false;
-    for (const FieldLayout& field : m_layout.fields)
-        anyMultiLine = anyMultiLine || field.kind == FieldKind::MultiLine;
-    if (!fillHeight || !anyMultiLine || !m_frames.isEmpty())
+    bool anyWholeRow = false;
+    for (const FieldParts& parts : m_fieldParts)
+        anyWholeRow = anyWholeRow || parts.kind->placement() == FieldPlacement::WholeRow;
+    if (!fillHeight || !anyWholeRow || !m_frames.isEmpty())
         area->addStretch(1);
 
     int areaHeight = fieldBottomLimit - kBodyTop;
@@ -734,16 +727,11 @@ void A1ctrlUser::prepareRefill()
 
 const FieldKindControl& A1ctrlUser::fieldKindOf(const QWidget* control) const
 {
-    return FieldKindFor(kindOfField(control));
-}
-
-FieldKind A1ctrlUser::kindOfField(const QWidget* control) const
-{
     for (const FieldParts& parts : m_fieldParts) {
         if (parts.control == control)
-            return parts.layout->kind;
+            return *parts.kind;
     }
-    return FieldKind::Text;
+    return FieldKindFor(FieldKind::Text);
 }
 
 // ---------------------------------------------------------------------------

@@ -159,14 +159,14 @@ private:
     // A field's layout and the widgets built for it.
     struct FieldParts {
         const FieldLayout* layout = nullptr;
+        const FieldKindControl* kind = nullptr; // the class of the layout's kind
         QLabel* caption = nullptr;
         QWidget* control = nullptr;
         QLabel* unit = nullptr; // only with a unit
     };
     void fillFieldGrid(QGridLayout* grid, const QList<const FieldParts*>& fields, bool twoColumns,
-                       bool stretchMultiLine);
+                       bool stretchWholeRows);
     void addControl(QWidget* control);
-    FieldKind kindOfField(const QWidget* control) const;
 
     // Relay events.
     void onChange(QWidget* control);

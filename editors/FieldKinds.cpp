@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -62,6 +63,12 @@ void showCoded(QWidget* box, bool coded)
 QString shownText(const corv::cFieldItem& item)
 {
     return item.Dmcpt.isEmpty() ? corv::ValueText(item.Dmcod) : item.Dmcpt;
+}
+
+// The width of a box that shows the sample text, with room for its frame.
+int widthFor(const QWidget* control, const QString& sample)
+{
+    return QFontMetrics(control->font()).horizontalAdvance(sample) + 16;
 }
 
 std::optional<QString> checkTyped(const corv::cFieldItem& item, const QString& text)
@@ -153,6 +160,7 @@ public:
 // A box of several lines; text beyond the field's length is cut as it is typed.
 class MultiLineField : public TypedTextField<QPlainTextEdit, corv::ControlKind::MultiLineTextBox> {
 public:
+    FieldPlacement placement() const override { return FieldPlacement::WholeRow; }
     QWidget* build(const FieldLayout&, QWidget* holder) const override
     {
         auto* box = new QPlainTextEdit(holder);
@@ -206,6 +214,11 @@ public:
         box->setPromptChar(QLatin1Char('_'));
         box->setMask(m_mask);
         return box;
+    }
+    // As wide as the mask filled with digits, and one digit more.
+    int width(const FieldLayout&, const QWidget* control) const override
+    {
+        return widthFor(control, QString(m_mask).replace(QLatin1Char('#'), QLatin1Char('0')) + QLatin1Char('0'));
     }
     void write(QWidget* control, const corv::cFieldItem& item) const override
     {
@@ -288,6 +301,7 @@ public:
     {
         return new QCheckBox(field.checkCaption, holder);
     }
+    int width(const FieldLayout&, const QWidget* control) const override { return control->sizeHint().width(); }
     void write(QWidget* control, const corv::cFieldItem& item) const override
     {
         if (auto* box = qobject_cast<QCheckBox*>(control))
@@ -306,6 +320,11 @@ public:
 };
 
 } // namespace
+
+int FieldKindControl::width(const FieldLayout& field, const QWidget* control) const
+{
+    return field.unit.isEmpty() ? 0 : widthFor(control, QStringLiteral("0000000000.00"));
+}
 
 void KeepOneLine(QLineEdit* box)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // What each kind of field does in an editor, one small class per kind: build
-// its control from the layout, write a stored value into it, read it for the
-// save, and check what was typed when the user leaves it. The editor picks
-// the class for a field from its layout (FieldKindFor) instead of switching
-// on the kind in each of these steps.
+// its control from the layout, say how wide it is and where it stands, write
+// a stored value into it, read it for the save, and check what was typed when
+// the user leaves it. The editor picks the class for a field from its layout
+// (FieldKindFor) instead of switching on the kind in each of these steps.
 #include "EditorLayout.h"
 #include "core/entry/PersonWhSave.h"
 #include "core/fields/cFieldItem.h"
@@ -16,12 +16,21 @@ class QWidget;
 
 namespace velmora {
 
+// Where a field stands among the editor's fields: in a cell of a row (two
+// fields a row where the width allows), or in a row of its own across the
+// whole width.
+enum class FieldPlacement { Cell, WholeRow };
+
 class FieldKindControl {
 public:
     virtual ~FieldKindControl() = default;
 
     // The field's control, inside its frame (the holder); not yet named.
     virtual QWidget* build(const FieldLayout& field, QWidget* holder) const = 0;
+    // The width the built control keeps, in pixels; 0 when it takes the
+    // width of its cell. A field with a unit label is as wide as an amount.
+    virtual int width(const FieldLayout& field, const QWidget* control) const;
+    virtual FieldPlacement placement() const { return FieldPlacement::Cell; }
     // Shows the item's stored value, with the look of a coded field where
     // the kind has one.
     virtual void write(QWidget* control, const corv::cFieldItem& item) const = 0;
