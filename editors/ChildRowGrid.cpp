@@ -93,7 +93,7 @@ std::unique_ptr<frmC04> ChildRowGrid::newDialog(qint16 state)
     // No parent: the dialog takes no skin from the window around the editor.
     auto dialog = std::make_unique<frmC04>();
     dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->iType = QString::number(static_cast<int>(m_kind));
+    dialog->iType = m_kind;
     dialog->iCaption = corv::ChildRowSetOf(m_kind).caption;
     dialog->strPersonID = m_personId();
     dialog->iState = state;

@@ -227,14 +227,13 @@ void frmC04::buildControls()
 void frmC04::Form_Load()
 {
     setWindowTitle(iCaption);
-    const std::optional<corv::ChildRowKind> kind = corv::ChildRowKindOf(iType);
     const QList<std::pair<corv::ChildRowKind, QFrame*>> frames{{corv::ChildRowKind::C04, frameC04},
                                                          {corv::ChildRowKind::P03Budget, frameP03ABCE},
                                                          {corv::ChildRowKind::P03Fund, frameP03DG},
                                                          {corv::ChildRowKind::P02, frameP02}};
     QWidget* first = nullptr;
     for (const auto& [frameKind, frame] : frames) {
-        const bool inView = kind && *kind == frameKind;
+        const bool inView = frameKind == iType;
         frame->move(twipsToPixels(inView ? kFrameInView : kFrameOutOfView), frame->y());
         // Out of view is also out of the tab chain.
         frame->setEnabled(inView);
@@ -362,12 +361,7 @@ void frmC04::saveLayout(corv::ChildRowKind kind)
         }
         corv::ChildRowStore store(LibraryConnection());
         if (iState == 1) {
-            if (kind == corv::ChildRowKind::P03Budget)
-                InsertBudgetRow();
-            else if (kind == corv::ChildRowKind::P03Fund)
-                InsertFundRow();
-            else
-                store.add(kind, strPersonID, values);
+            store.add(kind, strPersonID, values);
             m_saved = true;
         } else if (iState == 2) {
             store.modify(kind, strPersonID, corv::RowNumberFromText(modifiedRowNumber(kind)), values);
@@ -379,16 +373,6 @@ void frmC04::saveLayout(corv::ChildRowKind kind)
         return;
     }
     closeDialog(Accepted);
-}
-
-void frmC04::InsertBudgetRow()
-{
-    corv::ChildRowStore(LibraryConnection()).add(corv::ChildRowKind::P03Budget, strPersonID, fieldValues());
-}
-
-void frmC04::InsertFundRow()
-{
-    corv::ChildRowStore(LibraryConnection()).add(corv::ChildRowKind::P03Fund, strPersonID, fieldValues());
 }
 
 void frmC04::cmdOK_Click() { saveLayout(corv::ChildRowKind::C04); }

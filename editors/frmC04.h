@@ -27,7 +27,7 @@ public:
     ~frmC04() override;
 
     // Public values, set by the editor before it shows the dialog.
-    QString iType;        // layout: "1" C04, "2" P03 budget, "3" P03 fund use, "4" P02 schedule
+    corv::ChildRowKind iType = corv::ChildRowKind::C04; // the layout, the kind of row
     QString iCaption;     // caption of the dialog
     qint16 iState = 0;    // 1 add a row, 2 modify a row
     QString strPersonID;  // key A00 of the record
@@ -41,25 +41,25 @@ public:
     QFrame* frameP03DG = nullptr;
     QFrame* frameP02 = nullptr;
 
-    // Schedule stage (layout "4").
+    // Schedule stage (P02).
     platform::MaskedEdit* txtP0201 = nullptr;
     platform::MaskedEdit* txtP0202 = nullptr;
     QPlainTextEdit* txtP0203 = nullptr;
     QPlainTextEdit* txtP0204 = nullptr;
     QPushButton* cmdOK_1 = nullptr;
     QPushButton* cmdExit_1 = nullptr;
-    // Budget item (layout "2").
+    // Budget item (P03).
     QLineEdit* txtP0301_t = nullptr;
     QLineEdit* txtP0302_t = nullptr;
     QPushButton* cmdOK_t = nullptr;
     QPushButton* cmdExit_t = nullptr;
-    // Fund-use item (layout "3").
+    // Fund-use item (P03).
     QLineEdit* txtP0301_q = nullptr;
     QLineEdit* txtP0302_q = nullptr;
     QLineEdit* txtP0303_q = nullptr;
     QPushButton* cmdOK_q = nullptr;
     QPushButton* cmdExit_q = nullptr;
-    // Collective project's fund use (layout "1").
+    // Collective project's fund use (C04).
     QLineEdit* txtC0401 = nullptr;
     QLineEdit* txtC0402 = nullptr;
     QLineEdit* txtC0403 = nullptr;
@@ -74,10 +74,10 @@ public:
     void Form_Load();
 
     // Save handlers of the four layouts.
-    void cmdOK_Click();    // "1"
-    void cmdOK_t_Click();  // "2"
-    void cmdOK_q_Click();  // "3"
-    void cmdOK_1_Click();  // "4"
+    void cmdOK_Click();    // C04
+    void cmdOK_t_Click();  // P03 budget
+    void cmdOK_q_Click();  // P03 fund use
+    void cmdOK_1_Click();  // P02"
     // Cancel handlers: close without writing.
     void cmdExit_Click();
     void cmdExit_t_Click();
@@ -112,9 +112,6 @@ private:
     // The checks and the write of one layout; the dialog closes after a
     // write, stays open after a failed check or a failure.
     void saveLayout(corv::ChildRowKind kind);
-    // The private routines of the budget and fund-use layouts.
-    void InsertBudgetRow();
-    void InsertFundRow();
     corv::ChildRowValues fieldValues() const;
     QString modifiedRowNumber(corv::ChildRowKind kind) const;
     void showSaveError(corv::ChildRowKind kind, const std::exception& error);

@@ -134,16 +134,6 @@ QString monthText(const QString& value)
 
 } // namespace
 
-std::optional<ChildRowKind> ChildRowKindOf(const QString& iType)
-{
-    const QString t = iType.trimmed();
-    if (t == QLatin1String("1")) return ChildRowKind::C04;
-    if (t == QLatin1String("2")) return ChildRowKind::P03Budget;
-    if (t == QLatin1String("3")) return ChildRowKind::P03Fund;
-    if (t == QLatin1String("4")) return ChildRowKind::P02;
-    return std::nullopt;
-}
-
 const ChildRowSet& ChildRowSetOf(ChildRowKind kind)
 {
     const QList<ChildRowSet>& sets = childRowSets();

@@ -16,11 +16,8 @@
 
 namespace corv {
 
-// The kinds of child row; the values are the dialog's layout numbers (iType).
-enum class ChildRowKind { C04 = 1, P03Budget = 2, P03Fund = 3, P02 = 4 };
-
-// The kind of a layout number "1".."4"; nullopt for any other text.
-std::optional<ChildRowKind> ChildRowKindOf(const QString& iType);
+// The kinds of child row, each with a layout of the child-row dialog.
+enum class ChildRowKind { C04, P03Budget, P03Fund, P02 };
 
 // One column of a kind of child row, in grid order.
 struct ChildRowColumn {

@@ -123,26 +123,26 @@ private slots:
 
     void layouts_data()
     {
-        QTest::addColumn<QString>("iType");
+        QTest::addColumn<corv::ChildRowKind>("kind");
         QTest::addColumn<QString>("frame");
         QTest::addColumn<QString>("firstField");
         QTest::addColumn<QString>("cancel");
-        QTest::newRow("1") << "1" << "frameC04" << "txtC0401" << "cmdExit";
-        QTest::newRow("2") << "2" << "frameP03ABCE" << "txtP0301_t" << "cmdExit_t";
-        QTest::newRow("3") << "3" << "frameP03DG" << "txtP0301_q" << "cmdExit_q";
-        QTest::newRow("4") << "4" << "frameP02" << "txtP0201" << "cmdExit_1";
+        QTest::newRow("C04") << corv::ChildRowKind::C04 << "frameC04" << "txtC0401" << "cmdExit";
+        QTest::newRow("P03 budget") << corv::ChildRowKind::P03Budget << "frameP03ABCE" << "txtP0301_t" << "cmdExit_t";
+        QTest::newRow("P03 fund use") << corv::ChildRowKind::P03Fund << "frameP03DG" << "txtP0301_q" << "cmdExit_q";
+        QTest::newRow("P02") << corv::ChildRowKind::P02 << "frameP02" << "txtP0201" << "cmdExit_1";
     }
 
     // The layout's frame is in view, the three others out of it; every box
     // starts empty; the window has no close button.
     void layouts()
     {
-        QFETCH(QString, iType);
+        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, frame);
         QFETCH(QString, firstField);
         QFETCH(QString, cancel);
         frmC04 dialog;
-        dialog.iType = iType;
+        dialog.iType = kind;
         dialog.iCaption = QStringLiteral("项目总体经费使用安排");
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("项目总体经费使用安排"));
@@ -195,7 +195,7 @@ private slots:
         ui::ScopedScriptedUi scripted;
         const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
         frmC04 dialog;
-        dialog.iType = QString::number(int(kind));
+        dialog.iType = kind;
         dialog.iState = 1;
         dialog.strPersonID = kPerson;
         dialog.show();
@@ -229,7 +229,7 @@ private slots:
         ui::ScopedScriptedUi scripted;
         const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
         frmC04 dialog;
-        dialog.iType = QString::number(int(kind));
+        dialog.iType = kind;
         dialog.iState = 1;
         dialog.strPersonID = kPerson;
         dialog.show();
@@ -262,7 +262,7 @@ private slots:
         ui::ScopedScriptedUi scripted;
         const corv::ChildRowSet& set = corv::ChildRowSetOf(kind);
         frmC04 dialog;
-        dialog.iType = QString::number(int(kind));
+        dialog.iType = kind;
         dialog.iState = 1;
         dialog.strPersonID = kPerson;
         dialog.show();
@@ -306,7 +306,7 @@ private slots:
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
         frmC04 dialog;
-        dialog.iType = QString::number(int(kind));
+        dialog.iType = kind;
         dialog.iState = 1;
         dialog.strPersonID = kPerson;
         dialog.show();
@@ -347,7 +347,7 @@ private slots:
         ws.conn->Execute(QStringLiteral("INSERT INTO %1 (A00, %2) VALUES (?, 32767)").arg(set.table, set.numberColumn),
                          {kPerson});
         frmC04 dialog;
-        dialog.iType = QString::number(int(kind));
+        dialog.iType = kind;
         dialog.iState = 1;
         dialog.strPersonID = kPerson;
         dialog.show();
@@ -372,7 +372,7 @@ private slots:
         childrows::Workspace ws(m_template);
         ui::ScopedScriptedUi scripted;
         frmC04 dialog;
-        dialog.iType = QStringLiteral("1");
+        dialog.iType = corv::ChildRowKind::C04;
         dialog.iState = 1;
         dialog.strPersonID = kPerson;
         dialog.show();
@@ -387,7 +387,7 @@ private slots:
     void amountKeys()
     {
         frmC04 dialog;
-        dialog.iType = QStringLiteral("1");
+        dialog.iType = corv::ChildRowKind::C04;
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -134,7 +134,7 @@ private slots:
         ws.conn->Execute(QStringLiteral("DELETE FROM P03"));
         std::unique_ptr<A1ctrlUser> editor = createEditor(QStringLiteral("P03"), m_person, 2);
         childrows::onModal<frmC04>([](frmC04* dialog) {
-            QCOMPARE(dialog->iType, QStringLiteral("2"));
+            QCOMPARE(dialog->iType, corv::ChildRowKind::P03Budget);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("申请资助经费预算"));
             dialog->txtP0301_t->setText(QStringLiteral("设备费"));
             dialog->txtP0302_t->setText(QStringLiteral("3"));
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(!editor->WhInfo.IsChange);
 
         childrows::onModal<frmC04>([](frmC04* dialog) {
-            QCOMPARE(dialog->iType, QStringLiteral("3"));
+            QCOMPARE(dialog->iType, corv::ChildRowKind::P03Fund);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("项目总体经费使用安排"));
             dialog->cmdExit_q->click();
         });

@@ -15,6 +15,8 @@
 
 using namespace velmora;
 
+Q_DECLARE_METATYPE(corv::ChildRowKind)
+
 namespace {
 
 QString report(const QStringList& faults)
@@ -75,15 +77,17 @@ private slots:
 
     void childRowDialog_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("C04") << "1";
-        QTest::newRow("P03 budget") << "2";
-        QTest::newRow("P03 fund use") << "3";
-        QTest::newRow("P02 schedule") << "4";
+        QTest::addColumn<corv::ChildRowKind>("kind");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("C04") << corv::ChildRowKind::C04 << "1";
+        QTest::newRow("P03 budget") << corv::ChildRowKind::P03Budget << "2";
+        QTest::newRow("P03 fund use") << corv::ChildRowKind::P03Fund << "3";
+        QTest::newRow("P02 schedule") << corv::ChildRowKind::P02 << "4";
     }
     void childRowDialog()
     {
-        QFETCH(QString, kind);
+        QFETCH(corv::ChildRowKind, kind);
+        QFETCH(QString, label);
         ui::ScopedScriptedUi ui;
         frmC04 dialog;
         dialog.iType = kind;
@@ -94,7 +98,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QStringList checked;
-        const QStringList faults = editkeys::faultsBelow(&dialog, QStringLiteral("child rows ") + kind, &checked);
+        const QStringList faults = editkeys::faultsBelow(&dialog, QStringLiteral("child rows ") + label, &checked);
         // The amount boxes in view are among the boxes checked.
         for (const char* name : {"txtC0402", "txtC0403", "txtC0404", "txtC0405", "txtP0302_t", "txtP0302_q"}) {
             auto* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));

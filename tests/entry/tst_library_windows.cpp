@@ -28,6 +28,8 @@ using entrytest::EntryDb;
 using entrytest::OpenWindow;
 using platform::WindowFrame;
 
+Q_DECLARE_METATYPE(corv::ChildRowKind)
+
 namespace {
 
 QString describe(const WindowFrame& frame)
@@ -61,7 +63,7 @@ struct Opened {
     std::function<QString()> state;
 };
 
-Opened openWindow(const QString& name, EntryDb& db, const QString& layout)
+Opened openWindow(const QString& name, EntryDb& db, corv::ChildRowKind layout = corv::ChildRowKind::C04)
 {
     const QString person = db.person(5, QStringLiteral("01"));
     if (name == QLatin1String("frmPersonWh")) {
@@ -73,7 +75,7 @@ Opened openWindow(const QString& name, EntryDb& db, const QString& layout)
     }
     if (name == QLatin1String("frmC04")) {
         auto dialog = std::make_shared<frmC04>();
-        dialog->iType = layout.isEmpty() ? QStringLiteral("1") : layout;
+        dialog->iType = layout;
         dialog->iCaption = QStringLiteral("项目总体经费使用安排");
         dialog->iState = 1;
         dialog->strPersonID = person;
@@ -144,7 +146,7 @@ private slots:
         EntryDb db;
         db.open();
         ui::ScopedScriptedUi ui;
-        Opened opened = openWindow(name, db, QString());
+        Opened opened = openWindow(name, db);
         QDialog* window = opened.window.get();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -159,18 +161,22 @@ private slots:
     void frameClose_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("layout");
+        QTest::addColumn<corv::ChildRowKind>("layout");
         QTest::addColumn<bool>("changed");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QStringList>("asked");
-        QTest::newRow("child rows, fund use plan") << "frmC04" << "1" << true << "result 0, rows written 0" << QStringList{};
-        QTest::newRow("child rows, budget") << "frmC04" << "2" << true << "result 0, rows written 0" << QStringList{};
-        QTest::newRow("child rows, fund use") << "frmC04" << "3" << true << "result 0, rows written 0" << QStringList{};
-        QTest::newRow("child rows, schedule") << "frmC04" << "4" << true << "result 0, rows written 0" << QStringList{};
-        QTest::newRow("code picker") << "fmGrpCod" << "" << false << "old 旧值 1" << QStringList{};
-        QTest::newRow("photo") << "frmPicturePreview" << "" << false << "exit mode 1, new picture \"\"" << QStringList{};
-        QTest::newRow("data entry, unchanged") << "frmPersonWh" << "" << false << "saves 0" << QStringList{};
-        QTest::newRow("data entry, changed") << "frmPersonWh" << "" << true << "saves 0"
+        using Kind = corv::ChildRowKind;
+        const QString unwritten = QStringLiteral("result 0, rows written 0");
+        QTest::newRow("child rows, fund use plan") << "frmC04" << Kind::C04 << true << unwritten << QStringList{};
+        QTest::newRow("child rows, budget") << "frmC04" << Kind::P03Budget << true << unwritten << QStringList{};
+        QTest::newRow("child rows, fund use") << "frmC04" << Kind::P03Fund << true << unwritten << QStringList{};
+        QTest::newRow("child rows, schedule") << "frmC04" << Kind::P02 << true << unwritten << QStringList{};
+        // The layout matters only to the child-row dialog.
+        QTest::newRow("code picker") << "fmGrpCod" << Kind::C04 << false << "old 旧值 1" << QStringList{};
+        QTest::newRow("photo") << "frmPicturePreview" << Kind::C04 << false << "exit mode 1, new picture \"\""
+                               << QStringList{};
+        QTest::newRow("data entry, unchanged") << "frmPersonWh" << Kind::C04 << false << "saves 0" << QStringList{};
+        QTest::newRow("data entry, changed") << "frmPersonWh" << Kind::C04 << true << "saves 0"
                                              << QStringList{QStringLiteral("数据被修改但未保存，是否保存？")};
     }
 
@@ -179,7 +185,7 @@ private slots:
     void frameClose()
     {
         QFETCH(QString, name);
-        QFETCH(QString, layout);
+        QFETCH(corv::ChildRowKind, layout);
         QFETCH(bool, changed);
         QFETCH(QString, state);
         QFETCH(QStringList, asked);

@@ -25,6 +25,8 @@
 
 using namespace velmora;
 
+Q_DECLARE_METATYPE(corv::ChildRowKind)
+
 namespace {
 
 const QStringList kEditorCodes{
@@ -131,16 +133,18 @@ private slots:
 
     void childRowDialogs_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("C04") << "1";
-        QTest::newRow("P03 budget") << "2";
-        QTest::newRow("P03 fund use") << "3";
-        QTest::newRow("P02 schedule") << "4";
+        QTest::addColumn<corv::ChildRowKind>("kind");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("C04") << corv::ChildRowKind::C04 << "1";
+        QTest::newRow("P03 budget") << corv::ChildRowKind::P03Budget << "2";
+        QTest::newRow("P03 fund use") << corv::ChildRowKind::P03Fund << "3";
+        QTest::newRow("P02 schedule") << corv::ChildRowKind::P02 << "4";
     }
 
     void childRowDialogs()
     {
-        QFETCH(QString, kind);
+        QFETCH(corv::ChildRowKind, kind);
+        QFETCH(QString, label);
         ui::ScopedScriptedUi ui;
         frmC04 dialog;
         dialog.iType = kind;
@@ -150,7 +154,7 @@ private slots:
         dialog.Form_Load();
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QStringList faults = look::check(&dialog, QStringLiteral("child rows ") + kind);
+        QStringList faults = look::check(&dialog, QStringLiteral("child rows ") + label);
         // The amount boxes show a nine-digit amount with room to spare.
         for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
             if (!box->parentWidget()->isEnabled() || !dialog.findChild<QLabel*>(box->objectName() + "_unit"))
@@ -158,7 +162,7 @@ private slots:
             const int needed = box->fontMetrics().horizontalAdvance(QStringLiteral("9999999999")) + 6;
             if (box->width() < needed)
                 faults << QStringLiteral("child rows %1: amount box %2 is %3 px wide, a nine-digit amount needs %4")
-                              .arg(kind, box->objectName())
+                              .arg(label, box->objectName())
                               .arg(box->width())
                               .arg(needed);
         }
