@@ -15,6 +15,7 @@
 // row would move its cursor). Every field of the query is kept, shown or not
 // (value()). Nothing is edited through the model. Keys
 // travel as data: no caller reads a key or a category back from a caption.
+#include "core/ValueText.h"
 #include "db/Recordset.h"
 
 #include <QAbstractTableModel>
@@ -27,12 +28,12 @@
 
 namespace corv {
 
-// One list column: header caption, field shown, value kind for FieldToText
-// (see core/ValueText.h), width factor (the column is 720 × factor twips wide).
+// One list column: header caption, field shown, value kind for FieldToText,
+// width factor (the column is 720 × factor twips wide).
 struct ListColumn {
     QString caption;
     QString field;
-    int kind = 0;
+    TextKind kind = TextKind::Trimmed;
     double width = 1.0;
 };
 using ListColumns = QList<ListColumn>;

@@ -100,21 +100,25 @@ QString dateText(const QVariant& value)
 
 } // namespace
 
-QString FieldToText(const QVariant& value, int kind)
+QString FieldToText(const QVariant& value, TextKind kind)
 {
     const bool empty = !value.isValid() || value.isNull() || trimBlanks(shownText(value)).isEmpty();
     if (empty) {
         switch (kind) {
-        case 0: return QStringLiteral(" ");
-        case 1: return QStringLiteral("0");
-        default: return QString(QLatin1String(""));
+        case TextKind::Trimmed: return QStringLiteral(" ");
+        case TextKind::Number: return QStringLiteral("0");
+        case TextKind::Date:
+        case TextKind::AsStored: break;
         }
+        return QString(QLatin1String(""));
     }
     switch (kind) {
-    case 0: return trimBlanks(shownText(value));
-    case 2: return dateText(value);
-    default: return shownText(value);
+    case TextKind::Trimmed: return trimBlanks(shownText(value));
+    case TextKind::Date: return dateText(value);
+    case TextKind::Number:
+    case TextKind::AsStored: break;
     }
+    return shownText(value);
 }
 
 QString AmountText(qint64 tenThousandths)
@@ -180,7 +184,7 @@ QString CurrencyText(const QVariant& value)
     return ValueText(value, NumberText::Shortest);
 }
 
-QString FieldToText(const db::Field& field, int kind)
+QString FieldToText(const db::Field& field, TextKind kind)
 {
     const QVariant value = field.Value();
     if (field.Type() != db::DataType::Currency)

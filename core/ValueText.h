@@ -27,11 +27,17 @@ bool IsTrue(const QVariant& value);
 // Removes leading and trailing blanks (only the blank, not tabs or line breaks).
 QString trimBlanks(const QString& text);
 
-// A database value as display text, the program's way. Kinds: 0 trimmed
-// text (one blank when empty), 1 text unchanged ("0" when empty), 2 date
-// "yyyy-MM-dd" ("" when empty), any other text unchanged ("" when empty).
-// Empty means never assigned, null, or only blanks.
-QString FieldToText(const QVariant& value, int kind);
+// How FieldToText writes a value: the value kind of a list column.
+enum class TextKind {
+    Trimmed, // blanks around removed; one blank when empty
+    Number,  // unchanged; "0" when empty
+    Date,    // "yyyy-MM-dd"; "" when empty
+    AsStored // unchanged; "" when empty
+};
+
+// A database value as display text, the program's way. Empty means never
+// assigned, null, or only blanks.
+QString FieldToText(const QVariant& value, TextKind kind);
 
 // Amounts. The database keeps a currency amount to four decimals; an older
 // file may hold one with more (1.8199999999999998). Every document and
@@ -52,6 +58,6 @@ QString CurrencyText(const QVariant& value);
 
 // A field of the current row as a document prints it: FieldToText of its
 // value, a currency field's amount as CurrencyText gives it.
-QString FieldToText(const db::Field& field, int kind);
+QString FieldToText(const db::Field& field, TextKind kind);
 
 } // namespace corv

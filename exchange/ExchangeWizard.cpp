@@ -215,20 +215,20 @@ void ExchangeWizard::UpdateNavButtons(int step)
 
 void ExchangeWizard::SetPersonColumns()
 {
-    m_Columns = {{QStringLiteral("姓名"), QStringLiteral("A0101"), 0, 1.5},
-                 {QStringLiteral("性别"), QStringLiteral("A0104"), 0, 0.8},
-                 {QStringLiteral("出生日期"), QStringLiteral("A0106"), 2, 2},
-                 {QStringLiteral("工作单位"), QStringLiteral("A0114"), 0, 5},
-                 {QStringLiteral("现任行政职务"), QStringLiteral("A0123"), 0, 3}};
+    m_Columns = {{QStringLiteral("姓名"), QStringLiteral("A0101"), TextKind::Trimmed, 1.5},
+                 {QStringLiteral("性别"), QStringLiteral("A0104"), TextKind::Trimmed, 0.8},
+                 {QStringLiteral("出生日期"), QStringLiteral("A0106"), TextKind::Date, 2},
+                 {QStringLiteral("工作单位"), QStringLiteral("A0114"), TextKind::Trimmed, 5},
+                 {QStringLiteral("现任行政职务"), QStringLiteral("A0123"), TextKind::Trimmed, 3}};
 }
 
 void ExchangeWizard::SetUnitColumns()
 {
-    m_Columns = {{QStringLiteral("单位名称"), QStringLiteral("B0101"), 0, 2},
-                 {QStringLiteral("单位类别"), QStringLiteral("B0102"), 0, 2},
-                 {QStringLiteral("通讯地址"), QStringLiteral("B0105"), 0, 2.5},
-                 {QStringLiteral("邮编"), QStringLiteral("B0106"), 0, 1.5},
-                 {QStringLiteral("单位职工总数"), QStringLiteral("B0113"), 0, 2}};
+    m_Columns = {{QStringLiteral("单位名称"), QStringLiteral("B0101"), TextKind::Trimmed, 2},
+                 {QStringLiteral("单位类别"), QStringLiteral("B0102"), TextKind::Trimmed, 2},
+                 {QStringLiteral("通讯地址"), QStringLiteral("B0105"), TextKind::Trimmed, 2.5},
+                 {QStringLiteral("邮编"), QStringLiteral("B0106"), TextKind::Trimmed, 1.5},
+                 {QStringLiteral("单位职工总数"), QStringLiteral("B0113"), TextKind::Trimmed, 2}};
 }
 
 int ExchangeWizard::nextStepFrom(int step) const

@@ -88,13 +88,13 @@ void frmPersonOrder::FillOrderGrid()
     FlexGrdPerson->setRowCount(0);
     const auto rs = corv::PersonOrderStore(sharedConnection()).persons();
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString number = FieldToText(rs->value(QStringLiteral("A0199")), 1);
+        const QString number = FieldToText(rs->value(QStringLiteral("A0199")), TextKind::Number);
         const QVariant key = rs->value(QStringLiteral("A00"));
-        m_grid.FillGrid(FlexGrdPerson, {FieldToText(rs->value(QStringLiteral("A0101")), 0),
-                                        FieldToText(rs->value(QStringLiteral("A0104")), 0),
-                                        FieldToText(rs->value(QStringLiteral("A0106")).toString(), 0),
-                                        FieldToText(rs->value(QStringLiteral("A0114")), 0),
-                                        FieldToText(key, 0), number, number});
+        m_grid.FillGrid(FlexGrdPerson, {FieldToText(rs->value(QStringLiteral("A0101")), TextKind::Trimmed),
+                                        FieldToText(rs->value(QStringLiteral("A0104")), TextKind::Trimmed),
+                                        FieldToText(rs->value(QStringLiteral("A0106")).toString(), TextKind::Trimmed),
+                                        FieldToText(rs->value(QStringLiteral("A0114")), TextKind::Trimmed),
+                                        FieldToText(key, TextKind::Trimmed), number, number});
         // The person is the row of A01 and its key as stored, carried with
         // the cell; the column's text is only what the grid shows.
         QTableWidgetItem* person = FlexGrdPerson->item(FlexGrdPerson->rowCount() - 1, kKeyColumn);

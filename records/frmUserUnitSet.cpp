@@ -216,17 +216,17 @@ void frmUserUnitSet::LoadDeptInfo()
     }
     const auto value = [&loaded](const QString& column) { return loaded.values.value(column); };
     const auto fill = [&value](QLineEdit* edit, corv::cFieldItem& item, const QString& column) {
-        const QString caption = FieldToText(value(column + QStringLiteral("Cpt")), 0);
+        const QString caption = FieldToText(value(column + QStringLiteral("Cpt")), TextKind::Trimmed);
         edit->setText(caption);
         // An empty code stays empty rather than becoming one blank.
-        item.Dmcod = trimBlanks(FieldToText(value(column), 0));
+        item.Dmcod = trimBlanks(FieldToText(value(column), TextKind::Trimmed));
         item.Dmcpt = trimBlanks(caption);
     };
     fill(txtDeptName, m_DeptNameItem, QStringLiteral("DeptName"));
     fill(txtDeptType, m_DeptTypeItem, QStringLiteral("DeptType"));
     fill(txtDeptKind, m_DeptKindItem, QStringLiteral("DeptKind"));
     for (const auto& [column, edit] : columnBoxes())
-        edit->setText(FieldToText(value(column), 0));
+        edit->setText(FieldToText(value(column), TextKind::Trimmed));
     gUnitName = trimBlanks(txtDeptName->text());
 }
 

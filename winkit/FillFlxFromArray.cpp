@@ -110,7 +110,7 @@ void FillFlxFromArray::FillGrid(QTableWidget* cntl, const QStringList& aF)
     number->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int k = 1; k <= aF.size(); ++k) {
         QTableWidgetItem* item = cell(cntl, r, k);
-        item->setText(FieldToText(aF.at(k - 1), 0));
+        item->setText(FieldToText(aF.at(k - 1), TextKind::Trimmed));
         item->setTextAlignment(Qt::AlignCenter);
     }
     cntl->setCurrentCell(r - 1, int(aF.size()));

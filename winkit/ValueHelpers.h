@@ -21,6 +21,7 @@ namespace quenby {
 
 // Values as display text: one way for program and library (core/ValueText.h).
 using corv::FieldToText;
+using corv::TextKind;
 using corv::trimBlanks;
 
 // corv::OpenRecordset on the shared connection: a static client-side

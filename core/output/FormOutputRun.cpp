@@ -92,7 +92,8 @@ void FormOutputRun::fillSection(db::Connection& connection, SetWord& word, const
         const QString name = rs.Fields(j).Name();
         QString value = QStringLiteral(" ");
         if (hasRow)
-            value = section.joined.contains(name) ? rs.value(j).toString() : FieldToText(rs.Fields(j), 0);
+            value = section.joined.contains(name) ? rs.value(j).toString()
+                                                  : FieldToText(rs.Fields(j), TextKind::Trimmed);
         word.ReplaceBookmark(name, value);
     }
 }

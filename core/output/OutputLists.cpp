@@ -115,7 +115,8 @@ YearListDocument showYearList(db::Connection& conn, YearList list, const QString
         word.ReplaceBookmark(spec.yearBookmark, year);
         {
             const db::RecordsetPtr unit = corv::OpenRecordset(conn, ownUnitNameSql());
-            word.ReplaceBookmark(QStringLiteral("DeptName"), FieldToText(unit->Fields(QStringLiteral("A0130")), 0));
+            word.ReplaceBookmark(QStringLiteral("DeptName"),
+                                 FieldToText(unit->Fields(QStringLiteral("A0130")), TextKind::Trimmed));
         }
         const db::RecordsetPtr rows = corv::OpenRecordset(conn, spec.sql, {year});
         word.InsertDataToTableWithIndex(spec.tableBookmark, *rows, 1);

@@ -81,7 +81,7 @@ void SetWord::fillTable(const QString& bookmark, db::Recordset& rs, qint16 drawn
         QStringList values;
         values.reserve(fields);
         for (int j = 0; j < fields; ++j)
-            values.append(FieldToText(rs.Fields(j), 0));
+            values.append(FieldToText(rs.Fields(j), TextKind::Trimmed));
         rs.MoveNext();
         return values;
     };

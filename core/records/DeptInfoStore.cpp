@@ -32,8 +32,8 @@ std::optional<DeptInfo> DeptInfoStore::ownUnit() const
     info.deptName = trimBlanks(rs.value(QStringLiteral("DeptName")).toString());
     info.deptNameCaption = trimBlanks(rs.value(QStringLiteral("DeptNameCpt")).toString());
     // Address and post code as shown: one blank when empty.
-    info.deptAddr = FieldToText(rs.value(QStringLiteral("DeptAddr")), 0);
-    info.postNo = FieldToText(rs.value(QStringLiteral("PostNo")), 0);
+    info.deptAddr = FieldToText(rs.value(QStringLiteral("DeptAddr")), TextKind::Trimmed);
+    info.postNo = FieldToText(rs.value(QStringLiteral("PostNo")), TextKind::Trimmed);
     return info;
 }
 
@@ -44,10 +44,11 @@ DeptInfoStore::Loaded DeptInfoStore::load() const
     Loaded loaded;
     loaded.rows = rs.RecordCount();
     if (loaded.rows == 1) {
-        loaded.info.deptName = trimBlanks(FieldToText(rs.value(QStringLiteral("DeptName")), 0));
-        loaded.info.deptNameCaption = trimBlanks(FieldToText(rs.value(QStringLiteral("DeptNameCpt")), 0));
-        loaded.info.deptAddr = trimBlanks(FieldToText(rs.value(QStringLiteral("DeptAddr")), 0));
-        loaded.info.postNo = trimBlanks(FieldToText(rs.value(QStringLiteral("PostNo")), 0));
+        loaded.info.deptName = trimBlanks(FieldToText(rs.value(QStringLiteral("DeptName")), TextKind::Trimmed));
+        loaded.info.deptNameCaption =
+            trimBlanks(FieldToText(rs.value(QStringLiteral("DeptNameCpt")), TextKind::Trimmed));
+        loaded.info.deptAddr = trimBlanks(FieldToText(rs.value(QStringLiteral("DeptAddr")), TextKind::Trimmed));
+        loaded.info.postNo = trimBlanks(FieldToText(rs.value(QStringLiteral("PostNo")), TextKind::Trimmed));
         for (int i = 0; i < rs.fieldCount(); ++i)
             loaded.values.insert(rs.Fields(i).Name(), rs.value(i).toString());
     }

@@ -66,8 +66,8 @@ const QList<SourceColumn>& sourceColumns(ListKind kind)
 const QString kBlankCell = QStringLiteral(" ");
 
 // The stored text of a plain list cell as the list shows it: blanks around
-// it removed, and for kind 2 (a date) the date part "yyyy-MM-dd" alone.
-QByteArrayView trimmedValue(const char* bytes, int size, int kind)
+// it removed, and for a date the date part "yyyy-MM-dd" alone.
+QByteArrayView trimmedValue(const char* bytes, int size, TextKind kind)
 {
     if (!bytes)
         return {};
@@ -78,17 +78,17 @@ QByteArrayView trimmedValue(const char* bytes, int size, int kind)
     while (size > 0 && bytes[size - 1] == ' ')
         --size;
     // Dates are stored as ISO text, with a time after the date at most.
-    if (kind == 2 && size > 10 && bytes[10] == ' ')
+    if (kind == TextKind::Date && size > 10 && bytes[10] == ' ')
         size = 10;
     return QByteArrayView(bytes, size);
 }
 
 // A plain cell's display text from its trimmed value: one blank when empty
-// (kind 0), nothing for a date.
-QString plainText(QByteArrayView value, int kind)
+// (trimmed text), nothing for a date.
+QString plainText(QByteArrayView value, TextKind kind)
 {
     if (value.isEmpty())
-        return kind == 2 ? QString() : kBlankCell;
+        return kind == TextKind::Date ? QString() : kBlankCell;
     return QString::fromUtf8(value);
 }
 
@@ -126,7 +126,8 @@ QHash<QByteArray, QString> readCaptions(db::Connection& conn, const char* table)
         if (captions.contains(key))
             continue;
         const QByteArrayView caption = rows.text(1);
-        captions.insert(key, plainText(trimmedValue(caption.data(), int(caption.size()), 0), 0));
+        const QByteArrayView trimmed = trimmedValue(caption.data(), int(caption.size()), TextKind::Trimmed);
+        captions.insert(key, plainText(trimmed, TextKind::Trimmed));
     }
     return captions;
 }
@@ -283,36 +284,36 @@ RecordListFilter RecordListFilter::fromName(const QString& prefix)
 const QList<RecordListColumn>& RecordListSource::columns(ListKind kind)
 {
     static const QList<RecordListColumn> persons = {
-        {QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
-        {QStringLiteral("姓名"), QStringLiteral("A0101"), 0, 1.5},
-        {QStringLiteral("申报类别"), QStringLiteral("A0136"), 0, 1.4},
-        {QStringLiteral("申报年份"), QStringLiteral("A0137"), 0, 1.4},
-        {QStringLiteral("资助状态"), QStringLiteral("P0123"), 0, 1.4},
-        {QStringLiteral("性别"), QStringLiteral("A0104"), 0, 0.8},
-        {QStringLiteral("出生日期"), QStringLiteral("A0106"), 2, 1.8},
-        {QStringLiteral("主管单位"), QStringLiteral("A0130"), 0, 3},
-        {QStringLiteral("党派"), QStringLiteral("A0107"), 0, 1.5},
-        {QStringLiteral("行政职务"), QStringLiteral("A0123"), 0, 2},
-        {QStringLiteral("技术职称"), QStringLiteral("A0120"), 0, 2},
-        {QStringLiteral("民族"), QStringLiteral("A0105"), 0, 1.2},
-        {QStringLiteral("文化程度"), QStringLiteral("A0108"), 0, 1.5},
-        {QStringLiteral("从事专业"), QStringLiteral("A0119"), 0, 1.5},
+        {QStringLiteral("序号"), QStringLiteral("A00"), TextKind::Trimmed, 1.5},
+        {QStringLiteral("姓名"), QStringLiteral("A0101"), TextKind::Trimmed, 1.5},
+        {QStringLiteral("申报类别"), QStringLiteral("A0136"), TextKind::Trimmed, 1.4},
+        {QStringLiteral("申报年份"), QStringLiteral("A0137"), TextKind::Trimmed, 1.4},
+        {QStringLiteral("资助状态"), QStringLiteral("P0123"), TextKind::Trimmed, 1.4},
+        {QStringLiteral("性别"), QStringLiteral("A0104"), TextKind::Trimmed, 0.8},
+        {QStringLiteral("出生日期"), QStringLiteral("A0106"), TextKind::Date, 1.8},
+        {QStringLiteral("主管单位"), QStringLiteral("A0130"), TextKind::Trimmed, 3},
+        {QStringLiteral("党派"), QStringLiteral("A0107"), TextKind::Trimmed, 1.5},
+        {QStringLiteral("行政职务"), QStringLiteral("A0123"), TextKind::Trimmed, 2},
+        {QStringLiteral("技术职称"), QStringLiteral("A0120"), TextKind::Trimmed, 2},
+        {QStringLiteral("民族"), QStringLiteral("A0105"), TextKind::Trimmed, 1.2},
+        {QStringLiteral("文化程度"), QStringLiteral("A0108"), TextKind::Trimmed, 1.5},
+        {QStringLiteral("从事专业"), QStringLiteral("A0119"), TextKind::Trimmed, 1.5},
     };
     static const QList<RecordListColumn> units = {
-        {QStringLiteral("序号"), QStringLiteral("A00"), 0, 1.5},
-        {QStringLiteral("单位名称"), QStringLiteral("B0101"), 0, 3},
-        {QStringLiteral("申报年份"), QStringLiteral("B0124"), 0, 1.5},
-        {QStringLiteral("资助状态"), QStringLiteral("P0123"), 0, 1.5},
-        {QStringLiteral("单位类别"), QStringLiteral("B0102"), 0, 1.8},
-        {QStringLiteral("单位性质"), QStringLiteral("B0103"), 0, 1.8},
-        {QStringLiteral("主管部门"), QStringLiteral("B0104"), 0, 3},
-        {QStringLiteral("通讯地址"), QStringLiteral("B0105"), 0, 3},
-        {QStringLiteral("主管人才工作领导姓名"), QStringLiteral("B0107"), 0, 2},
-        {QStringLiteral("主管人才工作领导职务"), QStringLiteral("B0108"), 0, 2},
-        {QStringLiteral("主管人才工作领导电话"), QStringLiteral("B0109"), 0, 2},
-        {QStringLiteral("组织部门负责人姓名"), QStringLiteral("B0110"), 0, 2},
-        {QStringLiteral("组织部门负责人职务"), QStringLiteral("B0111"), 0, 2},
-        {QStringLiteral("组织部门负责人电话"), QStringLiteral("B0112"), 0, 2},
+        {QStringLiteral("序号"), QStringLiteral("A00"), TextKind::Trimmed, 1.5},
+        {QStringLiteral("单位名称"), QStringLiteral("B0101"), TextKind::Trimmed, 3},
+        {QStringLiteral("申报年份"), QStringLiteral("B0124"), TextKind::Trimmed, 1.5},
+        {QStringLiteral("资助状态"), QStringLiteral("P0123"), TextKind::Trimmed, 1.5},
+        {QStringLiteral("单位类别"), QStringLiteral("B0102"), TextKind::Trimmed, 1.8},
+        {QStringLiteral("单位性质"), QStringLiteral("B0103"), TextKind::Trimmed, 1.8},
+        {QStringLiteral("主管部门"), QStringLiteral("B0104"), TextKind::Trimmed, 3},
+        {QStringLiteral("通讯地址"), QStringLiteral("B0105"), TextKind::Trimmed, 3},
+        {QStringLiteral("主管人才工作领导姓名"), QStringLiteral("B0107"), TextKind::Trimmed, 2},
+        {QStringLiteral("主管人才工作领导职务"), QStringLiteral("B0108"), TextKind::Trimmed, 2},
+        {QStringLiteral("主管人才工作领导电话"), QStringLiteral("B0109"), TextKind::Trimmed, 2},
+        {QStringLiteral("组织部门负责人姓名"), QStringLiteral("B0110"), TextKind::Trimmed, 2},
+        {QStringLiteral("组织部门负责人职务"), QStringLiteral("B0111"), TextKind::Trimmed, 2},
+        {QStringLiteral("组织部门负责人电话"), QStringLiteral("B0112"), TextKind::Trimmed, 2},
     };
     return kind == ListKind::Units ? units : persons;
 }
@@ -321,7 +322,7 @@ const QList<RecordListColumn>& RecordListSource::pickColumns(ListKind kind)
 {
     static const QList<RecordListColumn> persons = [] {
         QList<RecordListColumn> c = columns(ListKind::Persons).mid(0, 9);
-        c[7] = {QStringLiteral("工作单位"), QStringLiteral("A0114"), 0, 3};
+        c[7] = {QStringLiteral("工作单位"), QStringLiteral("A0114"), TextKind::Trimmed, 3};
         return c;
     }();
     static const QList<RecordListColumn> units = columns(ListKind::Units).mid(0, 9);

@@ -24,8 +24,8 @@ class Connection;
 
 namespace corv {
 
-// One list column: header caption, field shown, value kind (0 trimmed text,
-// one blank when empty; 2 date "yyyy-MM-dd"), width factor (× 720 twips).
+// One list column: header caption, field shown, value kind (trimmed text,
+// one blank when empty; or a date "yyyy-MM-dd"), width factor (× 720 twips).
 using RecordListColumn = ListColumn;
 
 // What narrows the list. Year and state are set from the boxes; a name
@@ -73,7 +73,7 @@ private:
     // What a column's values are: kind as in RecordListColumn, and for a
     // code column the captions of its codes (by code, letter case folded).
     struct Form {
-        int kind = 0;
+        TextKind kind = TextKind::Trimmed;
         bool coded = false;
         QHash<QByteArray, QString> captions;
     };

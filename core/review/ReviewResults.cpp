@@ -55,7 +55,7 @@ QList<ResultRow> reviewResults(db::Connection& connection, const ResultFilter& f
         row.category = rs.value(7);
         row.project = rs.value(8);
         // Printed as its type gives (four decimals at most), on screen and in the workbook.
-        row.amount = rs.value(9).isNull() ? QVariant() : QVariant(FieldToText(rs.Fields(9), 3));
+        row.amount = rs.value(9).isNull() ? QVariant() : QVariant(FieldToText(rs.Fields(9), TextKind::AsStored));
         row.mark = rs.value(10);
         row.remarks = rs.value(11);
         rows.append(row);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 using corv::RecordsetModel;
+using corv::TextKind;
 
 namespace {
 
@@ -51,8 +52,8 @@ private slots:
     {
         Db d;
         RecordsetModel model;
-        model.setColumns({{QStringLiteral("姓名"), QStringLiteral("A0101"), 0},
-                          {QStringLiteral("出生"), QStringLiteral("A0107"), 2}});
+        model.setColumns({{QStringLiteral("姓名"), QStringLiteral("A0101"), TextKind::Trimmed},
+                          {QStringLiteral("出生"), QStringLiteral("A0107"), TextKind::Date}});
         model.setCategoryField(QStringLiteral("A0136"));
         model.load(d.conn, QStringLiteral("select * from A01 order by A0199"));
 
@@ -62,7 +63,7 @@ private slots:
         QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("李四"));
         QCOMPARE(model.index(0, 1).data().toString(), QString()); // an empty date shows nothing
         QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("1990-03-05"));
-        QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral(" ")); // kind 0: one blank when empty
+        QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral(" ")); // trimmed text: one blank when empty
         // Key and category on every cell, whatever the captions say.
         QCOMPARE(model.index(0, 1).data(RecordsetModel::KeyRole).toString(), kK2);
         QCOMPARE(model.index(0, 1).data(RecordsetModel::CategoryRole).toString(), QStringLiteral("06"));

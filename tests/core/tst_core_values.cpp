@@ -40,9 +40,9 @@ private slots:
 
     void fieldToTextWritesNumbersTheProgramsWay()
     {
-        QCOMPARE(corv::FieldToText(QVariant(0.1 + 0.2), 0), QStringLiteral("0.30000000000000004"));
-        QCOMPARE(corv::FieldToText(QVariant(QStringLiteral("  ")), 1), QStringLiteral("0"));
-        QCOMPARE(corv::FieldToText(QVariant(QStringLiteral("1990-3-5")), 2), QStringLiteral("1990-03-05"));
+        QCOMPARE(corv::FieldToText(QVariant(0.1 + 0.2), corv::TextKind::Trimmed), QStringLiteral("0.30000000000000004"));
+        QCOMPARE(corv::FieldToText(QVariant(QStringLiteral("  ")), corv::TextKind::Number), QStringLiteral("0"));
+        QCOMPARE(corv::FieldToText(QVariant(QStringLiteral("1990-3-5")), corv::TextKind::Date), QStringLiteral("1990-03-05"));
     }
 
     // An amount as printed: at most four decimals, plain digits.

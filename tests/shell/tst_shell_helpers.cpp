@@ -20,6 +20,8 @@
 
 using namespace quenby;
 
+Q_DECLARE_METATYPE(corv::TextKind)
+
 class TestShellHelpers : public QObject {
     Q_OBJECT
 
@@ -40,9 +42,9 @@ private:
 
     ListColumns personColumns(double firstWidth = 1.5)
     {
-        return {{QStringLiteral("序号"), QStringLiteral("A00"), 0, firstWidth},
-                {QStringLiteral("姓名"), QStringLiteral("A0101"), 0, 1.5},
-                {QStringLiteral("出生日期"), QStringLiteral("A0106"), 2, 1.8}};
+        return {{QStringLiteral("序号"), QStringLiteral("A00"), TextKind::Trimmed, firstWidth},
+                {QStringLiteral("姓名"), QStringLiteral("A0101"), TextKind::Trimmed, 1.5},
+                {QStringLiteral("出生日期"), QStringLiteral("A0106"), TextKind::Date, 1.8}};
     }
 
 private slots:
@@ -54,28 +56,29 @@ private slots:
     void fieldToText_data()
     {
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<TextKind>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("null, kind 0") << QVariant() << 0 << " ";
-        QTest::newRow("typed null, kind 0") << QVariant(QMetaType::fromType<QString>()) << 0 << " ";
-        QTest::newRow("three blanks, kind 1") << QVariant(QStringLiteral("   ")) << 1 << "0";
-        QTest::newRow("padded 12, kind 0") << QVariant(QStringLiteral(" 12 ")) << 0 << "12";
-        QTest::newRow("padded 12, kind 1") << QVariant(QStringLiteral(" 12 ")) << 1 << " 12 ";
-        QTest::newRow("date, kind 2") << QVariant(QDate(2010, 3, 5)) << 2 << "2010-03-05";
-        QTest::newRow("date and time, kind 2") << QVariant(QDateTime(QDate(2010, 3, 5), QTime(8, 30))) << 2
-                                               << "2010-03-05";
-        QTest::newRow("date text, kind 2") << QVariant(QStringLiteral("2010-3-5")) << 2 << "2010-03-05";
-        QTest::newRow("empty, kind 2") << QVariant(QString()) << 2 << "";
-        QTest::newRow("null, kind 7") << QVariant() << 7 << "";
-        QTest::newRow("number 12, kind 9") << QVariant(12) << 9 << "12";
-        QTest::newRow("tab is no blank, kind 0") << QVariant(QStringLiteral("\tx ")) << 0 << "\tx";
-        QTest::newRow("zero, kind 1") << QVariant(0) << 1 << "0";
+        QTest::newRow("null, trimmed") << QVariant() << TextKind::Trimmed << " ";
+        QTest::newRow("typed null, trimmed") << QVariant(QMetaType::fromType<QString>()) << TextKind::Trimmed << " ";
+        QTest::newRow("three blanks, number") << QVariant(QStringLiteral("   ")) << TextKind::Number << "0";
+        QTest::newRow("padded 12, trimmed") << QVariant(QStringLiteral(" 12 ")) << TextKind::Trimmed << "12";
+        QTest::newRow("padded 12, number") << QVariant(QStringLiteral(" 12 ")) << TextKind::Number << " 12 ";
+        QTest::newRow("date, date") << QVariant(QDate(2010, 3, 5)) << TextKind::Date << "2010-03-05";
+        QTest::newRow("date and time, date") << QVariant(QDateTime(QDate(2010, 3, 5), QTime(8, 30))) << TextKind::Date
+                                             << "2010-03-05";
+        QTest::newRow("date text, date") << QVariant(QStringLiteral("2010-3-5")) << TextKind::Date << "2010-03-05";
+        QTest::newRow("empty, date") << QVariant(QString()) << TextKind::Date << "";
+        QTest::newRow("null, as stored") << QVariant() << TextKind::AsStored << "";
+        QTest::newRow("number 12, as stored") << QVariant(12) << TextKind::AsStored << "12";
+        QTest::newRow("padded 12, as stored") << QVariant(QStringLiteral(" 12 ")) << TextKind::AsStored << " 12 ";
+        QTest::newRow("tab is no blank, trimmed") << QVariant(QStringLiteral("\tx ")) << TextKind::Trimmed << "\tx";
+        QTest::newRow("zero, number") << QVariant(0) << TextKind::Number << "0";
     }
 
     void fieldToText()
     {
         QFETCH(QVariant, value);
-        QFETCH(int, kind);
+        QFETCH(TextKind, kind);
         QFETCH(QString, expected);
         QCOMPARE(FieldToText(value, kind), expected);
     }
@@ -360,8 +363,8 @@ private slots:
         openPersons();
         QTreeWidget list;
         clsFillDataToListView filler;
-        const ListColumns columns = {{QStringLiteral("姓名"), QStringLiteral("A0101"), 0, 2},
-                                     {QStringLiteral("顺序"), QStringLiteral("A0199"), 0, 1}};
+        const ListColumns columns = {{QStringLiteral("姓名"), QStringLiteral("A0101"), TextKind::Trimmed, 2},
+                                     {QStringLiteral("顺序"), QStringLiteral("A0199"), TextKind::Trimmed, 1}};
         db::RecordsetPtr rs = OpenRecordset(QStringLiteral("select * from P where A00 = 'k-1'"));
         filler.FillLstvData(*rs, &list, columns, QStringLiteral("A00"));
         QCOMPARE(list.topLevelItemCount(), 1);
