@@ -1,6 +1,7 @@
 #pragma once
 // Domain values that code on both sides (program and library) relies on,
 // named once. Codes stored in the database keep their stored spelling.
+#include <QList>
 #include <QString>
 
 namespace corv {
@@ -79,7 +80,31 @@ namespace FundingState {
 inline const QString Applied = QStringLiteral("01");
 inline const QString Funded = QStringLiteral("02");
 inline const QString Completed = QStringLiteral("03");
+inline const QString Any = QStringLiteral("00"); // a state filter's entry for every state
 } // namespace FundingState
+
+// The funding states in code order, each with the caption the windows give
+// it (the entries of the state filters, the funding state window's options).
+struct FundingStateName {
+    QString code;
+    QString caption;
+};
+inline const QList<FundingStateName>& fundingStates()
+{
+    static const QList<FundingStateName> states{{FundingState::Applied, QStringLiteral("申报")},
+                                                {FundingState::Funded, QStringLiteral("资助")},
+                                                {FundingState::Completed, QStringLiteral("结题")}};
+    return states;
+}
+// The caption of a state's code; empty for a code that names no state.
+inline QString fundingStateCaption(const QString& code)
+{
+    for (const FundingStateName& state : fundingStates()) {
+        if (state.code == code)
+            return state.caption;
+    }
+    return QString();
+}
 
 // Review marks (P0110): written by the eligibility review, and by a change
 // of the funding state.

@@ -51,8 +51,9 @@ frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, QStringLiteral("frmPS
     kindRow->addWidget(optJt);
     cboZZStyle = new QComboBox(this);
     cboZZStyle->setObjectName(QStringLiteral("cboZZStyle"));
-    cboZZStyle->addItems({QStringLiteral("全部"), QStringLiteral("申报"), QStringLiteral("资助"),
-                          QStringLiteral("结题")});
+    cboZZStyle->addItem(QStringLiteral("全部"), corv::FundingState::Any);
+    for (const corv::FundingStateName& state : corv::fundingStates())
+        cboZZStyle->addItem(state.caption, state.code);
     chkAllPerson = new QCheckBox(QStringLiteral("全部"), this);
     chkAllPerson->setObjectName(QStringLiteral("chkAllPerson"));
     auto* top = new QHBoxLayout;
@@ -78,11 +79,15 @@ frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, QStringLiteral("frmPS
     targetFrame->setObjectName(QStringLiteral("fraState"));
     auto* targetRow = new QHBoxLayout(targetFrame);
     targetRow->setContentsMargins(0, 0, 0, 0);
-    optShB = makeOption(targetFrame, "optShB", QStringLiteral(" 申报"));
-    optType02 = makeOption(targetFrame, "optType02", QStringLiteral(" 资助"));
-    optType03 = makeOption(targetFrame, "optType03", QStringLiteral(" 结题"));
-    for (QRadioButton* option : {optShB, optType02, optType03})
+    const auto targetOption = [&](const char* name, const QString& state) {
+        QRadioButton* option = makeOption(targetFrame, name, QLatin1Char(' ') + corv::fundingStateCaption(state));
+        m_targetStates.append({option, state});
         targetRow->addWidget(option);
+        return option;
+    };
+    optShB = targetOption("optShB", corv::FundingState::Applied);
+    optType02 = targetOption("optType02", corv::FundingState::Funded);
+    optType03 = targetOption("optType03", corv::FundingState::Completed);
     cmdOK = makeButton(this, "cmdOK", QStringLiteral("确定"));
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("退出"));
     auto* commands = new QHBoxLayout;
@@ -157,7 +162,7 @@ void frmPSTypeSet::SetUnitColumns()
 bool frmPSTypeSet::fillList(corv::ListKind kind)
 {
     try {
-        const auto rs = corv::FundingStateStore(sharedConnection()).list(kind, cboZZStyle->currentIndex());
+        const auto rs = corv::FundingStateStore(sharedConnection()).list(kind, cboZZStyle->currentData().toString());
         {
             TickAllList::Filling filling(*m_ticks);
             m_filler.FillLstvData1(*rs, lvPerson, m_columns, QStringLiteral("A00"));
@@ -228,12 +233,10 @@ QString frmPSTypeSet::ListWithoutProject(corv::ListKind kind, const KeyCollectio
 void frmPSTypeSet::cmdOK_Click()
 {
     QString state;
-    if (optType02->isChecked())
-        state = corv::FundingState::Funded;
-    else if (optType03->isChecked())
-        state = corv::FundingState::Completed;
-    else if (optShB->isChecked())
-        state = corv::FundingState::Applied;
+    for (const auto& [option, code] : std::as_const(m_targetStates)) {
+        if (option->isChecked())
+            state = code;
+    }
     if (state.isEmpty()) {
         ui::msgBox(QStringLiteral("请您选择评审状态！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
         return;

@@ -6,7 +6,9 @@
 #include "winkit/TickAllList.h"
 #include "winkit/clsFillDataToListView.h"
 
+#include <QList>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -59,6 +61,7 @@ private:
     clsFillDataToListView m_filler;
     ListColumns m_columns;
     QString m_listKind;
+    QList<std::pair<QRadioButton*, QString>> m_targetStates; // each target option with the state it sets
     bool m_loading = false;
     std::unique_ptr<TickAllList> m_ticks;
 };

@@ -136,9 +136,9 @@ frmPersonWh::frmPersonWh(QWidget* parent) : Form(parent, QStringLiteral("frmPers
     });
     cboPSType = new QComboBox(this);
     cboPSType->setObjectName(QStringLiteral("cboPSType"));
-    const char* const states[] = {"所有状态", "申报", "资助", "结题"};
-    for (int value = 0; value < 4; ++value)
-        cboPSType->addItem(QString::fromUtf8(states[value]), value);
+    cboPSType->addItem(QStringLiteral("所有状态"), corv::FundingState::Any);
+    for (const corv::FundingStateName& state : corv::fundingStates())
+        cboPSType->addItem(state.caption, state.code);
     connect(cboPSType, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_settingBoxes)
             cboPSType_Click();
@@ -349,8 +349,7 @@ void frmPersonWh::activated()
 
 corv::RecordListFilter frmPersonWh::boxFilter() const
 {
-    const QString state = QStringLiteral("0") + QString::number(cboPSType->currentData().toInt());
-    return corv::RecordListFilter::fromBoxes(state, cboYear->currentText());
+    return corv::RecordListFilter::fromBoxes(cboPSType->currentData().toString(), cboYear->currentText());
 }
 
 void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)

@@ -28,14 +28,14 @@ const QString kUnitOrder = QStringLiteral(" order by B01.B0199");
 
 } // namespace
 
-std::unique_ptr<db::Recordset> FundingStateStore::list(ListKind kind, int filterPosition) const
+std::unique_ptr<db::Recordset> FundingStateStore::list(ListKind kind, const QString& state) const
 {
     const bool persons = kind == ListKind::Persons;
     QString sql = persons ? kPersons : kUnits;
     QVariantList params;
-    if (filterPosition >= 1 && filterPosition <= 3) {
+    if (state != FundingState::Any) {
         sql += QStringLiteral("where P01.P0123 = ?");
-        params << QStringLiteral("0%1").arg(filterPosition);
+        params << state;
     }
     sql += persons ? kPersonOrder : kUnitOrder;
     auto rs = std::make_unique<db::Recordset>();

@@ -16,9 +16,10 @@ public:
     explicit FundingStateStore(db::Connection& connection) : m_conn(connection) {}
 
     // Every person (or unit) with its project state and the captions of its
-    // coded columns; filter 0 lists all, 1 to 3 only the state "01".."03".
-    // Persons come by state, then display order; units by display order.
-    std::unique_ptr<db::Recordset> list(ListKind kind, int filterPosition) const;
+    // coded columns: all for FundingState::Any, else those in the state of
+    // that code. Persons come by state, then display order; units by display
+    // order.
+    std::unique_ptr<db::Recordset> list(ListKind kind, const QString& state) const;
 
     // Names of the records among `keys` that have no project row or no
     // project name, in display order. Throws DbError for

@@ -21,7 +21,6 @@ namespace corv {
 namespace {
 
 const QString kAllYears = QStringLiteral("所有");
-const QString kAllStates = QStringLiteral("00");
 
 // Where each list column comes from: the column as stored, or the code
 // whose caption the list shows, with the code table that names it. The
@@ -261,9 +260,8 @@ QStringList RecordListRows::cells(int row) const
 RecordListFilter RecordListFilter::fromBoxes(const QString& stateCode, const QString& yearText)
 {
     RecordListFilter filter;
-    if (stateCode != kAllStates) {
+    if (stateCode != FundingState::Any) {
         filter.byState = true;
-        // The state box's value follows "0": "01" application, "02" funded, "03" completed.
         filter.state = stateCode;
     }
     if (yearText != kAllYears) {

@@ -38,8 +38,8 @@ struct RecordListFilter {
     bool byName = false;
     QString namePrefix;  // names beginning with this text
 
-    // The boxes' values: state code "00".."03" ("00" all) and the year
-    // box's text ("所有" all).
+    // The boxes' values: a funding state's code (FundingState::Any for all)
+    // and the year box's text ("所有" all).
     static RecordListFilter fromBoxes(const QString& stateCode, const QString& yearText);
     static RecordListFilter fromName(const QString& prefix);
 };
