@@ -121,15 +121,17 @@ void frmPSfilterResult::QueryFilterResult()
             const QVariantList values = rows.at(i).values();
             for (int c = 0; c < values.size(); ++c) {
                 const int column = c + 1;
-                if (column == kMarkColumn) {
-                    item->setText(column, corv::review::markListText(values.at(c)));
-                    const QString mark = values.at(c).toString();
+                const QVariant& value = values.at(c);
+                // A missing value, a missing mark too, is an empty cell.
+                if (column == kMarkColumn && !value.isNull()) {
+                    item->setText(column, corv::review::markText(value, QStringLiteral("未审查")));
+                    const QString mark = value.toString();
                     if (mark == corv::ReviewMark::Failed)
                         item->setForeground(column, Qt::red);
-                    else if (!values.at(c).isNull() && mark != corv::ReviewMark::Passed)
+                    else if (mark != corv::ReviewMark::Passed)
                         item->setForeground(column, Qt::blue);
                 } else {
-                    item->setText(column, corv::review::valueText(values.at(c)));
+                    item->setText(column, corv::review::valueText(value));
                 }
             }
             for (int c : {1, 2, 5})

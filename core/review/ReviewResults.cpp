@@ -63,26 +63,14 @@ QList<ResultRow> reviewResults(db::Connection& connection, const ResultFilter& f
     return rows;
 }
 
-QString markListText(const QVariant& mark)
-{
-    if (mark.isNull())
-        return QString();
-    const QString text = mark.toString();
-    if (text == ReviewMark::Passed)
-        return QStringLiteral("是");
-    if (text == ReviewMark::Failed)
-        return QStringLiteral("否");
-    return QStringLiteral("未审查");
-}
-
-QString markSheetText(const QVariant& mark)
+QString markText(const QVariant& mark, const QString& unreviewed)
 {
     const QString text = mark.isNull() ? QString() : mark.toString();
     if (text == ReviewMark::Passed)
         return QStringLiteral("是");
     if (text == ReviewMark::Failed)
         return QStringLiteral("否");
-    return QStringLiteral("未筛选");
+    return unreviewed;
 }
 
 QStringList sheetLine(const ResultRow& row)
@@ -90,7 +78,7 @@ QStringList sheetLine(const ResultRow& row)
     QStringList line;
     const QVariantList values = row.values();
     for (int i = 0; i < values.size(); ++i)
-        line << (i == 10 ? markSheetText(values.at(i)) : valueText(values.at(i)));
+        line << (i == 10 ? markText(values.at(i), QStringLiteral("未筛选")) : valueText(values.at(i)));
     return line;
 }
 

@@ -43,10 +43,10 @@ struct ResultRow {
 // display order, ages counted on `today`. Throws db::DbError.
 QList<ResultRow> reviewResults(db::Connection& connection, const ResultFilter& filter, const QDate& today);
 
-// The review mark as the list shows it: "是", "否", "未审查", or empty for none.
-QString markListText(const QVariant& mark);
-// The review mark as the spreadsheet list writes it: "是", "否" or "未筛选".
-QString markSheetText(const QVariant& mark);
+// The review mark in words: "是" passed, "否" failed, and `unreviewed` for
+// any other mark, none included. The list says "未审查" (it shows no mark as
+// an empty cell), the spreadsheet list "未筛选".
+QString markText(const QVariant& mark, const QString& unreviewed);
 
 // The values of a row as the spreadsheet list writes them, in its order.
 QStringList sheetLine(const ResultRow& row);

@@ -89,15 +89,25 @@ private slots:
         QVERIFY(rows.at(2).age.isNull());
     }
 
+    void markTexts_data()
+    {
+        QTest::addColumn<QVariant>("mark");
+        QTest::addColumn<QString>("unreviewed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("passed") << QVariant("11") << "未审查" << "是";
+        QTest::newRow("failed") << QVariant("12") << "未审查" << "否";
+        QTest::newRow("awaiting review") << QVariant("1") << "未审查" << "未审查";
+        QTest::newRow("awaiting review, sheet") << QVariant("1") << "未筛选" << "未筛选";
+        QTest::newRow("no mark, sheet") << QVariant() << "未筛选" << "未筛选";
+        QTest::newRow("failed, sheet") << QVariant("12") << "未筛选" << "否";
+    }
+
     void markTexts()
     {
-        QCOMPARE(corv::review::markListText(QVariant("11")), QStringLiteral("是"));
-        QCOMPARE(corv::review::markListText(QVariant("12")), QStringLiteral("否"));
-        QCOMPARE(corv::review::markListText(QVariant("1")), QStringLiteral("未审查"));
-        QCOMPARE(corv::review::markListText(QVariant()), QString());
-        QCOMPARE(corv::review::markSheetText(QVariant("1")), QStringLiteral("未筛选"));
-        QCOMPARE(corv::review::markSheetText(QVariant()), QStringLiteral("未筛选"));
-        QCOMPARE(corv::review::markSheetText(QVariant("12")), QStringLiteral("否"));
+        QFETCH(QVariant, mark);
+        QFETCH(QString, unreviewed);
+        QFETCH(QString, expected);
+        QCOMPARE(corv::review::markText(mark, unreviewed), expected);
     }
 };
 
