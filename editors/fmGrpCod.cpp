@@ -4,6 +4,7 @@
 #include "core/fields/CodeTable.h"
 #include "db/Connection.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 #include "widgets/Skin.h"
 #include "widgets/WindowKinds.h"
 
@@ -112,9 +113,7 @@ fmGrpCod::fmGrpCod(QWidget* parent) : QDialog(parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdDel);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    platform::addButtonsAtRight(buttons, {cmdOK, cmdCancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Tab1, 1);

@@ -6,6 +6,7 @@
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -50,13 +51,10 @@ FrmDataBackUp::FrmDataBackUp(QWidget* parent) : Form(parent, QStringLiteral("Frm
     grid->addWidget(cmdRShowOpen, 3, 1);
     grid->addWidget(cmdResume, 3, 2);
     grid->setColumnStretch(0, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdExit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow({cmdExit}));
     setFixedSize(480, 200);
 
     connect(cmdShowOpen, &QPushButton::clicked, this, &FrmDataBackUp::cmdShowOpen_Click);

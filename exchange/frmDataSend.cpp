@@ -6,6 +6,7 @@
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -38,14 +39,10 @@ frmDataSend::frmDataSend(QWidget* parent) : Form(parent, QStringLiteral("frmData
     auto* search = new QHBoxLayout;
     search->addWidget(txtExpertQuery, 1);
     search->addWidget(cmdExpertQuery);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);
     layout->addWidget(lstPerson, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow({cmdOk, cmdClose}));
     setFixedSize(330, 351);
 
     connect(cmdExpertQuery, &QPushButton::clicked, this, &frmDataSend::cmdExpertQuery_Click);

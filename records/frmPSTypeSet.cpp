@@ -8,6 +8,7 @@
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -95,9 +96,7 @@ frmPSTypeSet::frmPSTypeSet(QWidget* parent) : Form(parent, QStringLiteral("frmPS
     commands->addWidget(new QLabel(QStringLiteral("勾选信息项，并设置其资助状态！"), this));
     commands->addSpacing(12);
     commands->addWidget(targetFrame);
-    commands->addStretch();
-    commands->addWidget(cmdOK);
-    commands->addWidget(cmdExit);
+    platform::addButtonsAtRight(commands, {cmdOK, cmdExit});
 
     auto* hints = new QLabel(QStringLiteral("提示：通过专家评审后，获得资助的人员即可将其资助状态改为资助，"
                                             "并通过人员维护填写项目计划和进展信息；\n"

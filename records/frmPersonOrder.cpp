@@ -5,6 +5,7 @@
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,13 +50,9 @@ frmPersonOrder::frmPersonOrder(QWidget* parent) : Form(parent, QStringLiteral("f
     auto* gridRow = new QHBoxLayout;
     gridRow->addWidget(FlexGrdPerson, 1);
     gridRow->addLayout(arrows);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdExit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(gridRow, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow({cmdSave, cmdExit}));
     setFixedSize(510, 459);
 
     connect(cmdUp, &QPushButton::clicked, this, &frmPersonOrder::cmdUp_Click);

@@ -10,6 +10,7 @@
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -145,16 +146,11 @@ frmUserUnitSet::frmUserUnitSet(QWidget* parent) : Form(parent, QStringLiteral("f
     connect(cmdExit, &QPushButton::clicked, this, &frmUserUnitSet::cmdExit_Click);
     // The cancel button in both modes (放弃 while entering, 返回 otherwise).
     addExitButton(cmdExit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdExit);
-
     auto* layout = new QVBoxLayout(this);
     for (QGroupBox* group : {frameBasic, frameRenCai, frameZuZhi, frameZiZhu})
         layout->addWidget(group);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow({cmdOK, cmdExit}));
     setFixedSize(624, 559);
     newFieldItems();
     SetEditMode(false);

@@ -8,6 +8,7 @@
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -83,10 +84,6 @@ frmZZStyle::frmZZStyle(QWidget* parent) : Form(parent, QStringLiteral("frmZZStyl
     connect(cmdOK, &QPushButton::clicked, this, &frmZZStyle::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmZZStyle::cmdExit_Click);
     addExitButton(cmdExit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdExit);
 
     // Tab order: the options in letter order, confirm, leave, the year list.
     QWidget* previous = nullptr;
@@ -104,7 +101,7 @@ frmZZStyle::frmZZStyle(QWidget* parent) : Form(parent, QStringLiteral("frmZZStyl
     layout->addWidget(Frame1);
     layout->addWidget(Frame2);
     layout->addLayout(yearRow);
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow({cmdOK, cmdExit}));
     setFixedSize(458, 405);
 }
 

@@ -7,6 +7,7 @@
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -59,10 +60,7 @@ StatisticsWindow::StatisticsWindow(const QString& className, const QString& capt
     filterRow->addSpacing(12);
     filterRow->addWidget(new QLabel(QStringLiteral("年份："), this));
     filterRow->addWidget(cboYear);
-    filterRow->addStretch();
-    filterRow->addWidget(cmdTongji);
-    filterRow->addWidget(cmdPrint);
-    filterRow->addWidget(cmdExit);
+    platform::addButtonsAtRight(filterRow, {cmdTongji, cmdPrint, cmdExit});
 
     auto* frame = new QGroupBox(this);
     auto* figures = new QGridLayout(frame);

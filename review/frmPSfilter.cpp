@@ -7,6 +7,7 @@
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -130,10 +131,6 @@ frmPSfilter::frmPSfilter(QWidget* parent) : Form(parent, QStringLiteral("frmPSfi
     connect(cmdOK, &QPushButton::clicked, this, &frmPSfilter::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
     addExitButton(cmdExit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdExit);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(frames);
@@ -141,7 +138,7 @@ frmPSfilter::frmPSfilter(QWidget* parent) : Form(parent, QStringLiteral("frmPSfi
     layout->addWidget(label(QStringLiteral("* 1 、不能同时申报其他人主持的项目。"), this));
     layout->addWidget(label(QStringLiteral("* 2 、 以往主持的项目未结题不能通过审查。"), this));
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow({cmdOK, cmdExit}));
     setFixedSize(600, 420);
 }
 

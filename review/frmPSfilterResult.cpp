@@ -11,6 +11,7 @@
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -63,10 +64,7 @@ frmPSfilterResult::frmPSfilterResult(QWidget* parent) : Form(parent, QStringLite
     conditions->addSpacing(12);
     conditions->addWidget(new QLabel(QStringLiteral("资助类别："), frame));
     conditions->addWidget(cboA0136);
-    conditions->addStretch();
-    conditions->addWidget(cmdQuery);
-    conditions->addWidget(cmdResultList);
-    conditions->addWidget(cmdExit);
+    platform::addButtonsAtRight(conditions, {cmdQuery, cmdResultList, cmdExit});
 
     lsvPSfilterResult = makeReportList(
         this, "lsvPSfilterResult",

@@ -1,6 +1,7 @@
 #include "winkit/WindowFrame.h"
 
 #include "winkit/Form.h"
+#include "widgets/ButtonRow.h"
 #include "widgets/Skin.h"
 
 #include <QHBoxLayout>
@@ -91,12 +92,9 @@ QPushButton* addExitButtonRow(Form* window, const QString& caption)
     QPushButton* cmdExit = makeButton(window, "cmdExit", caption);
     QObject::connect(cmdExit, &QPushButton::clicked, window, [window] { window->closeWindow(); });
     window->addExitButton(cmdExit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdExit);
     auto* layout = new QVBoxLayout(window);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(platform::buttonRow({cmdExit}));
     return cmdExit;
 }
 
