@@ -7,6 +7,7 @@
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
+#include "widgets/ButtonRow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -44,6 +45,42 @@ QWidget* listFrame(QWidget* parent, const QString& title, QTreeWidget* list)
     return frame;
 }
 
+// The parts of a tab page the window works with, and their names.
+struct ReminderPage {
+    QPushButton* query = nullptr;
+    QPushButton* print = nullptr;
+    QPushButton* exit = nullptr;
+    QTreeWidget* list = nullptr;
+};
+struct ReminderPageNames {
+    const char* query;
+    const char* print;
+    const char* exit;
+    const char* list;
+};
+
+// Lays out a tab page: the label and the period boxes (made on the page
+// already), the query, print and exit buttons at the right, and below them
+// the list of persons in its frame.
+ReminderPage layReminderPage(QWidget* page, const QString& periodLabel, std::initializer_list<QComboBox*> periodBoxes,
+                             const ReminderPageNames& names, const QString& listTitle)
+{
+    ReminderPage parts;
+    parts.query = makeButton(page, names.query, QStringLiteral("查询"));
+    parts.print = makeButton(page, names.print, QStringLiteral("打印"));
+    parts.exit = makeButton(page, names.exit, QStringLiteral("结束"));
+    parts.list = makeReportList(page, names.list, corv::review::reminderListHeadings());
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(periodLabel, page));
+    for (QComboBox* box : periodBoxes)
+        row->addWidget(box);
+    platform::addButtonsAtRight(row, {parts.query, parts.print, parts.exit});
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(row);
+    layout->addWidget(listFrame(page, listTitle, parts.list), 1);
+    return parts;
+}
+
 } // namespace
 
 frmAwoke::frmAwoke(QWidget* parent) : Form(parent, QStringLiteral("frmAwoke"))
@@ -60,7 +97,6 @@ frmAwoke::frmAwoke(QWidget* parent) : Form(parent, QStringLiteral("frmAwoke"))
     (new QVBoxLayout(unitFrame))->addWidget(tvDept);
     unitFrame->setFixedWidth(260);
 
-    const QStringList headings = corv::review::reminderListHeadings();
     SSTabAwoke = new QTabWidget(this);
     SSTabAwoke->setObjectName(QStringLiteral("SSTabAwoke"));
 
@@ -68,20 +104,14 @@ frmAwoke::frmAwoke(QWidget* parent) : Form(parent, QStringLiteral("frmAwoke"))
     cboJZYear = new QComboBox(progress);
     cboJZYear->setObjectName(QStringLiteral("cboJZYear"));
     fillYears(cboJZYear);
-    cmdJZQuery = makeButton(progress, "cmdJZQuery", QStringLiteral("查询"));
-    cmdPrint_tx = makeButton(progress, "cmdPrint_tx", QStringLiteral("打印"));
-    cmdClose = makeButton(progress, "cmdClose", QStringLiteral("结束"));
-    lvwJZPerson = makeReportList(progress, "lvwJZPerson", headings);
-    auto* progressRow = new QHBoxLayout;
-    progressRow->addWidget(new QLabel(QStringLiteral("提醒时间选择："), progress));
-    progressRow->addWidget(cboJZYear);
-    progressRow->addStretch();
-    progressRow->addWidget(cmdJZQuery);
-    progressRow->addWidget(cmdPrint_tx);
-    progressRow->addWidget(cmdClose);
-    auto* progressLayout = new QVBoxLayout(progress);
-    progressLayout->addLayout(progressRow);
-    progressLayout->addWidget(listFrame(progress, QStringLiteral("需上报进展情况人员一览"), lvwJZPerson), 1);
+    const ReminderPage progressPage = layReminderPage(
+        progress, QStringLiteral("提醒时间选择："), {cboJZYear},
+        {.query = "cmdJZQuery", .print = "cmdPrint_tx", .exit = "cmdClose", .list = "lvwJZPerson"},
+        QStringLiteral("需上报进展情况人员一览"));
+    cmdJZQuery = progressPage.query;
+    cmdPrint_tx = progressPage.print;
+    cmdClose = progressPage.exit;
+    lvwJZPerson = progressPage.list;
 
     auto* conclusion = new QWidget(SSTabAwoke);
     cboJTtime = new QComboBox(conclusion);
@@ -91,21 +121,14 @@ frmAwoke::frmAwoke(QWidget* parent) : Form(parent, QStringLiteral("frmAwoke"))
     cboJTMonth->setObjectName(QStringLiteral("cboJTMonth"));
     for (int month = 1; month <= 12; ++month)
         cboJTMonth->addItem(QStringLiteral("%1月").arg(month), month);
-    cmdJTQuery = makeButton(conclusion, "cmdJTQuery", QStringLiteral("查询"));
-    cmdPrint_jt = makeButton(conclusion, "cmdPrint_jt", QStringLiteral("打印"));
-    cmdExit = makeButton(conclusion, "cmdExit", QStringLiteral("结束"));
-    lvwJTPerson = makeReportList(conclusion, "lvwJTPerson", headings);
-    auto* conclusionRow = new QHBoxLayout;
-    conclusionRow->addWidget(new QLabel(QStringLiteral("结题时间选择："), conclusion));
-    conclusionRow->addWidget(cboJTtime);
-    conclusionRow->addWidget(cboJTMonth);
-    conclusionRow->addStretch();
-    conclusionRow->addWidget(cmdJTQuery);
-    conclusionRow->addWidget(cmdPrint_jt);
-    conclusionRow->addWidget(cmdExit);
-    auto* conclusionLayout = new QVBoxLayout(conclusion);
-    conclusionLayout->addLayout(conclusionRow);
-    conclusionLayout->addWidget(listFrame(conclusion, QStringLiteral("需上报结题情况人员一览"), lvwJTPerson), 1);
+    const ReminderPage conclusionPage = layReminderPage(
+        conclusion, QStringLiteral("结题时间选择："), {cboJTtime, cboJTMonth},
+        {.query = "cmdJTQuery", .print = "cmdPrint_jt", .exit = "cmdExit", .list = "lvwJTPerson"},
+        QStringLiteral("需上报结题情况人员一览"));
+    cmdJTQuery = conclusionPage.query;
+    cmdPrint_jt = conclusionPage.print;
+    cmdExit = conclusionPage.exit;
+    lvwJTPerson = conclusionPage.list;
 
     SSTabAwoke->addTab(progress, QStringLiteral("进展情况列表"));
     SSTabAwoke->addTab(conclusion, QStringLiteral("结题情况列表"));
