@@ -5,9 +5,9 @@ namespace velmora {
 using platform::WindowKind;
 using platform::WindowRole;
 
-const QList<LibraryWindow>& libraryWindows()
+const platform::WindowKindTable& libraryWindows()
 {
-    static const QList<LibraryWindow> table = {
+    static const platform::WindowKindTable table = {
         // The data-entry window: modal over the record list, so no minimise
         // button that would hide it and leave the program blocked.
         {"frmPersonWh", WindowKind::FixedClose, WindowRole::Dialog},
@@ -21,18 +21,12 @@ const QList<LibraryWindow>& libraryWindows()
 
 const LibraryWindow* libraryWindow(const QString& windowClass)
 {
-    for (const LibraryWindow& row : libraryWindows()) {
-        if (row.windowClass == windowClass)
-            return &row;
-    }
-    return nullptr;
+    return platform::findWindowKind(libraryWindows(), windowClass);
 }
 
 void giveLibraryWindowKind(QWidget* window, const QString& windowClass, std::function<QAbstractButton*()> cancel)
 {
-    const LibraryWindow* row = libraryWindow(windowClass);
-    platform::giveWindowKind(window, row ? row->kind : WindowKind::Sizeable, row ? row->role : WindowRole::Window,
-                             std::move(cancel));
+    platform::giveWindowKind(window, libraryWindows(), windowClass, std::move(cancel));
 }
 
 } // namespace velmora

@@ -4,7 +4,6 @@
 // shows; what a kind is and how its windows behave: widgets/WindowKinds.h).
 #include "widgets/WindowKinds.h"
 
-#include <QList>
 #include <QString>
 
 #include <functional>
@@ -14,13 +13,9 @@ class QWidget;
 
 namespace velmora {
 
-struct LibraryWindow {
-    QString windowClass;
-    platform::WindowKind kind;
-    platform::WindowRole role;
-};
+using LibraryWindow = platform::WindowKindRow;
 // Every window of the library.
-const QList<LibraryWindow>& libraryWindows();
+const platform::WindowKindTable& libraryWindows();
 const LibraryWindow* libraryWindow(const QString& windowClass);
 // Gives a window of the library the frame its row names. `cancel`: the button
 // a close from the window manager presses when the frame has no close box.

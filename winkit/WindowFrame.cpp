@@ -16,7 +16,7 @@ namespace {
 using platform::WindowKind;
 using platform::WindowRole;
 
-QList<ProgramWindow> buildProgramWindows()
+platform::WindowKindTable buildProgramWindows()
 {
     // Fixed sizes throughout but for the main window and the record list; no
     // window but those two can be maximised.
@@ -51,26 +51,20 @@ QList<ProgramWindow> buildProgramWindows()
 
 } // namespace
 
-const QList<ProgramWindow>& programWindows()
+const platform::WindowKindTable& programWindows()
 {
-    static const QList<ProgramWindow> table = buildProgramWindows();
+    static const platform::WindowKindTable table = buildProgramWindows();
     return table;
 }
 
 const ProgramWindow* programWindow(const QString& windowClass)
 {
-    for (const ProgramWindow& row : programWindows()) {
-        if (row.windowClass == windowClass)
-            return &row;
-    }
-    return nullptr;
+    return platform::findWindowKind(programWindows(), windowClass);
 }
 
 void giveProgramWindowKind(QWidget* window, const QString& windowClass, std::function<QAbstractButton*()> cancel)
 {
-    const ProgramWindow* row = programWindow(windowClass);
-    platform::giveWindowKind(window, row ? row->kind : WindowKind::Sizeable, row ? row->role : WindowRole::Window,
-                             std::move(cancel));
+    platform::giveWindowKind(window, programWindows(), windowClass, std::move(cancel));
 }
 
 void applySkin(QWidget* window, const QString& skinPath)

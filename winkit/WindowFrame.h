@@ -19,13 +19,9 @@ namespace quenby {
 class Form;
 
 // One window of the program and its frame.
-struct ProgramWindow {
-    QString windowClass;
-    platform::WindowKind kind;
-    platform::WindowRole role;
-};
+using ProgramWindow = platform::WindowKindRow;
 // Every window of the program, the main window and the question windows included.
-const QList<ProgramWindow>& programWindows();
+const platform::WindowKindTable& programWindows();
 // The row of a window class; nullptr when the table has none.
 const ProgramWindow* programWindow(const QString& windowClass);
 // Gives a window of the program the frame its row names (a class without a

@@ -3,6 +3,7 @@
 #include "core/RecordsetModel.h"
 #include "db/Recordset.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -52,6 +53,8 @@ private slots:
     {
         Db d;
         RecordsetModel model;
+        // Every change below is also checked against the model contract.
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setColumns({{QStringLiteral("姓名"), QStringLiteral("A0101"), TextKind::Trimmed},
                           {QStringLiteral("出生"), QStringLiteral("A0107"), TextKind::Date}});
         model.setCategoryField(QStringLiteral("A0136"));
@@ -77,6 +80,13 @@ private slots:
         model.setCategoryField(QString());
         model.setFixedCategory(QStringLiteral("06"));
         QCOMPARE(model.categoryAt(0).toString(), QStringLiteral("06"));
+
+        // Reloading with other columns, then emptying, keeps the contract.
+        model.setColumns({{QStringLiteral("姓名"), QStringLiteral("A0101"), TextKind::Trimmed}});
+        model.load(d.conn, QStringLiteral("select * from A01 where A0199 > 1"));
+        QCOMPARE(model.rowCount(), 2);
+        model.clear();
+        QCOMPARE(model.rowCount(), 0);
     }
 
     void modelWithoutColumnsShowsEveryField()
@@ -88,6 +98,7 @@ private slots:
         int moves = 0;
         connect(&rs, &db::Recordset::moveComplete, this, [&] { ++moves; });
         RecordsetModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.load(rs);
         QCOMPARE(moves, 0);                  // copied without notifications
         QCOMPARE(rs.AbsolutePosition(), 1);  // and left on the first row

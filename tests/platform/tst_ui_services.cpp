@@ -2,9 +2,11 @@
 // call; the log and script files; the process-wide accessor; the desktop's
 // message box and save dialog.
 #include "PlatformTestMain.h"
+#include "WindowManagerClose.h"
 
 #include "ui/QtUiServices.h"
 #include "ui/ScriptedUiServices.h"
+#include "widgets/WindowKinds.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -341,16 +343,19 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<Answer>("expected");
+        // A close box only where a button answers the close, as Escape does.
+        QTest::addColumn<bool>("closeBox");
         QTest::newRow("Enter takes the default No") << Buttons::YesNo << 1 << int(Qt::Key_Return)
-                                                    << QStringList({"是(&Y)", "否(&N)"}) << Answer::No;
+                                                    << QStringList({"是(&Y)", "否(&N)"}) << Answer::No << false;
         QTest::newRow("Enter takes the first") << Buttons::YesNoCancel << 0 << int(Qt::Key_Return)
-                                               << QStringList({"是(&Y)", "否(&N)", "取消"}) << Answer::Yes;
+                                               << QStringList({"是(&Y)", "否(&N)", "取消"}) << Answer::Yes << true;
         QTest::newRow("Escape cancels") << Buttons::OKCancel << 0 << int(Qt::Key_Escape)
-                                        << QStringList({"确定", "取消"}) << Answer::Cancel;
+                                        << QStringList({"确定", "取消"}) << Answer::Cancel << true;
         QTest::newRow("Escape on a lone OK") << Buttons::OK << 0 << int(Qt::Key_Escape) << QStringList({"确定"})
-                                             << Answer::OK;
+                                             << Answer::OK << true;
         QTest::newRow("Enter on Retry") << Buttons::AbortRetryIgnore << 1 << int(Qt::Key_Return)
-                                        << QStringList({"中止(&A)", "重试(&R)", "忽略(&I)"}) << Answer::Retry;
+                                        << QStringList({"中止(&A)", "重试(&R)", "忽略(&I)"}) << Answer::Retry
+                                        << false;
     }
 
     void desktopMessageBox()
@@ -360,7 +365,10 @@ private slots:
         QFETCH(int, key);
         QFETCH(QStringList, captions);
         QFETCH(Answer, expected);
+        QFETCH(bool, closeBox);
 
+        platform::WindowFrame seenFrame;
+        bool outlivesTheWindowManagersClose = false;
         QString seenTitle, seenText;
         QStringList seenCaptions;
         QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
@@ -376,6 +384,13 @@ private slots:
             seenIcon = box->icon();
             for (QAbstractButton* button : box->buttons())
                 seenCaptions.append(button->text());
+            seenFrame = platform::shownFrame(box);
+            if (!closeBox) {
+                // The window manager's close (Alt+F4) of a box no button answers it in.
+                fixtures::closeFromWindowManager(box);
+                QApplication::processEvents();
+                outlivesTheWindowManagersClose = box->isVisible();
+            }
             QTest::keyClick(box, Qt::Key(key));
         });
         poll.start();
@@ -394,11 +409,13 @@ private slots:
         seenCaptions.sort();
         captions.sort();
         QCOMPARE(seenCaptions, captions);
+        // A fixed box: a caption, no minimise or maximise button.
+        QCOMPARE(seenFrame, (platform::WindowFrame{false, true, false, false, closeBox}));
+        QCOMPARE(outlivesTheWindowManagersClose, !closeBox);
     }
 
-    // A short text does not make the box narrower than its frame needs for
-    // the whole title (in the frame's bold type) beside the frame's icon and
-    // buttons.
+    // A short text does not make the box narrower than its caption needs for
+    // the whole title (in the caption's bold type) beside its close box.
     void desktopMessageBoxHasRoomForItsTitle_data()
     {
         QTest::addColumn<QString>("title");
@@ -431,9 +448,9 @@ private slots:
         r.icon = Icon::Information;
         ui::QtUiServices desktop;
         QCOMPARE(desktop.messageBox(r), Answer::OK);
-        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        QFont font = QApplication::font("QMessageBox");
         font.setBold(true);
-        const int needed = QFontMetrics(font).horizontalAdvance(title) + 120;
+        const int needed = QFontMetrics(font).horizontalAdvance(title) + 40;
         QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 px, the title needs %2").arg(width).arg(needed)));
     }
 

@@ -13,6 +13,7 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -268,6 +269,8 @@ private slots:
         Database db;
         addRecords(db.conn);
         RecordListModel model;
+        // Every fill, tick and refill below is also checked against the model contract.
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setRows(RecordListSource::columns(ListKind::Persons),
                       RecordListSource(db.conn).read(ListKind::Persons, {}));
         QCOMPARE(model.rowCount(), 4);
@@ -292,6 +295,9 @@ private slots:
         // A refill unticks everything.
         model.setRows(model.columns(), RecordListSource(db.conn).read(ListKind::Persons, {}));
         QVERIFY(model.tickedKeys().isEmpty());
+        // Fewer columns and no rows: the units' list of an empty database.
+        model.setRows(RecordListSource::columns(ListKind::Units), {});
+        QCOMPARE(model.rowCount(), 0);
     }
 
     // The ticked records go from every set of the catalogue, not only from

@@ -1,5 +1,7 @@
 #include "ui/QtUiServices.h"
 
+#include "widgets/WindowKinds.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -60,20 +62,18 @@ QMessageBox::Icon messageIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
-// What a frame's title bar takes besides the title: the window icon, three
-// buttons and the gaps between them.
-constexpr int kTitleBarRoom = 150;
+// What the caption takes besides the title: its margins and the close box.
+constexpr int kTitleBarRoom = 60;
 
-// Keeps a box at least as wide as its frame's title bar needs for the whole
-// title: the title in the frame's bold type, and the frame's icon and buttons
-// beside it. A box with a short text is otherwise narrower than its title,
-// and the frame cuts the title short.
+// Keeps a box at least as wide as its caption needs for the whole title, in
+// the caption's bold type. A box with a short text is otherwise narrower
+// than its title, and the caption cuts the title short.
 void makeRoomForTitle(QMessageBox& box)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid || box.windowTitle().isEmpty())
         return;
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    QFont font = box.font();
     font.setBold(true);
     const int title = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
     const QMargins margins = grid->contentsMargins();
@@ -110,6 +110,11 @@ Answer QtUiServices::messageBox(const MessageBoxRequest& request, QWidget* paren
         box.setEscapeButton(cancel);
     else if (answers.size() == 1)
         box.setEscapeButton(box.button(standardButton(answers.first())));
+    // No minimise or maximise button (a minimised modal box would leave its
+    // program blocked with nothing shown); a close box only where a button
+    // answers it, as Escape does.
+    platform::giveWindowKind(&box, box.escapeButton() ? platform::WindowKind::FixedClose : platform::WindowKind::FixedNoButtons,
+                             platform::WindowRole::Dialog);
 
     makeRoomForTitle(box);
     box.exec();

@@ -230,6 +230,23 @@ void giveWindowKind(QWidget* window, WindowKind kind, WindowRole role, std::func
     new KindKeeper(window, kind, std::move(cancel));
 }
 
+const WindowKindRow* findWindowKind(const WindowKindTable& table, const QString& windowClass)
+{
+    for (const WindowKindRow& row : table) {
+        if (row.windowClass == windowClass)
+            return &row;
+    }
+    return nullptr;
+}
+
+void giveWindowKind(QWidget* window, const WindowKindTable& table, const QString& windowClass,
+                    std::function<QAbstractButton*()> cancel)
+{
+    const WindowKindRow* row = findWindowKind(table, windowClass);
+    giveWindowKind(window, row ? row->kind : WindowKind::Sizeable, row ? row->role : WindowRole::Window,
+                   std::move(cancel));
+}
+
 WindowKind windowKindOf(const QWidget* window)
 {
     QVariant kind = window->property(kKindProperty);

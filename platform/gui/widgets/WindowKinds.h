@@ -13,6 +13,8 @@
 //   button's questions, and ignores it where it has no such button;
 // - a window without a maximise button never stays maximised, on its own or
 //   inside an MDI area.
+#include <QList>
+#include <QString>
 #include <Qt>
 
 #include <functional>
@@ -68,6 +70,20 @@ Qt::WindowFlags subWindowFlags(WindowKind kind);
 // moment, so a window with several pages can name the one shown.
 void giveWindowKind(QWidget* window, WindowKind kind, WindowRole role,
                     std::function<QAbstractButton*()> cancel = {});
+// One window class of a binary and its frame: a row of the binary's table.
+struct WindowKindRow {
+    QString windowClass;
+    WindowKind kind;
+    WindowRole role;
+};
+using WindowKindTable = QList<WindowKindRow>;
+// The row of a window class; nullptr when the table has none.
+const WindowKindRow* findWindowKind(const WindowKindTable& table, const QString& windowClass);
+// Gives a window the kind its class's row names; a class without a row keeps
+// a sizeable frame of a window of its own.
+void giveWindowKind(QWidget* window, const WindowKindTable& table, const QString& windowClass,
+                    std::function<QAbstractButton*()> cancel = {});
+
 // The kind given to a window or to its sub-window; Sizeable when none was.
 WindowKind windowKindOf(const QWidget* window);
 
