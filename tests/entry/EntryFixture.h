@@ -4,6 +4,7 @@
 // ways to open the data-entry window on it.
 #include "FixtureGenerator.h"
 #include "IUserCtrl.h"
+#include "core/editors/ChildRowStore.h"
 #include "LibraryState.h"
 #include "entry/SaveRecord.h"
 #include "db/Connection.h"
@@ -18,7 +19,21 @@
 #include <functional>
 #include <memory>
 
+Q_DECLARE_METATYPE(corv::ChildRowKind)
+
 namespace entrytest {
+
+// A test table over the four kinds of child row: the kind, and the label its
+// pictures and reports are named by.
+inline void childRowKindRows()
+{
+    QTest::addColumn<corv::ChildRowKind>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("C04") << corv::ChildRowKind::C04 << "1";
+    QTest::newRow("P03 budget") << corv::ChildRowKind::P03Budget << "2";
+    QTest::newRow("P03 fund use") << corv::ChildRowKind::P03Fund << "3";
+    QTest::newRow("P02 schedule") << corv::ChildRowKind::P02 << "4";
+}
 
 inline QString seedPath()
 {

@@ -28,8 +28,6 @@ using entrytest::EntryDb;
 using entrytest::OpenWindow;
 using platform::WindowFrame;
 
-Q_DECLARE_METATYPE(corv::ChildRowKind)
-
 namespace {
 
 QString describe(const WindowFrame& frame)

@@ -25,8 +25,6 @@
 
 using namespace velmora;
 
-Q_DECLARE_METATYPE(corv::ChildRowKind)
-
 namespace {
 
 const QStringList kEditorCodes{
@@ -133,12 +131,7 @@ private slots:
 
     void childRowDialogs_data()
     {
-        QTest::addColumn<corv::ChildRowKind>("kind");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("C04") << corv::ChildRowKind::C04 << "1";
-        QTest::newRow("P03 budget") << corv::ChildRowKind::P03Budget << "2";
-        QTest::newRow("P03 fund use") << corv::ChildRowKind::P03Fund << "3";
-        QTest::newRow("P02 schedule") << corv::ChildRowKind::P02 << "4";
+        entrytest::childRowKindRows();
     }
 
     void childRowDialogs()
