@@ -45,40 +45,33 @@ QWidget* listFrame(QWidget* parent, const QString& title, QTreeWidget* list)
     return frame;
 }
 
-// The parts of a tab page the window works with, and their names.
-struct ReminderPage {
-    QPushButton* query = nullptr;
-    QPushButton* print = nullptr;
-    QPushButton* exit = nullptr;
-    QTreeWidget* list = nullptr;
-};
-struct ReminderPageNames {
-    const char* query;
-    const char* print;
-    const char* exit;
-    const char* list;
+// A part of a tab page that the window keeps: the member it goes to, and
+// its name.
+template <typename T>
+struct PagePart {
+    T*& widget;
+    const char* name;
 };
 
 // Lays out a tab page: the label and the period boxes (made on the page
 // already), the query, print and exit buttons at the right, and below them
 // the list of persons in its frame.
-ReminderPage layReminderPage(QWidget* page, const QString& periodLabel, std::initializer_list<QComboBox*> periodBoxes,
-                             const ReminderPageNames& names, const QString& listTitle)
+void layReminderPage(QWidget* page, const QString& periodLabel, std::initializer_list<QComboBox*> periodBoxes,
+                     const QString& listTitle, PagePart<QPushButton> query, PagePart<QPushButton> print,
+                     PagePart<QPushButton> exit, PagePart<QTreeWidget> list)
 {
-    ReminderPage parts;
-    parts.query = makeButton(page, names.query, QStringLiteral("查询"));
-    parts.print = makeButton(page, names.print, QStringLiteral("打印"));
-    parts.exit = makeButton(page, names.exit, QStringLiteral("结束"));
-    parts.list = makeReportList(page, names.list, corv::review::reminderListHeadings());
+    query.widget = makeButton(page, query.name, QStringLiteral("查询"));
+    print.widget = makeButton(page, print.name, QStringLiteral("打印"));
+    exit.widget = makeButton(page, exit.name, QStringLiteral("结束"));
+    list.widget = makeReportList(page, list.name, corv::review::reminderListHeadings());
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(periodLabel, page));
     for (QComboBox* box : periodBoxes)
         row->addWidget(box);
-    platform::addButtonsAtRight(row, {parts.query, parts.print, parts.exit});
+    platform::addButtonsAtRight(row, {query.widget, print.widget, exit.widget});
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(row);
-    layout->addWidget(listFrame(page, listTitle, parts.list), 1);
-    return parts;
+    layout->addWidget(listFrame(page, listTitle, list.widget), 1);
 }
 
 } // namespace
@@ -104,14 +97,9 @@ frmAwoke::frmAwoke(QWidget* parent) : Form(parent, QStringLiteral("frmAwoke"))
     cboJZYear = new QComboBox(progress);
     cboJZYear->setObjectName(QStringLiteral("cboJZYear"));
     fillYears(cboJZYear);
-    const ReminderPage progressPage = layReminderPage(
-        progress, QStringLiteral("提醒时间选择："), {cboJZYear},
-        {.query = "cmdJZQuery", .print = "cmdPrint_tx", .exit = "cmdClose", .list = "lvwJZPerson"},
-        QStringLiteral("需上报进展情况人员一览"));
-    cmdJZQuery = progressPage.query;
-    cmdPrint_tx = progressPage.print;
-    cmdClose = progressPage.exit;
-    lvwJZPerson = progressPage.list;
+    layReminderPage(progress, QStringLiteral("提醒时间选择："), {cboJZYear}, QStringLiteral("需上报进展情况人员一览"),
+                    {cmdJZQuery, "cmdJZQuery"}, {cmdPrint_tx, "cmdPrint_tx"}, {cmdClose, "cmdClose"},
+                    {lvwJZPerson, "lvwJZPerson"});
 
     auto* conclusion = new QWidget(SSTabAwoke);
     cboJTtime = new QComboBox(conclusion);
@@ -121,14 +109,9 @@ frmAwoke::frmAwoke(QWidget* parent) : Form(parent, QStringLiteral("frmAwoke"))
     cboJTMonth->setObjectName(QStringLiteral("cboJTMonth"));
     for (int month = 1; month <= 12; ++month)
         cboJTMonth->addItem(QStringLiteral("%1月").arg(month), month);
-    const ReminderPage conclusionPage = layReminderPage(
-        conclusion, QStringLiteral("结题时间选择："), {cboJTtime, cboJTMonth},
-        {.query = "cmdJTQuery", .print = "cmdPrint_jt", .exit = "cmdExit", .list = "lvwJTPerson"},
-        QStringLiteral("需上报结题情况人员一览"));
-    cmdJTQuery = conclusionPage.query;
-    cmdPrint_jt = conclusionPage.print;
-    cmdExit = conclusionPage.exit;
-    lvwJTPerson = conclusionPage.list;
+    layReminderPage(conclusion, QStringLiteral("结题时间选择："), {cboJTtime, cboJTMonth},
+                    QStringLiteral("需上报结题情况人员一览"), {cmdJTQuery, "cmdJTQuery"}, {cmdPrint_jt, "cmdPrint_jt"},
+                    {cmdExit, "cmdExit"}, {lvwJTPerson, "lvwJTPerson"});
 
     SSTabAwoke->addTab(progress, QStringLiteral("进展情况列表"));
     SSTabAwoke->addTab(conclusion, QStringLiteral("结题情况列表"));
