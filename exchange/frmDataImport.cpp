@@ -243,7 +243,7 @@ QString frmDataImport::listExisting(const KeyCollection& keys, const QStringList
             if (!staged.contains(key))
                 asked << key;
         }
-        return ex::existingNames(*gConn, asked, table, nameColumn);
+        return ex::existingNames(sharedConnection(), asked, table, nameColumn);
     } catch (const std::exception& error) {
         showFailure(error);
         return {};
@@ -310,7 +310,7 @@ void frmDataImport::finishClicked()
     }
     ex::Outcome merged;
     if (!busy([&] {
-            merged = ex::ImportPersonData(*gConn, m_filePath, PersonCollection.elements(), UnitCollection.elements(),
+            merged = ex::ImportPersonData(sharedConnection(), m_filePath, PersonCollection.elements(), UnitCollection.elements(),
                                           gPhotoPath);
         })) {
         refusedAtFinish();

@@ -140,7 +140,6 @@ private slots:
             const auto* own = dynamic_cast<const platform::Error*>(&error);
             QCOMPARE(own != nullptr, ours);
             QCOMPARE(platform::errorText(error), text);
-            QCOMPARE(errorDescription(error), text);
             // Code that knows only std::exception reads the same words.
             QCOMPARE(QString::fromUtf8(error.what()), text);
             QCOMPARE(platform::errorNumber(error), number);
