@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
 namespace corv {
 
@@ -25,7 +24,7 @@ namespace {
 QString PhotoFilePath(const QString& folder, const QString& key)
 {
     if (!corv::IsGuidKey(key))
-        throw std::invalid_argument(QStringLiteral("无效的人员编号：%1").arg(key).toStdString());
+        fail(QStringLiteral("无效的人员编号：%1").arg(key));
     return folder + QLatin1Char('/') + key + QStringLiteral(".jpg");
 }
 
