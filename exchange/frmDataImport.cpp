@@ -15,8 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -58,22 +56,6 @@ void frmDataImport::activated()
     // The next Next on step 1 unpacks the package again: the work folder may
     // have changed meanwhile.
     m_rememberedPath.clear();
-}
-
-void frmDataImport::showEvent(QShowEvent* event)
-{
-    ExchangeWizard::showEvent(event);
-    if (m_watchingActivation)
-        return;
-    if (QMdiSubWindow* frame = subWindow()) {
-        if (QMdiArea* area = frame->mdiArea()) {
-            m_watchingActivation = true;
-            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-                if (active && active == subWindow())
-                    activated();
-            });
-        }
-    }
 }
 
 void frmDataImport::closingActions()
