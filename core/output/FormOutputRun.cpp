@@ -1,6 +1,5 @@
 #include "core/output/FormOutputRun.h"
 
-#include "base/Environment.h"
 #include "core/Logging.h"
 #include "core/ValueText.h"
 #include "core/output/SetWord.h"
@@ -52,7 +51,8 @@ bool FormOutputRun::PrinterOut(db::Connection& connection, const RunHooks& hooks
         const RunRecord& record = records.at(i);
         if (const FormSpec* form = formFor(record))
             outputDocument(connection, hooks, *form, record);
-        platform::doEvents();
+        if (hooks.yield && !hooks.yield())
+            return true;
         if (i < n - 1) {
             try {
                 if (!hooks.goOn(kGoOnQuestion))
