@@ -331,7 +331,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(victim));
         else
             QCOMPARE(readFile(victim), victimBytes);
-        QCOMPARE(QDir(ws.photos).entryList({QStringLiteral(".photo-*")}, QDir::Files | QDir::Hidden).size(), 0);
+        // No hidden copy is left beside the photo.
+        QCOMPARE(QDir(ws.photos).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
 
         // Deleting a link removes the link alone and leaves its file as it was.
         QVERIFY(QFile::remove(photo));
