@@ -95,7 +95,7 @@ void PhotoStore::copyPicture(const QString& source, const QString& target)
         platform::HiddenFile out(targetInfo.absolutePath(), targetInfo.fileName(), platform::kUserFileMode,
                                  platform::PendingFiles(QString()), target);
         out.write(bytes.constData(), bytes.size());
-        out.renameTo(target, true, target);
+        out.renameTo(target, true, target, platform::Flush::Cached);
     } catch (const platform::FileError& error) {
         fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, platform::fileFailureCause(error.number())));
     }

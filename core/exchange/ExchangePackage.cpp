@@ -77,7 +77,7 @@ void copyReplacing(const QString& source, const QString& target)
         throw ExchangeError(QStringLiteral("无法复制文件“%1”到“%2”。").arg(source, target));
     }
     try {
-        copy->renameTo(target, true, target);
+        copy->renameTo(target, true, target, platform::Flush::Cached);
     } catch (const platform::FileError& error) {
         throw ExchangeError(
             QStringLiteral("无法写入文件“%1”：%2").arg(target, platform::fileFailureCause(error.number())));

@@ -460,11 +460,12 @@ void HiddenFile::close()
     m_fd = -1;
 }
 
-void HiddenFile::renameTo(const QString& target, bool overwrite, const QString& targetShown)
+void HiddenFile::renameTo(const QString& target, bool overwrite, const QString& targetShown, Flush flush)
 {
     // Once closed, a refused rename may be tried again under another name.
     if (m_fd >= 0) {
-        sync();
+        if (flush == Flush::ToDisk)
+            sync();
         close();
     }
     const auto refuse = [&](int error) {
@@ -481,16 +482,15 @@ void HiddenFile::renameTo(const QString& target, bool overwrite, const QString& 
     if (error)
         refuse(error);
     m_gone = true;
-    syncFolder(QFileInfo(target).absolutePath());
+    if (flush == Flush::ToDisk)
+        syncFolder(QFileInfo(target).absolutePath());
     m_pending.finished(m_path);
 }
 
 void HiddenFile::replace(const QString& target, const QString& targetShown)
 {
-    if (m_fd >= 0) {
-        sync();
-        close();
-    }
+    // replaceFile flushes it to the disk.
+    close();
     replaceFile(m_path, target, targetShown);
     m_gone = true;
     m_pending.finished(m_path);

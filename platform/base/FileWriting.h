@@ -66,6 +66,12 @@ private:
 // when the system gave none).
 bool writeAll(QFileDevice& device, const QByteArray& bytes, int* errorNumber);
 
+// Whether a file reaches the disk (fsync, its folder's entry too) before
+// and after its rename. A file kept for its own sake (a backup, an archive)
+// does; a document or a copy that is shown or packed at once is still whole
+// under its name without waiting for the disk.
+enum class Flush { ToDisk, Cached };
+
 // The mode of a file the user saves (the umask applies), and of a work file
 // that holds personal data while the program works on it.
 constexpr unsigned kUserFileMode = 0666;
@@ -126,7 +132,7 @@ public:
     // that appeared there meanwhile is kept and "文件 … 已存在。" thrown (the
     // hidden file stays, for another target).
     // `targetShown` names the target in failures.
-    void renameTo(const QString& target, bool overwrite, const QString& targetShown);
+    void renameTo(const QString& target, bool overwrite, const QString& targetShown, Flush flush = Flush::ToDisk);
     // Flushes the file and puts it in place of `target` as replaceFile does
     // (the owner and mode of a file there kept).
     void replace(const QString& target, const QString& targetShown);

@@ -101,7 +101,7 @@ std::unique_ptr<platform::HiddenFile> writeHidden(const QString& folder, const Q
 bool renameToNew(platform::HiddenFile& written, const QString& target)
 {
     try {
-        written.renameTo(target, false, QDir::toNativeSeparators(target));
+        written.renameTo(target, false, QDir::toNativeSeparators(target), platform::Flush::Cached);
         return true;
     } catch (const platform::FileError& error) {
         if (error.number() == EEXIST)
