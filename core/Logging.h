@@ -11,5 +11,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcOutput)   // "corv.output": document output
 Q_DECLARE_LOGGING_CATEGORY(lcRecords)  // "corv.records": the records and their settings
 Q_DECLARE_LOGGING_CATEGORY(lcExchange) // "corv.exchange": packages, backup and restore
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)  // "corv.startup": opening the database, entering the system
+Q_DECLARE_LOGGING_CATEGORY(lcEditors)  // "corv.editors": the information-set editors and the code picker
 
 } // namespace corv

@@ -824,8 +824,7 @@ void A1ctrlUser::onMoveComplete(db::MoveReason)
                 bool ok = value.isNull();
                 const qlonglong number = value.isNull() ? 0 : value.toLongLong(&ok);
                 if (!ok || number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())
-                    throw std::overflow_error(
-                        QStringLiteral("序号“%1”超出整数范围").arg(corv::ValueText(value)).toStdString());
+                    throw platform::Error(QStringLiteral("序号“%1”超出整数范围").arg(corv::ValueText(value)));
                 rowNumber = static_cast<qint16>(number);
             }
             if (rowNumber <= 0) {
@@ -885,7 +884,7 @@ void A1ctrlUser::onValidate(QWidget* control, bool& cancel)
     try {
         const QString name = control->objectName();
         if (!FieldItems)
-            throw std::out_of_range(QStringLiteral("%1 没有字段项").arg(name).toStdString());
+            throw platform::Error(QStringLiteral("%1 没有字段项").arg(name));
         const corv::cFieldItem& item = FieldItems->Item(name.left(name.size() - 2));
         if (const std::optional<QString> message = fieldKindOf(control).check(control, item)) {
             ui::msgBox(*message, ui::Buttons::OK, ui::Icon::None, kErrorTitle, this);

@@ -4,6 +4,7 @@
 #include "core/editors/TypedText.h"
 #include "core/fields/CheckFieldValue.h"
 #include "db/Connection.h"
+#include "error/Error.h"
 #include "widgets/MaskedEdit.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <algorithm>
-#include <stdexcept>
 
 namespace velmora {
 
@@ -40,8 +40,7 @@ int textLimit(const corv::cFieldItem& item)
     bool ok = false;
     const int limit = item.FieldLength.trimmed().toInt(&ok);
     if (!ok)
-        throw std::invalid_argument(
-            QStringLiteral("%1 的 FieldLength \"%2\" 不是数字").arg(item.ItemName, item.FieldLength).toStdString());
+        throw platform::Error(QStringLiteral("%1 的 FieldLength \"%2\" 不是数字").arg(item.ItemName, item.FieldLength));
     return limit > 0 ? limit : 0;
 }
 

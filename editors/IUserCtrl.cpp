@@ -1,6 +1,7 @@
 #include "IUserCtrl.h"
 
 #include "DataEntryWindow.h"
+#include "core/Logging.h"
 #include "error/Error.h"
 #include "LibraryState.h"
 #include "widgets/EnterKey.h"
@@ -38,6 +39,7 @@ bool IUserCtrl::ShowPersonWh()
     } catch (const std::exception& error) {
         m_errorDescription = platform::errorText(error);
     } catch (...) {
+        qCWarning(corv::lcEditors) << "the data-entry window failed: no std::exception";
     }
     if (m_errorDescription.isEmpty())
         m_errorDescription = QStringLiteral("未知错误");

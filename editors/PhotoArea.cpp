@@ -2,6 +2,7 @@
 
 #include "error/Error.h"
 #include "LibraryState.h"
+#include "core/Logging.h"
 #include "core/editors/PhotoStore.h"
 #include "frmPicturePreview.h"
 #include "modPersonWh.h"
@@ -27,9 +28,10 @@ void PhotoArea::showPhoto()
         return;
     try {
         LoadPhotoToImage(m_image, corv::PhotoStore(CurrentRecord().PhotoPath).existingPhotoPath(key));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A photo file that is no picture shows nothing; the fields are
         // filled all the same, and the photo can be replaced.
+        qCWarning(corv::lcEditors).noquote() << "showing the photo of" << key << "failed:" << platform::errorReport(error);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "fmGrpCod.h"
 
 #include "base/Twips.h"
+#include "core/Logging.h"
 #include "core/fields/CodeTable.h"
 #include "db/Connection.h"
+#include "error/Error.h"
 #include "ui/UiServices.h"
 #include "widgets/ButtonRow.h"
 #include "widgets/Skin.h"
@@ -41,7 +43,9 @@ bool setUpStep(PickerKind kind, Step&& step)
     try {
         step();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(corv::lcEditors).noquote() << "a step of the code picker's set-up failed:"
+                                             << platform::errorReport(error);
         return false;
     }
 }
@@ -269,8 +273,10 @@ void fmGrpCod::Search()
     QList<corv::CodeRow> rows;
     try {
         rows = corv::CodeTableReader(connection()).Search(l_sDmGrp, typed);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A table that cannot be searched simply gives no results.
+        qCWarning(corv::lcEditors).noquote() << "searching the code table" << l_sDmGrp << "failed:"
+                                             << platform::errorReport(error);
         return;
     }
     for (const corv::CodeRow& row : rows) {

@@ -3,6 +3,7 @@
 #include "core/Domain.h"
 #include "base/Twips.h"
 #include "core/exchange/ExchangePackage.h"
+#include "error/Error.h"
 #include "winkit/FileHelpers.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
@@ -341,7 +342,7 @@ void ExchangeWizard::showNotice(const corv::exchange::Notice& notice)
 
 void ExchangeWizard::showFailure(const std::exception& error)
 {
-    ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, captionTitle(), this);
+    ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, captionTitle(), this);
 }
 
 KeyCollection ExchangeWizard::checkedKeys(QTreeWidget* list) const

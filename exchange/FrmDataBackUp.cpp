@@ -1,6 +1,7 @@
 #include "exchange/FrmDataBackUp.h"
 
 #include "core/exchange/DatabaseMaintenance.h"
+#include "error/Error.h"
 #include "winkit/MainWindowRequests.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
@@ -130,7 +131,7 @@ void FrmDataBackUp::cmdBackUp_Click()
     try {
         corv::backupDatabase(sharedConnection(), path, exists);
     } catch (const std::exception& error) {
-        ui::msgBox(QStringLiteral("数据备份出错！出错原因是") + errorDescription(error), ui::Buttons::OK,
+        ui::msgBox(QStringLiteral("数据备份出错！出错原因是") + platform::errorText(error), ui::Buttons::OK,
                    ui::Icon::Critical, kBackup, this);
         cmdBackUp->setEnabled(true);
         return;
@@ -177,7 +178,7 @@ bool FrmDataBackUp::restore(const QString& path)
         EndProgram(1);
         return true;
     } catch (const std::exception& error) {
-        ui::msgBox(QStringLiteral("数据恢复出错！出错原因是") + errorDescription(error), ui::Buttons::OK,
+        ui::msgBox(QStringLiteral("数据恢复出错！出错原因是") + platform::errorText(error), ui::Buttons::OK,
                    ui::Icon::Critical, kRestore, this);
         return false;
     }

@@ -130,7 +130,7 @@ bool frmDataEmport::nextFromKinds()
         passed = false;
     }
     if (gEditionType == corv::Edition::Bureau) {
-        const QString refusal = guarded([] { return ex::checkBureauInfo(*gConn); }, QString());
+        const QString refusal = guarded([] { return ex::checkBureauInfo(sharedConnection()); }, QString());
         if (!refusal.isEmpty()) {
             message(refusal, QStringLiteral("数据上报"), kInformation);
             passed = false;
@@ -165,7 +165,7 @@ bool frmDataEmport::nextFromPersons()
     bool passed = true;
     if (!PersonCollection.isEmpty()) {
         const QStringList keys = PersonCollection.elements();
-        const QStringList names = guarded([&] { return ex::personsWithoutProject(*gConn, keys); }, QStringList());
+        const QStringList names = guarded([&] { return ex::personsWithoutProject(sharedConnection(), keys); }, QStringList());
         if (!names.isEmpty()) {
             message(QStringLiteral("人员 ") + names.join(QLatin1Char(','))
                         + QStringLiteral(" “项目基本信息”尚未填写，不允许上报。"),
@@ -175,7 +175,7 @@ bool frmDataEmport::nextFromPersons()
         const QString exempt = platform::GetSetting(platform::applicationTitle(), QStringLiteral("Exchange"),
                                                     QStringLiteral("MultiUnitDeptCode"), ex::kMultiUnitDeptCodeDefault);
         const QString refusal =
-            guarded([&] { return ex::bureauUnitConsistency(*gConn, keys, exempt); }, QString());
+            guarded([&] { return ex::bureauUnitConsistency(sharedConnection(), keys, exempt); }, QString());
         if (!refusal.isEmpty()) {
             message(refusal, QStringLiteral("数据上报"), kInformation);
             passed = false;
@@ -192,7 +192,7 @@ bool frmDataEmport::nextFromUnits()
     if (UnitCollection.isEmpty())
         return true;
     const QStringList keys = UnitCollection.elements();
-    const QStringList names = guarded([&] { return ex::unitsWithoutProject(*gConn, keys); }, QStringList());
+    const QStringList names = guarded([&] { return ex::unitsWithoutProject(sharedConnection(), keys); }, QStringList());
     if (!names.isEmpty()) {
         message(QStringLiteral("单位 ") + names.join(QLatin1Char(','))
                     + QStringLiteral(" “项目信息集”尚未填写，不允许上报。"),
@@ -206,7 +206,7 @@ bool frmDataEmport::fillList(const QString& sql, QTreeWidget* list, const QStrin
 {
     try {
         db::Recordset rs;
-        rs.Open(sql, *gConn, {year});
+        rs.Open(sql, sharedConnection(), {year});
         m_ListFiller.FillLstvData(rs, list, m_Columns, QStringLiteral("A00"));
         return true;
     } catch (const std::exception& error) {
@@ -291,7 +291,7 @@ void frmDataEmport::finishClicked()
     request.programFolder = programFolder();
     request.photoFolder = gPhotoPath;
     ex::Outcome outcome;
-    if (!busy([&] { outcome = ex::ExportPersonData(*gConn, request); }))
+    if (!busy([&] { outcome = ex::ExportPersonData(sharedConnection(), request); }))
         return;
     if (!outcome.ok) {
         showNotice(outcome.notice);

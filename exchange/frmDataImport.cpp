@@ -15,8 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -58,22 +56,6 @@ void frmDataImport::activated()
     // The next Next on step 1 unpacks the package again: the work folder may
     // have changed meanwhile.
     m_rememberedPath.clear();
-}
-
-void frmDataImport::showEvent(QShowEvent* event)
-{
-    ExchangeWizard::showEvent(event);
-    if (m_watchingActivation)
-        return;
-    if (QMdiSubWindow* frame = subWindow()) {
-        if (QMdiArea* area = frame->mdiArea()) {
-            m_watchingActivation = true;
-            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-                if (active && active == subWindow())
-                    activated();
-            });
-        }
-    }
 }
 
 void frmDataImport::closingActions()
@@ -243,7 +225,7 @@ QString frmDataImport::listExisting(const KeyCollection& keys, const QStringList
             if (!staged.contains(key))
                 asked << key;
         }
-        return ex::existingNames(*gConn, asked, table, nameColumn);
+        return ex::existingNames(sharedConnection(), asked, table, nameColumn);
     } catch (const std::exception& error) {
         showFailure(error);
         return {};
@@ -310,7 +292,7 @@ void frmDataImport::finishClicked()
     }
     ex::Outcome merged;
     if (!busy([&] {
-            merged = ex::ImportPersonData(*gConn, m_filePath, PersonCollection.elements(), UnitCollection.elements(),
+            merged = ex::ImportPersonData(sharedConnection(), m_filePath, PersonCollection.elements(), UnitCollection.elements(),
                                           gPhotoPath);
         })) {
         refusedAtFinish();

@@ -6,7 +6,6 @@
 #include "exchange/ExchangeWizard.h"
 
 class QLabel;
-class QMdiSubWindow;
 
 namespace quenby {
 
@@ -25,7 +24,6 @@ protected:
     void closingActions() override;
     bool leaveStep(int step) override;
     void finishClicked() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     bool nextFromPath();
@@ -55,7 +53,6 @@ private:
     // The package being received and the work folder it is unpacked into.
     corv::exchange::UnpackedPackage m_package;
     QString m_rememberedPath;
-    bool m_watchingActivation = false;
 };
 
 } // namespace quenby

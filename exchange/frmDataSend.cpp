@@ -2,6 +2,7 @@
 
 #include "core/Keys.h"
 #include "core/exchange/DatabaseMaintenance.h"
+#include "error/Error.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -87,7 +88,7 @@ void frmDataSend::cmdExpertQuery_Click()
     try {
         fillList(trimBlanks(txtExpertQuery->text()));
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
     }
 }
 
@@ -131,7 +132,7 @@ void frmDataSend::issueCopy()
     try {
         corv::makeOnePersonCopy(sharedConnection(), key, path, exists);
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("下发文件"), this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("下发文件"), this);
         return;
     }
     ui::msgBox(QStringLiteral("下发文件完成！"), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("下发文件"), this);

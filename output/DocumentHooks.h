@@ -7,13 +7,14 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace quenby {
 
+class Form;
+
 // The hooks of a run started from owner: its go-on question is centred on
-// the owner, and no question is asked once the program is ending (the run
-// stops there).
-corv::output::RunHooks runHooks(QWidget* owner);
+// the owner; between two documents the program's waiting events are
+// handled, and the run stops once the owner is closing or gone, or the
+// program is ending.
+corv::output::RunHooks runHooks(Form* owner);
 
 } // namespace quenby

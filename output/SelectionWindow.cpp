@@ -14,8 +14,8 @@
 #include "ui/UiServices.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -143,28 +143,20 @@ void SelectionWindow::print()
                ui::Icon::Exclamation, QStringLiteral("注意"), this);
     std::unique_ptr<FormOutputRun> run = makeRun();
     run->A00Lst = keyList;
+    // The window may be closed, and deleted, while the run hands out events:
+    // the run stops there, and the window is not touched afterwards.
+    const QPointer<SelectionWindow> self(this);
     const corv::output::RunHooks hooks = runHooks(this);
     if (gConn)
         run->PrinterOut(*gConn, hooks);
     else
         hooks.tell(run->runFailureMessage(), run->ClsName, ui::Icon::Information);
     run.reset();
+    if (!self || isClosing())
+        return;
     m_running = false;
     cmdPrint->setEnabled(true);
     setWindowTitle(caption);
-    // A close asked for while the run lasted is carried out now.
-    if (m_closePending && !programEnding())
-        closeWindow();
-}
-
-void SelectionWindow::closeEvent(QCloseEvent* event)
-{
-    if (m_running) {
-        m_closePending = true;
-        event->ignore();
-        return;
-    }
-    Form::closeEvent(event);
 }
 
 void SelectionWindow::closingActions()

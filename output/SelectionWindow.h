@@ -63,7 +63,6 @@ protected:
     virtual QString printingCaption() const { return QString(); }
 
     void closingActions() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void print();
@@ -72,8 +71,7 @@ private:
     clsFillDataToListView m_filler;
     corv::ListKind m_kind = corv::ListKind::Persons;
     std::unique_ptr<TickAllList> m_ticks;
-    bool m_running = false;    // an output run is under way
-    bool m_closePending = false;
+    bool m_running = false; // an output run is under way
 };
 
 } // namespace quenby

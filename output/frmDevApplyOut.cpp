@@ -2,6 +2,7 @@
 
 #include "base/Twips.h"
 #include "core/output/FormOutputRun.h"
+#include "error/Error.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -37,7 +38,7 @@ frmDevApplyOut::frmDevApplyOut(QWidget* parent)
         try {
             listRecords();
         } catch (const std::exception& error) {
-            ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, windowTitle(), this);
+            ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, windowTitle(), this);
         }
     };
     connect(optGr, &QRadioButton::toggled, this, [relist](bool on) {

@@ -121,7 +121,7 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
         printed = corv::output::showYearList(sharedConnection(), list, year, workingCopy, std::move(target));
     } catch (const std::exception& error) {
         // No open shared connection; the list itself reports its failures in printed.
-        printed.failure = errorDescription(error);
+        printed.failure = platform::errorText(error);
     }
     if (!printed.document.isEmpty())
         m_lastDocument = printed.document;

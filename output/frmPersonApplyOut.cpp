@@ -1,6 +1,7 @@
 #include "output/frmPersonApplyOut.h"
 
 #include "core/output/FormOutputRun.h"
+#include "error/Error.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -18,7 +19,7 @@ frmPersonApplyOut::frmPersonApplyOut(QWidget* parent)
         try {
             listRecords(kind);
         } catch (const std::exception& error) {
-            ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, windowTitle(), this);
+            ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, windowTitle(), this);
         }
     };
     connect(optGr, &QRadioButton::toggled, this, [onOption](bool on) {

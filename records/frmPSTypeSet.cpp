@@ -4,6 +4,7 @@
 #include "core/Keys.h"
 #include "core/records/FundingStateStore.h"
 #include "core/records/RecordList.h"
+#include "error/Error.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -142,7 +143,7 @@ void frmPSTypeSet::setUp()
         CenterForm(this, true);
         applySkin(this, gSkinPath);
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         Occurerror = true;
     }
     m_loading = false;
@@ -169,7 +170,7 @@ bool frmPSTypeSet::fillList(corv::ListKind kind)
         chkAllPerson_Click();
         return true;
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return false;
     }
 }
@@ -255,7 +256,7 @@ void frmPSTypeSet::cmdOK_Click()
                 names = ListWithoutProject(kind, keys);
             } catch (const std::exception& error) {
                 // A failed check is no proof that every record has project data.
-                ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+                ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
                 return;
             }
             if (!names.isEmpty()) {
@@ -282,7 +283,7 @@ void frmPSTypeSet::cmdOK_Click()
             return;
         corv::FundingStateStore(sharedConnection()).setState(keys.elements(), state);
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return;
     }
     ui::msgBox(QStringLiteral("资助状态修改成功！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);

@@ -1,6 +1,7 @@
 #include "records/frmPersonOrder.h"
 
 #include "core/records/PersonOrderStore.h"
+#include "error/Error.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -170,7 +171,7 @@ void frmPersonOrder::cmdSave_Click()
     try {
         corv::PersonOrderStore(sharedConnection()).save(changed);
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return;
     }
     // The stored numbers are now the numbers of the places, so the next

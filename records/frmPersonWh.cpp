@@ -1,4 +1,5 @@
 #include "records/frmPersonWh.h"
+#include "error/Error.h"
 #include "widgets/AccessKeys.h"
 #include "widgets/FitColumns.h"
 #include "widgets/FlowLayout.h"
@@ -301,8 +302,7 @@ void frmPersonWh::setUp()
 {
     Occurerror = false;
     try {
-        if (!gConn)
-            throw db::DbError(QStringLiteral("数据库连接未打开。"));
+        sharedConnection();
         m_settingBoxes = true;
         cmbUnit->setEditText(QString());
         cmbPerson->setEditText(QString());
@@ -318,7 +318,7 @@ void frmPersonWh::setUp()
         applySkin(this, gSkinPath);
     } catch (const std::exception& error) {
         m_settingBoxes = false;
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kSetUpTitle);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kSetUpTitle);
         Occurerror = true;
     }
 }
@@ -339,7 +339,7 @@ void frmPersonWh::activated()
     // review run, another program on the same file). Merely coming back to
     // the window changes nothing.
     try {
-        if (!gConn || gConn->changeStamp() == m_filledAt)
+        if (sharedConnection().changeStamp() == m_filledAt)
             return;
         refill();
     } catch (const std::exception& error) {
@@ -354,17 +354,16 @@ corv::RecordListFilter frmPersonWh::boxFilter() const
 
 void frmPersonWh::fill(const corv::RecordListFilter& filter, NameText nameText)
 {
-    if (!gConn)
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
+    db::Connection& connection = sharedConnection();
     QComboBox* names = nameBox();
     const QString keptText = names->currentText();
     std::optional<corv::RecordListRows> prefetched;
     if (!filter.byYear && !filter.byState && !filter.byName)
         prefetched = takePrefetchedRecordList(m_kind);
     corv::RecordListRows rows =
-        prefetched ? std::move(*prefetched) : RecordListSource(*gConn).read(m_kind, filter);
+        prefetched ? std::move(*prefetched) : RecordListSource(connection).read(m_kind, filter);
     try {
-        m_filledAt = gConn->changeStamp();
+        m_filledAt = connection.changeStamp();
     } catch (const db::DbError&) {
         // Unknown: the next activation reads again.
         m_filledAt = {};
@@ -502,9 +501,7 @@ void frmPersonWh::lstvPerson_ItemClick(int row)
 
 QString frmPersonWh::GetFundingState(const QString& key) const
 {
-    if (!gConn)
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return RecordListSource(*gConn).fundingState(key);
+    return RecordListSource(sharedConnection()).fundingState(key);
 }
 
 void frmPersonWh::tbRecordSelect_ButtonClick(const QString& key)
@@ -624,7 +621,7 @@ void frmPersonWh::commandStage(qint16 operation)
         refusal = QStringLiteral("只有资助状态为正在资助的信息项才能维护进展信息！如果需要维护这个人或者单位的进展信息，"
                                  "请到信息管理中的资助状态管理中更改其资助状态。");
     } else if (operation == OpProgress && gZZType != corv::kCollectiveCategory
-               && RecordListSource(*gConn).planRowCount(m_currentKey) <= 0) {
+               && RecordListSource(sharedConnection()).planRowCount(m_currentKey) <= 0) {
         refusal = QStringLiteral("该人还没有维护计划信息集，需要先维护其计划信息集，才能维护进展信息集！");
     } else if (operation == OpCompletion && state != corv::FundingState::Completed) {
         refusal = QStringLiteral("只有资助状态为已结题的信息项才能维护结题信息！如果需要维护这个人或者单位的结题信息，"
@@ -669,10 +666,8 @@ void frmPersonWh::commandDelete()
                    ui::Buttons::YesNo, ui::Icon::Question,
                    units ? QStringLiteral("删除单位") : QStringLiteral("删除人员"), this);
     if (answer == ui::Answer::Yes) {
-        if (!gConn)
-            throw db::DbError(QStringLiteral("数据库连接未打开。"));
         // Every set's rows of the records go together, or none.
-        corv::RecordDeletion(*gConn).deleteRecords(keys, m_kind, ticked.keylessRows());
+        corv::RecordDeletion(sharedConnection()).deleteRecords(keys, m_kind, ticked.keylessRows());
         if (m_currentKeyless && ticked.keylessRows().contains(m_currentRowid))
             clearCurrent();
         if (!units) {
@@ -728,9 +723,7 @@ void frmPersonWh::reselect(const QString& key)
 
 bool frmPersonWh::recordExists(const QString& key) const
 {
-    if (!gConn)
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return RecordListSource(*gConn).RecordExists(key);
+    return RecordListSource(sharedConnection()).RecordExists(key);
 }
 
 bool frmPersonWh::ShowPersonEditor()
@@ -752,7 +745,7 @@ bool frmPersonWh::ShowPersonEditor()
         ui::msgBox(error.description(), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return false;
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return false;
     }
     // Events queued while the data-entry window was open run before the refill.
@@ -769,10 +762,8 @@ qint16 frmPersonWh::editorCategory() const
 
 QString frmPersonWh::GetGuid()
 {
-    if (!gConn)
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
     // The three statements of the key minting run in one transaction.
-    return corv::GetGuid(*gConn);
+    return corv::GetGuid(sharedConnection());
 }
 
 void frmPersonWh::menuCommand(const QString& item)
@@ -804,7 +795,7 @@ void frmPersonWh::exitProgram()
 
 void frmPersonWh::showError(const std::exception& error, const QString& title)
 {
-    ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, title, this);
+    ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, title, this);
 }
 
 void frmPersonWh::closingActions()

@@ -6,6 +6,7 @@
 #include "core/records/DeptInfoStore.h"
 #include "editors/KeyFilters.h"
 #include "editors/PickCode.h"
+#include "error/Error.h"
 #include "winkit/Globals.h"
 #include "winkit/ValueHelpers.h"
 #include "winkit/WindowFrame.h"
@@ -270,7 +271,7 @@ void frmUserUnitSet::pickFor(QLineEdit* edit)
     try {
         velmora::PickCode(edit, *item, sharedConnection(), gSkinPath);
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
     }
     // The picker's closing gives the activation back to this window, which
     // chooses the mode again (and so puts the focus into the unit box).
@@ -347,7 +348,7 @@ void frmUserUnitSet::cmdOK_Click()
             return;
     } catch (const std::exception& error) {
         // Nothing was written: the row is saved in one transaction.
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
         return;
     }
     SetEditMode(false);
@@ -386,7 +387,7 @@ void frmUserUnitSet::cmdExit_Click()
             == ui::Answer::Yes)
             EndProgram(0);
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
     }
 }
 

@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_box && event->type() == QEvent::MouseButtonDblClick) {
-            velmora::PickCode(m_box, m_item, reviewConnection(), gSkinPath);
+            velmora::PickCode(m_box, m_item, sharedConnection(), gSkinPath);
             return true;
         }
         return false;
@@ -41,13 +41,6 @@ private:
 };
 
 } // namespace
-
-db::Connection& reviewConnection()
-{
-    if (!gConn || !gConn->isOpen())
-        throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return *gConn;
-}
 
 QLineEdit* makeCodedBox(QWidget* parent, const char* name, corv::cFieldItem& item)
 {

@@ -14,10 +14,6 @@ class QLineEdit;
 class QTreeWidget;
 class QWidget;
 
-namespace db {
-class Connection;
-}
-
 namespace corv::review {
 struct FigureRow;
 struct Figure;
@@ -34,9 +30,6 @@ class SheetWriter;
 namespace quenby {
 
 using corv::output::SheetWriter;
-
-// The shared connection; throws db::DbError when none is open.
-db::Connection& reviewConnection();
 
 // A locked, light blue box that shows a code's caption; a double click
 // picks the code of `item` with the program's code picker.

@@ -1,6 +1,7 @@
 #include "review/StatisticsWindow.h"
 
 #include "core/output/SheetWriter.h"
+#include "error/Error.h"
 #include "winkit/ProgramDocuments.h"
 #include "review/ReviewWidgets.h"
 #include "winkit/Globals.h"
@@ -85,7 +86,7 @@ void StatisticsWindow::setUp()
 {
     try {
         // Persons without an application year are left out of the list.
-        const QStringList years = corv::review::applicationYears(reviewConnection());
+        const QStringList years = corv::review::applicationYears(sharedConnection());
         const QSignalBlocker blocker(cboYear);
         cboYear->clear();
         cboYear->addItem(QStringLiteral("所有"));
@@ -97,7 +98,7 @@ void StatisticsWindow::setUp()
         }
     } catch (const std::exception& error) {
         Occurerror = true;
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, m_caption);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, m_caption);
         return;
     }
     cboYear->setCurrentIndex(0);
@@ -120,7 +121,7 @@ void StatisticsWindow::cmdTongji_Click()
         // The figures worked out before the failure show their new values,
         // the others keep theirs.
         showFigures(this, figures);
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, m_caption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, m_caption, this);
         return;
     }
     showFigures(this, figures);
@@ -134,7 +135,7 @@ void StatisticsWindow::cmdPrint_Click()
         writeFigureSheet(writer, this, m_grid, lblYear->text() + lblTitle->text(), txtDept->text());
         writer.Show();
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, m_caption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, m_caption, this);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "review/frmAwoke.h"
 
 #include "core/Clock.h"
+#include "error/Error.h"
 #include "winkit/ProgramDocuments.h"
 #include "review/ReviewWidgets.h"
 #include "winkit/Globals.h"
@@ -154,7 +155,7 @@ void frmAwoke::FillUnitTree()
     tvDept->clear();
     try {
         QHash<QString, QTreeWidgetItem*> nodes;
-        for (const corv::review::UnitNode& unit : corv::review::unitTree(reviewConnection())) {
+        for (const corv::review::UnitNode& unit : corv::review::unitTree(sharedConnection())) {
             QTreeWidgetItem* parent = unit.parentCode.isEmpty() ? nullptr : nodes.value(unit.parentCode);
             auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvDept);
             node->setText(0, unit.caption);
@@ -162,7 +163,7 @@ void frmAwoke::FillUnitTree()
             nodes.insert(unit.code, node);
         }
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
     }
 }
 
@@ -190,9 +191,9 @@ void frmAwoke::QueryAwokePerson(const QString& unitKey)
     if (!period(progress ? corv::review::ReminderPeriod::Progress : corv::review::ReminderPeriod::Conclusion, &chosen))
         return;
     try {
-        fillReportList(list, corv::review::reminderList(reviewConnection(), chosen, unitKey.mid(1)));
+        fillReportList(list, corv::review::reminderList(sharedConnection(), chosen, unitKey.mid(1)));
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
     }
 }
 
@@ -210,9 +211,9 @@ void frmAwoke::printList(corv::review::ReminderPeriod::Kind kind)
         corv::output::OutputTarget target = documentsTarget();
         const QString templatePath = programFile(progress ? kProgressTemplate : kConclusionTemplate);
         button->setEnabled(false);
-        corv::review::printReminderList(reviewConnection(), chosen, templatePath, std::move(target));
+        corv::review::printReminderList(sharedConnection(), chosen, templatePath, std::move(target));
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("表输出"), this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("表输出"), this);
     }
     button->setEnabled(true);
 }

@@ -1,6 +1,7 @@
 #include "review/frmGenZongTongji.h"
 
 #include "review/ReviewWidgets.h"
+#include "winkit/Globals.h"
 
 namespace quenby {
 
@@ -8,7 +9,7 @@ frmGenZongTongji::frmGenZongTongji(QWidget* parent)
     : StatisticsWindow(QStringLiteral("frmGenZongTongji"), QStringLiteral("跟踪统计报表"),
                        QStringLiteral("年Orvane人员调查、跟踪情况统计表"), corv::review::trackingGrid(), 2,
                        [](const corv::review::StatisticsFilter& filter, QList<corv::review::Figure>& figures) {
-                           corv::review::trackingFigures(reviewConnection(), filter, figures);
+                           corv::review::trackingFigures(sharedConnection(), filter, figures);
                        })
 {
     if (parent)

@@ -1,6 +1,7 @@
 #include "review/frmPSfilter.h"
 
 #include "core/Clock.h"
+#include "error/Error.h"
 #include "review/ReviewWidgets.h"
 #include "review/frmPSfilterResult.h"
 #include "winkit/Globals.h"
@@ -180,10 +181,10 @@ void frmPSfilter::cmdOK_Click()
         return;
     }
     try {
-        corv::review::runReview(reviewConnection(), criteria(), corv::today());
+        corv::review::runReview(sharedConnection(), criteria(), corv::today());
     } catch (const std::exception& error) {
         // The run is one transaction: nothing of it was kept.
-        ui::msgBox(errorDescription(error) + QStringLiteral("\n审查失败！！"), ui::Buttons::OK, ui::Icon::Critical,
+        ui::msgBox(platform::errorText(error) + QStringLiteral("\n审查失败！！"), ui::Buttons::OK, ui::Icon::Critical,
                    kNotice, this);
         return;
     }
@@ -195,7 +196,7 @@ void frmPSfilter::cmdOK_Click()
         result->setUp();
     } catch (const std::exception& error) {
         delete result;
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("初评管理"));
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("初评管理"));
         // No result to show: closing goes back to the record list.
         m_reviewDone = false;
         closeWindow();

@@ -5,6 +5,7 @@
 #include "core/output/SheetWriter.h"
 #include "core/review/ReviewResults.h"
 #include "core/review/ReviewText.h"
+#include "error/Error.h"
 #include "winkit/ProgramDocuments.h"
 #include "review/ReviewWidgets.h"
 #include "winkit/Globals.h"
@@ -110,7 +111,7 @@ void frmPSfilterResult::QueryFilterResult()
 
     lsvPSfilterResult->clear();
     try {
-        const auto rows = corv::review::reviewResults(reviewConnection(), filter, corv::today());
+        const auto rows = corv::review::reviewResults(sharedConnection(), filter, corv::today());
         QList<QTreeWidgetItem*> items;
         for (int i = 0; i < rows.size(); ++i) {
             auto* item = new QTreeWidgetItem;
@@ -139,7 +140,7 @@ void frmPSfilterResult::QueryFilterResult()
         lsvPSfilterResult->addTopLevelItems(items);
         sizeListColumns(lsvPSfilterResult);
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
     }
 }
 
@@ -149,7 +150,7 @@ void frmPSfilterResult::cmdResultList_Click()
         corv::output::SheetWriter writer(documentsTarget());
         writer.OpenSheet(statisticsWorkbook(), 3);
         // Every application record, whatever the list shows.
-        const auto rows = corv::review::reviewResults(reviewConnection(), corv::review::ResultFilter{}, corv::today());
+        const auto rows = corv::review::reviewResults(sharedConnection(), corv::review::ResultFilter{}, corv::today());
         for (int i = 0; i < rows.size(); ++i) {
             const QStringList line = corv::review::sheetLine(rows.at(i));
             for (int c = 0; c < line.size(); ++c)
@@ -159,7 +160,7 @@ void frmPSfilterResult::cmdResultList_Click()
         writer.EndList(int(rows.size()) + 3, int(rows.size()) + 4);
         writer.Show();
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("审查一览表输出"), this);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("审查一览表输出"), this);
     }
 }
 

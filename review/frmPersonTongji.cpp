@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "review/ReviewWidgets.h"
+#include "winkit/Globals.h"
 
 namespace quenby {
 
@@ -9,7 +10,7 @@ frmPersonTongji::frmPersonTongji(QWidget* parent)
     : StatisticsWindow(QStringLiteral("frmPersonTongji"), QStringLiteral("人员统计报表"),
                        QStringLiteral("年度申请Orvane人员统计表"), corv::review::applicantGrid(), 1,
                        [](const corv::review::StatisticsFilter& filter, QList<corv::review::Figure>& figures) {
-                           figures = corv::review::applicantFigures(reviewConnection(), filter, corv::today());
+                           figures = corv::review::applicantFigures(sharedConnection(), filter, corv::today());
                        })
 {
     if (parent)

@@ -5,6 +5,7 @@
 #include "base/Settings.h"
 #include "base/Twips.h"
 #include "core/records/DeptInfoStore.h"
+#include "error/Error.h"
 #include "shell/EditionHelp.h"
 #include "shell/WindowFactory.h"
 #include "winkit/FileHelpers.h"
@@ -256,9 +257,7 @@ void FrmMain::load()
 void FrmMain::LoadOwnUnitInfo()
 {
     try {
-        if (!gConn)
-            throw db::DbError(QStringLiteral("数据库连接未打开。"));
-        const std::optional<corv::DeptInfo> unit = corv::DeptInfoStore(*gConn).ownUnit();
+        const std::optional<corv::DeptInfo> unit = corv::DeptInfoStore(sharedConnection()).ownUnit();
         gUnitCode = unit ? unit->deptName : QString();
         gUnitName = unit ? unit->deptNameCaption : QString();
         if (!gUnitName.isEmpty()) {
@@ -271,7 +270,7 @@ void FrmMain::LoadOwnUnitInfo()
                 runCommand(QStringLiteral("MnuDataEdit"));
         }
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("读本单位信息"));
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("读本单位信息"));
     }
 }
 
@@ -422,7 +421,7 @@ void FrmMain::ReturnToPersonWh()
     } catch (const std::exception& error) {
         if (guard && !guard->isVisible())
             delete guard.data();
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("信息维护"));
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("信息维护"));
     }
 }
 
@@ -469,7 +468,7 @@ void FrmMain::runCommandRow(const CommandRow& commandRow)
         }
     } catch (const std::exception& error) {
         // Commands without an error box of their own report under the program's name.
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, row->errorTitle.isEmpty() ? ui::Icon::Critical : row->errorIcon,
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, row->errorTitle.isEmpty() ? ui::Icon::Critical : row->errorIcon,
                    row->errorTitle);
     }
 }

@@ -66,8 +66,9 @@ void PrefetchRecordList()
 {
     try {
         gListPrefetch = std::make_unique<corv::RecordListPrefetch>(programFile(kDatabaseFile));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         gListPrefetch.reset(); // the list reads them itself
+        qCInfo(corv::lcStartup).noquote() << "reading the record list ahead failed:" << platform::errorReport(error);
     }
 }
 
@@ -127,8 +128,9 @@ bool DatabaseFree()
             showDatabaseBusy();
             return false;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A closed connection is no lock of another program: the windows say what is wrong.
+        qCInfo(corv::lcStartup).noquote() << "asking whether the database is held failed:" << platform::errorReport(error);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "shell/frmWelCome.h"
 
 #include "core/Domain.h"
+#include "error/Error.h"
 #include "shell/EditionHelp.h"
 #include "winkit/FileHelpers.h"
 #include "shell/FrmMain.h"
@@ -112,7 +113,7 @@ void frmWelCome::cmdEnter_Click()
             close();
     } catch (const std::exception& error) {
         // Without its main window the program cannot go on.
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Critical);
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical);
         EndProgram(1);
     }
 }
@@ -122,7 +123,7 @@ void frmWelCome::cmdSeeHelp_Click()
     try {
         ShowEditionHelp();
     } catch (const std::exception& error) {
-        ui::msgBox(errorDescription(error), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("联机帮助"));
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("联机帮助"));
     }
 }
 

@@ -103,11 +103,14 @@ private:
 };
 
 // Runs a step from the event loop once the event being handled has returned;
-// dropped when `context` is gone by then. Commands chosen from a menu, a
-// button or a key go this way, and so does the return to the record list of
-// a closing: their close pass may destroy the window whose event chose them,
-// which must not happen while that event is still being handled (Qt's menu
-// and button code goes on using the window after the choice).
+// dropped when `context` is gone by then. Commands chosen from a menu (by a
+// click or by the item's key) go this way, and so does the return to the
+// record list of a closing: their close pass may destroy the window whose
+// event chose them, which must not happen while that event is still being
+// handled (Qt's menu code goes on using the window after the choice). A
+// window's own buttons and exit keys act at once: a close they make deletes
+// the window only later, from the event loop (deleteLater), and its return
+// to the record list comes this way.
 void afterEvent(QObject* context, std::function<void()> step);
 
 } // namespace quenby

@@ -2,7 +2,7 @@
 
 #include "core/Keys.h"
 
-#include <stdexcept>
+#include "error/Error.h"
 
 namespace quenby {
 
@@ -18,7 +18,7 @@ void KeyCollection::add(const QString& element, const QString& key)
 {
     const QString k = folded(key);
     if (m_keys.contains(k))
-        throw std::invalid_argument(QStringLiteral("编号“%1”重复。").arg(key).toStdString());
+        throw platform::Error(QStringLiteral("编号“%1”重复。").arg(key));
     m_keys.insert(k, int(m_elements.size()));
     m_elements.append(element);
 }

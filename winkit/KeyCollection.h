@@ -9,8 +9,8 @@ namespace quenby {
 
 class KeyCollection {
 public:
-    // Adds an element under a key; throws std::invalid_argument when the
-    // key is already held.
+    // Adds an element under a key; throws platform::Error when the key is
+    // already held (a package may list a key twice).
     void add(const QString& element, const QString& key);
     // Adds a key as its own element.
     void add(const QString& key) { add(key, key); }

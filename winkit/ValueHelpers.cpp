@@ -1,6 +1,5 @@
 #include "winkit/ValueHelpers.h"
 
-#include "error/Error.h"
 #include "base/Twips.h"
 #include "winkit/FileHelpers.h"
 #include "winkit/Globals.h"
@@ -60,11 +59,6 @@ void CenterForm(QWidget* window, bool nearCentre)
                                           platform::pixelsToTwips(windowSize.height()), nearCentre);
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
     window->move(origin + QPoint(platform::twipsToPixels(twips.x()), platform::twipsToPixels(twips.y())));
-}
-
-QString errorDescription(const std::exception& error)
-{
-    return platform::errorText(error);
 }
 
 } // namespace quenby

@@ -10,7 +10,6 @@
 #include <QPoint>
 #include <QString>
 #include <QVariant>
-#include <exception>
 #include <memory>
 #include <stdexcept>
 
@@ -54,9 +53,5 @@ QPoint centeredPosition(double screenWidth, double screenHeight, double windowWi
                         bool nearCentre);
 // Moves a window there on its screen.
 void CenterForm(QWidget* window, bool nearCentre);
-
-// The description of a failure as a window shows it: platform::errorText,
-// under the name the program's windows call it by.
-QString errorDescription(const std::exception& error);
 
 } // namespace quenby

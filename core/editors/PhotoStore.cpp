@@ -1,15 +1,12 @@
 #include "core/editors/PhotoStore.h"
 
 #include "core/Keys.h"
+#include "base/FileFailure.h"
+#include "base/FileWriting.h"
 #include "error/Error.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <stdexcept>
 
 namespace corv {
 
@@ -25,7 +22,7 @@ namespace {
 QString PhotoFilePath(const QString& folder, const QString& key)
 {
     if (!corv::IsGuidKey(key))
-        throw std::invalid_argument(QStringLiteral("无效的人员编号：%1").arg(key).toStdString());
+        fail(QStringLiteral("无效的人员编号：%1").arg(key));
     return folder + QLatin1Char('/') + key + QStringLiteral(".jpg");
 }
 
@@ -94,17 +91,14 @@ void PhotoStore::copyPicture(const QString& source, const QString& target)
         fail(QStringLiteral("照片文件是只读的：%1").arg(target));
     // Written beside the target and renamed over its name, so a failed copy
     // never leaves half a photo behind.
-    QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.photo-XXXXXX.tmp"));
-    if (!out.open())
-        fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, out.errorString()));
-    if (out.write(bytes) != bytes.size() || !out.flush())
-        fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, out.errorString()));
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                       | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    out.close();
-    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-    out.setAutoRemove(false); // renamed: nothing left to remove
+    try {
+        platform::HiddenFile out(targetInfo.absolutePath(), targetInfo.fileName(), platform::kUserFileMode,
+                                 platform::PendingFiles(QString()), target);
+        out.write(bytes.constData(), bytes.size());
+        out.renameTo(target, true, target, platform::Flush::Cached);
+    } catch (const platform::FileError& error) {
+        fail(QStringLiteral("无法写入照片文件：%1（%2）").arg(target, platform::fileFailureCause(error.number())));
+    }
 }
 
 } // namespace corv

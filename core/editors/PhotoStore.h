@@ -7,13 +7,13 @@
 namespace corv {
 
 // The photo file of a key in a folder: "<folder>/<key>.jpg". Only a key of
-// the minted shape names a file; any other is an error (std::invalid_argument),
+// the minted shape names a file; any other is an error (platform::Error),
 // so no text from outside can point the path elsewhere.
 QString PhotoFilePath(const QString& folder, const QString& key);
 
 // Deletes the photo of a key, also when it is read-only; without a file
 // nothing happens; a link is removed itself, never what it points to. A key not of the minted shape or a file that cannot be
-// deleted is an error (std::invalid_argument, platform::Error).
+// deleted is an error (platform::Error).
 void RemovePhotoFile(const QString& folder, const QString& key);
 
 // The largest photo file taken: 300 KB.
@@ -25,8 +25,8 @@ public:
 
     QString folder() const { return m_folder; }
 
-    // The full path the key's photo has; std::invalid_argument for a key
-    // that is not of the minted shape.
+    // The full path the key's photo has; platform::Error for a key that is
+    // not of the minted shape.
     QString photoPath(const QString& key) const;
     // The same when that file exists in the folder, else an empty text (a
     // link to a file outside the folder counts as no photo).

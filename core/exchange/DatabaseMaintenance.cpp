@@ -1,5 +1,6 @@
 #include "core/exchange/DatabaseMaintenance.h"
 
+#include "core/Logging.h"
 #include "base/FileFailure.h"
 #include "base/FileWriting.h"
 #include "db/Recordset.h"
@@ -97,7 +98,9 @@ public:
     {
         try {
             m_conn.Execute(QStringLiteral("DETACH DATABASE running"));
-        } catch (...) {
+        } catch (const std::exception& error) {
+            // The copy is made; only the attachment stays until the connection closes.
+            qCWarning(corv::lcExchange).noquote() << "detaching the working file failed:" << platform::errorReport(error);
         }
     }
     Attached(const Attached&) = delete;

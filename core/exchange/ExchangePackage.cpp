@@ -2,7 +2,7 @@
 
 #include "arj/ArjArchive.h"
 #include "base/FileFailure.h"
-#include "base/FileWrite.h"
+#include "base/FileWriting.h"
 #include "core/Domain.h"
 #include "core/Keys.h"
 #include "core/Logging.h"
@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
@@ -62,19 +63,24 @@ void requireGuidKeys(const QStringList& keys)
 }
 
 // Replaces the file at target by a copy of source: the copy is made under a
-// temporary name beside the target and renamed, so that a link standing at
+// hidden name beside the target and renamed, so that a link standing at
 // the target is replaced, never written through.
 void copyReplacing(const QString& source, const QString& target)
 {
-    const QString temporary = target + QStringLiteral(".part");
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary))
+    const QFileInfo where(target);
+    std::optional<platform::HiddenFile> copy;
+    try {
+        copy.emplace(where.absolutePath(), where.fileName(), platform::kUserFileMode, platform::PendingFiles(QString()),
+                     target);
+        platform::copyInto(source, source, *copy);
+    } catch (const platform::FileError&) {
         throw ExchangeError(QStringLiteral("无法复制文件“%1”到“%2”。").arg(source, target));
-    std::error_code ec;
-    fs::rename(nativePath(temporary), nativePath(target), ec);
-    if (ec) {
-        QFile::remove(temporary);
-        throw ExchangeError(QStringLiteral("无法写入文件“%1”：%2").arg(target, QString::fromLocal8Bit(ec.message())));
+    }
+    try {
+        copy->renameTo(target, true, target, platform::Flush::Cached);
+    } catch (const platform::FileError& error) {
+        throw ExchangeError(
+            QStringLiteral("无法写入文件“%1”：%2").arg(target, platform::fileFailureCause(error.number())));
     }
 }
 

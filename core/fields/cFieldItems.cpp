@@ -1,5 +1,7 @@
 #include "core/fields/cFieldItems.h"
 
+#include "error/Error.h"
+
 #include <stdexcept>
 
 namespace corv {
@@ -7,7 +9,7 @@ namespace corv {
 cFieldItem& cFieldItems::Add(cFieldItem item, const QString& key)
 {
     if (!key.isEmpty() && m_index.contains(normalKey(key)))
-        throw std::invalid_argument(("duplicate field item key: " + key).toStdString());
+        throw platform::Error(QStringLiteral("字段项“%1”重复。").arg(key));
     m_items.push_back(Entry{key, std::make_shared<cFieldItem>(std::move(item))});
     if (!key.isEmpty())
         m_index.insert(normalKey(key), static_cast<int>(m_items.size()) - 1);
@@ -18,7 +20,7 @@ int cFieldItems::indexOfKey(const QString& key) const
 {
     const auto it = m_index.constFind(normalKey(key));
     if (it == m_index.constEnd())
-        throw std::out_of_range(("no field item under the key: " + key).toStdString());
+        throw platform::Error(QStringLiteral("没有字段项“%1”。").arg(key));
     return it.value();
 }
 

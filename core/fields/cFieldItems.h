@@ -19,9 +19,11 @@ class cFieldItems {
 
 public:
     // Appends the item, under the key when the key is not empty, and returns
-    // the stored item. A key already present is an error (std::invalid_argument).
+    // the stored item. A key already present is an error (platform::Error:
+    // the items come from the dictionary in the database).
     cFieldItem& Add(cFieldItem item, const QString& key = QString());
-    // A key or position that is not present is an error (std::out_of_range).
+    // A key that is not present is an error (platform::Error); a position
+    // outside 1..Count() is a fault of the caller (std::out_of_range).
     cFieldItem& Item(const QString& key);
     const cFieldItem& Item(const QString& key) const;
     cFieldItem& Item(int position);

@@ -1,6 +1,5 @@
 #include "core/output/FormOutputRun.h"
 
-#include "base/Environment.h"
 #include "core/Logging.h"
 #include "core/ValueText.h"
 #include "core/output/SetWord.h"
@@ -30,11 +29,12 @@ bool FormOutputRun::PrinterOut(db::Connection& connection, const RunHooks& hooks
     QList<RunRecord> records;
     try {
         const std::optional<corv::ListKind> kind = recordKind();
+        // The windows pass "Gr" or "Jt": another text is a fault of the caller.
         if (!kind)
             throw std::invalid_argument("no record query for this output");
         const QStringList keys = parseKeyList(A00Lst);
         if (keys.size() > std::numeric_limits<qint16>::max())
-            throw std::invalid_argument("too many records for one run");
+            throw platform::Error(QStringLiteral("一次输出最多 %1 条记录。").arg(std::numeric_limits<qint16>::max()));
         records = runRecords(connection, *kind, keys);
     } catch (const std::exception& error) {
         qCWarning(corv::lcOutput).noquote() << ClsName << "- reading the records failed:" << platform::errorReport(error);
@@ -51,7 +51,8 @@ bool FormOutputRun::PrinterOut(db::Connection& connection, const RunHooks& hooks
         const RunRecord& record = records.at(i);
         if (const FormSpec* form = formFor(record))
             outputDocument(connection, hooks, *form, record);
-        platform::doEvents();
+        if (hooks.yield && !hooks.yield())
+            return true;
         if (i < n - 1) {
             try {
                 if (!hooks.goOn(kGoOnQuestion))

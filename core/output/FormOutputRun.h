@@ -36,6 +36,11 @@ struct RunHooks {
     std::function<bool(const QString& question)> goOn;
     // Shows a message under a title (the run waits for it to be answered).
     std::function<void(const QString& text, const QString& title, ui::Icon icon)> tell;
+    // Called after each document, before the go-on question: the program
+    // around the run handles what waits meanwhile (a repaint, a click) and
+    // answers whether the run may go on (false once its window is closed).
+    // None: the run goes on.
+    std::function<bool()> yield;
 };
 
 class FormOutputRun {

@@ -4,7 +4,6 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
 
-
 namespace corv::output {
 
 QStringList parseKeyList(const QString& a00Lst)
@@ -14,7 +13,7 @@ QStringList parseKeyList(const QString& a00Lst)
     // the keys reach the statement bound, never as text of it.
     const QString text = a00Lst.trimmed();
     if (text.size() < 2 || !text.startsWith(QLatin1Char('(')) || !text.endsWith(QLatin1Char(')')))
-        throw KeyListError("the key list is not in parentheses");
+        throw KeyListError(QStringLiteral("编号列表必须写在括号中。"));
     const QString inner = text.mid(1, text.size() - 2);
     const QChar quote(QLatin1Char('\''));
     QStringList keys;
@@ -26,12 +25,12 @@ QStringList parseKeyList(const QString& a00Lst)
     for (;;) {
         skipBlanks();
         if (at >= inner.size() || inner.at(at) != quote)
-            throw KeyListError("a key of the list is not quoted");
+            throw KeyListError(QStringLiteral("编号列表中的编号必须写在单引号中。"));
         ++at;
         QString key;
         for (;;) {
             if (at >= inner.size())
-                throw KeyListError("a key of the list is not closed");
+                throw KeyListError(QStringLiteral("编号列表中的编号缺少结尾的单引号。"));
             if (inner.at(at) == quote) {
                 if (at + 1 < inner.size() && inner.at(at + 1) == quote) {
                     key += quote;
@@ -48,7 +47,7 @@ QStringList parseKeyList(const QString& a00Lst)
         if (at >= inner.size())
             return keys;
         if (inner.at(at) != QLatin1Char(','))
-            throw KeyListError("keys of the list are not separated by commas");
+            throw KeyListError(QStringLiteral("编号列表中的编号之间必须用逗号分隔。"));
         ++at;
     }
 }

@@ -3,13 +3,13 @@
 // ("('k1','k2')", an apostrophe in a key written twice), and the records it
 // names read in display order with their category and name.
 #include "core/Domain.h"
+#include "error/Error.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
-#include <stdexcept>
 
 namespace db {
 class Connection;
@@ -17,9 +17,10 @@ class Connection;
 
 namespace corv::output {
 
-class KeyListError : public std::invalid_argument {
+// A key list that is not of that shape.
+class KeyListError : public platform::Error {
 public:
-    using std::invalid_argument::invalid_argument;
+    using platform::Error::Error;
 };
 
 // Parses "('k1','k2',...)" into its keys, in order, each as stored ("''"

@@ -1,6 +1,8 @@
 #include "core/records/RecordListPrefetch.h"
 
+#include "core/Logging.h"
 #include "core/records/ZZStyleStore.h"
+#include "error/Error.h"
 
 #include <QThread>
 
@@ -54,8 +56,9 @@ std::optional<RecordListRows> RecordListPrefetch::take(const db::Connection& con
             || read.reader->changeStamp().dataVersion != read.stamp.dataVersion)
             return std::nullopt;
         return std::move(read.rows);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The taker reads again on its own connection and reports what fails there.
+        qCInfo(corv::lcRecords).noquote() << "the record list read ahead is not used:" << platform::errorReport(error);
         return std::nullopt;
     }
 }

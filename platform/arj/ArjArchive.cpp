@@ -1,17 +1,17 @@
 #include "ArjArchive.h"
 
 #include "base/FileFailure.h"
-#include "base/FileWrite.h"
+#include "base/FileWriting.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cerrno>
+#include <optional>
 
 namespace arj {
 namespace {
@@ -182,23 +182,21 @@ void checkInputNames(const QString& archivePath, const QList<ArchiveInput>& file
     }
 }
 
-[[noreturn]] void archiveWriteFailed(const QSaveFile& out, const QString& archivePath)
+[[noreturn]] void archiveWriteFailed(const platform::FileError& error, const QString& archivePath)
 {
-    const int code = errno; // the failed call's, before anything else runs
     writeFailure(Errc::WriteFailed,
-                 QStringLiteral("无法写入压缩文件“%1”：%2！").arg(shown(archivePath), platform::fileFailureCause(out, code)),
-                 out.errorString());
+                 QStringLiteral("无法写入压缩文件“%1”：%2！").arg(shown(archivePath), platform::fileFailureCause(error.number())),
+                 error.userText());
 }
 
-void writeBytes(QSaveFile& out, const std::vector<std::uint8_t>& bytes, const QString& archivePath)
+void writeBytes(platform::HiddenFile& out, const std::vector<std::uint8_t>& bytes)
 {
-    if (out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
-        archiveWriteFailed(out, archivePath);
+    out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
 }
 
 // Stores one file: a header with provisional sizes, the data with its CRC,
 // then the header again with the real values (its length does not change).
-void storeFile(QSaveFile& out, const ArchiveInput& input, const QString& archivePath)
+void storeFile(platform::HiddenFile& out, const ArchiveInput& input, const QString& archivePath)
 {
     QFile in(input.path);
     const auto readFailure = [&](const QString& why) {
@@ -221,8 +219,8 @@ void storeFile(QSaveFile& out, const ArchiveInput& input, const QString& archive
     m.fileType = kFileTypeBinary;
     m.fileMode = kDosArchiveAttribute;
     m.dosTime = dosTimeOf(QFileInfo(in).lastModified());
-    const qint64 headerPos = out.pos();
-    writeBytes(out, encodeLocalHeader(m), archivePath);
+    const qint64 headerPos = out.written();
+    writeBytes(out, encodeLocalHeader(m));
 
     Crc32 crc;
     qint64 total = 0;
@@ -237,17 +235,12 @@ void storeFile(QSaveFile& out, const ArchiveInput& input, const QString& archive
         if (total > kMaxMemberBytes)
             tooLarge();
         crc.update(std::span(reinterpret_cast<const std::uint8_t*>(buffer.constData()), std::size_t(n)));
-        if (out.write(buffer.constData(), n) != n)
-            archiveWriteFailed(out, archivePath);
+        out.write(buffer.constData(), n);
     }
     m.compressedSize = m.originalSize = std::uint32_t(total);
     m.crc = crc.value();
-    const qint64 endPos = out.pos();
-    if (!out.seek(headerPos))
-        archiveWriteFailed(out, archivePath);
-    writeBytes(out, encodeLocalHeader(m), archivePath);
-    if (!out.seek(endPos))
-        archiveWriteFailed(out, archivePath);
+    const std::vector<std::uint8_t> header = encodeLocalHeader(m);
+    out.writeAt(headerPos, reinterpret_cast<const char*>(header.data()), qint64(header.size()));
 }
 
 } // namespace
@@ -260,22 +253,31 @@ ArjError::ArjError(Errc code, const QString& description, const QString& detail,
 void writeArchive(const QString& archivePath, const QList<ArchiveInput>& files)
 {
     checkInputNames(archivePath, files);
-    QSaveFile out(archivePath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        const int code = errno;
+    // Written under a hidden name beside the archive and put in its place
+    // whole: an archive cut short is never there under its name.
+    const QFileInfo where(archivePath);
+    std::optional<platform::HiddenFile> out;
+    try {
+        out.emplace(where.absolutePath(), where.fileName(), platform::kUserFileMode, platform::PendingFiles(QString()),
+                    shown(archivePath));
+    } catch (const platform::FileError& error) {
         writeFailure(Errc::WriteFailed,
-                     QStringLiteral("无法创建压缩文件“%1”：%2！").arg(shown(archivePath), platform::fileFailureCause(out, code)),
-                     out.errorString());
+                     QStringLiteral("无法创建压缩文件“%1”：%2！").arg(shown(archivePath), platform::fileFailureCause(error.number())),
+                     error.userText());
     }
-    MainHeaderFields main;
-    main.archiveName = headerArchiveName(archivePath);
-    main.dosTime = dosTimeOf(QDateTime::currentDateTime());
-    writeBytes(out, encodeMainHeader(main), archivePath);
-    for (const ArchiveInput& input : files)
-        storeFile(out, input, archivePath);
-    writeBytes(out, encodeEndMarker(), archivePath);
-    if (!out.commit())
-        archiveWriteFailed(out, archivePath);
+    try {
+        MainHeaderFields main;
+        main.archiveName = headerArchiveName(archivePath);
+        main.dosTime = dosTimeOf(QDateTime::currentDateTime());
+        writeBytes(*out, encodeMainHeader(main));
+        for (const ArchiveInput& input : files)
+            storeFile(*out, input, archivePath);
+        writeBytes(*out, encodeEndMarker());
+        // An archive written over keeps the owner and mode it had.
+        out->replace(archivePath, shown(archivePath));
+    } catch (const platform::FileError& error) {
+        archiveWriteFailed(error, archivePath);
+    }
 }
 
 std::vector<Member> readArchiveDirectory(const QString& archivePath, const Limits& limits)

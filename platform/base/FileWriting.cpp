@@ -9,7 +9,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <QFileDevice>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -28,6 +31,8 @@ FileStepHook& stepHook()
     static FileStepHook hook;
     return hook;
 }
+
+std::atomic<int> gInjected{0};
 
 int stepError(FileStep step, const QString& path, qint64 done)
 {
@@ -72,7 +77,7 @@ void syncFolder(const QString& folder)
     }
 }
 
-bool writeAll(int fd, const char* data, qint64 size)
+bool writeFully(int fd, const char* data, qint64 size)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(std::min(size, kPiece)));
@@ -112,6 +117,31 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
 } // namespace
 
 FileError::FileError(const QString& userText, int errorNumber) : Error(userText, QString(), errorNumber) {}
+
+InjectedWriteFailure::InjectedWriteFailure(int errorNumber)
+    : m_previous(gInjected.exchange(errorNumber))
+{
+}
+
+InjectedWriteFailure::~InjectedWriteFailure()
+{
+    gInjected.store(m_previous);
+}
+
+bool writeAll(QFileDevice& device, const QByteArray& bytes, int* errorNumber)
+{
+    *errorNumber = 0;
+    if (const int injected = gInjected.load()) {
+        *errorNumber = injected;
+        return false;
+    }
+    errno = 0;
+    if (device.write(bytes) != bytes.size() || !device.flush()) {
+        *errorNumber = errno;
+        return false;
+    }
+    return true;
+}
 
 void setFileStepHook(FileStepHook hook)
 {
@@ -220,7 +250,7 @@ void PendingFiles::append(const QByteArray& line) const
         const bool fresh = ::fstat(fd, &info) == 0 && info.st_size == 0;
         if (!S_ISREG(info.st_mode))
             error = EINVAL;
-        else if (!writeAll(fd, line.constData(), line.size()) || ::fsync(fd) != 0)
+        else if (!writeFully(fd, line.constData(), line.size()) || ::fsync(fd) != 0)
             error = errno;
         ::close(fd);
         if (!error && fresh)
@@ -382,12 +412,34 @@ void HiddenFile::write(const char* data, qint64 size)
     while (size > 0) {
         if (const int error = stepError(FileStep::Write, m_path, m_written))
             fail(error);
+        if (const int injected = gInjected.load())
+            fail(injected);
         const qint64 piece = std::min(size, kPiece);
-        if (!writeAll(m_fd, data, piece))
+        if (!writeFully(m_fd, data, piece))
             fail(errno);
         data += piece;
         size -= piece;
         m_written += piece;
+    }
+}
+
+void HiddenFile::writeAt(qint64 offset, const char* data, qint64 size)
+{
+    if (m_fd < 0 || offset < 0 || offset + size > m_written)
+        fail(EBADF);
+    if (const int error = stepError(FileStep::Write, m_path, offset))
+        fail(error);
+    if (const int injected = gInjected.load())
+        fail(injected);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(m_fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n == 0 ? ENOSPC : errno);
+        data += n;
+        size -= n;
+        offset += n;
     }
 }
 
@@ -408,10 +460,14 @@ void HiddenFile::close()
     m_fd = -1;
 }
 
-void HiddenFile::renameTo(const QString& target, bool overwrite, const QString& targetShown)
+void HiddenFile::renameTo(const QString& target, bool overwrite, const QString& targetShown, Flush flush)
 {
-    sync();
-    close();
+    // Once closed, a refused rename may be tried again under another name.
+    if (m_fd >= 0) {
+        if (flush == Flush::ToDisk)
+            sync();
+        close();
+    }
     const auto refuse = [&](int error) {
         if (error == EEXIST && !overwrite)
             throw FileError(targetShown + QStringLiteral(" 已存在。"), error);
@@ -426,7 +482,17 @@ void HiddenFile::renameTo(const QString& target, bool overwrite, const QString& 
     if (error)
         refuse(error);
     m_gone = true;
-    syncFolder(QFileInfo(target).absolutePath());
+    if (flush == Flush::ToDisk)
+        syncFolder(QFileInfo(target).absolutePath());
+    m_pending.finished(m_path);
+}
+
+void HiddenFile::replace(const QString& target, const QString& targetShown)
+{
+    // replaceFile flushes it to the disk.
+    close();
+    replaceFile(m_path, target, targetShown);
+    m_gone = true;
     m_pending.finished(m_path);
 }
 

@@ -9,11 +9,21 @@
 // short (a crash, a power cut, kill -9) left can be removed, those exact
 // files and nothing else. Failures name the file the way the user knows it
 // and say the cause in words.
+//
+// Every write of the program's files can be made to fail on purpose. A full
+// disk, a write-protected disk or missing rights cannot be had on demand
+// (tests run as root, whom file modes do not stop), so a test names the
+// error number the writes fail with (InjectedWriteFailure), or fails any step
+// of the writers here (FileStepHook), and every message built on a failed
+// write can be checked for its words.
 #include "error/Error.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+
+class QFileDevice;
 
 namespace platform {
 
@@ -36,6 +46,31 @@ void setFileStepHook(FileStepHook hook);
 // Runs the hook for a step of a writer of its own (a database read); throws
 // FileError with `failureText` and the cause when the hook fails the step.
 void fileStep(FileStep step, const QString& path, qint64 done, const QString& failureText);
+
+// While one lives, every write of the process (writeAll, HiddenFile::write)
+// fails with errorNumber, writing nothing. For tests.
+class InjectedWriteFailure {
+public:
+    explicit InjectedWriteFailure(int errorNumber);
+    ~InjectedWriteFailure();
+    InjectedWriteFailure(const InjectedWriteFailure&) = delete;
+    InjectedWriteFailure& operator=(const InjectedWriteFailure&) = delete;
+
+private:
+    int m_previous;
+};
+
+// Writes all of `bytes` to the open device and flushes it, for a file that
+// is made new in its place (NewOnly) rather than renamed into it. False when
+// that failed; *errorNumber then holds the cause's error number (errno; 0
+// when the system gave none).
+bool writeAll(QFileDevice& device, const QByteArray& bytes, int* errorNumber);
+
+// Whether a file reaches the disk (fsync, its folder's entry too) before
+// and after its rename. A file kept for its own sake (a backup, an archive)
+// does; a document or a copy that is shown or packed at once is still whole
+// under its name without waiting for the disk.
+enum class Flush { ToDisk, Cached };
 
 // The mode of a file the user saves (the umask applies), and of a work file
 // that holds personal data while the program works on it.
@@ -85,15 +120,22 @@ public:
     QString path() const { return m_path; }
     qint64 written() const { return m_written; }
     void write(const char* data, qint64 size);
+    // Writes over bytes already written, from `offset` on (a header whose
+    // sizes are known only after the data).
+    void writeAt(qint64 offset, const char* data, qint64 size);
     // Everything written reaches the disk (fsync).
     void sync();
     // Closes the file; it stays at path() until dropped (work files that
     // another library opens by name).
     void close();
     // Flushes the file and renames it to `target`; without `overwrite` a file
-    // that appeared there meanwhile is kept and "文件 … 已存在。" thrown.
+    // that appeared there meanwhile is kept and "文件 … 已存在。" thrown (the
+    // hidden file stays, for another target).
     // `targetShown` names the target in failures.
-    void renameTo(const QString& target, bool overwrite, const QString& targetShown);
+    void renameTo(const QString& target, bool overwrite, const QString& targetShown, Flush flush = Flush::ToDisk);
+    // Flushes the file and puts it in place of `target` as replaceFile does
+    // (the owner and mode of a file there kept).
+    void replace(const QString& target, const QString& targetShown);
     // The file stays at path() for good; the caller removes it.
     void keep();
 

@@ -1,14 +1,14 @@
 #include "db/Recordset.h"
 #include "base/FileFailure.h"
+#include "base/FileWriting.h"
 #include "db/RecordsetXml.h"
 #include "db/SqliteSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
-#include <cerrno>
 #include <numeric>
 
 namespace db {
@@ -397,16 +397,15 @@ void Recordset::Save(const QString& destination, PersistFormat format) const
     const QByteArray document = writeRowsetXml(columns, impl.size(), [&](int r, int c) -> const QVariant& {
         return impl.cell(impl.order[size_t(r)], c);
     });
-    QSaveFile out(destination);
-    // errno is taken right after the failed call: a file saved under a
-    // temporary name may report no cause of its own.
-    if (!out.open(QIODevice::WriteOnly)) {
-        const int code = errno;
-        throw DbError(QStringLiteral("无法写入文件“%1”：%2").arg(shown, platform::fileFailureCause(out, code)));
-    }
-    if (out.write(document) != document.size() || !out.commit()) {
-        const int code = errno;
-        throw DbError(QStringLiteral("无法写入文件“%1”：%2").arg(shown, platform::fileFailureCause(out, code)));
+    // Written under a hidden name beside the file and put in its place whole.
+    const QFileInfo where(destination);
+    try {
+        platform::HiddenFile out(where.absolutePath(), where.fileName(), platform::kUserFileMode,
+                                 platform::PendingFiles(QString()), shown);
+        out.write(document.constData(), document.size());
+        out.replace(destination, shown);
+    } catch (const platform::FileError& error) {
+        throw DbError(QStringLiteral("无法写入文件“%1”：%2").arg(shown, platform::fileFailureCause(error.number())));
     }
 }
 

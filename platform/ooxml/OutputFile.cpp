@@ -1,16 +1,16 @@
 #include "ooxml/OutputFile.h"
 
 #include "base/FileFailure.h"
-#include "base/FileWrite.h"
+#include "base/FileWriting.h"
 #include "ooxml/OoxmlError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace ooxml {
@@ -79,38 +79,35 @@ namespace {
     throw OoxmlError(QStringLiteral("无法保存文件“%1”：%2。").arg(QDir::toNativeSeparators(shownPath), cause));
 }
 
-// The bytes complete in a hidden temporary file of the folder; failures
-// name `shownPath`, the file the user is to get.
-QString writeTemporary(const QString& folder, const QString& shownPath, const QByteArray& bytes)
+// The bytes complete in a hidden file of the folder; failures name
+// `shownPath`, the file the user is to get.
+std::unique_ptr<platform::HiddenFile> writeHidden(const QString& folder, const QString& shownPath,
+                                                  const QByteArray& bytes)
 {
     makeFolder(folder);
-    QTemporaryFile temporary(QDir(folder).filePath(QStringLiteral(".~quenby-XXXXXX.part")));
-    if (!temporary.open())
-        cannotSave(shownPath, platform::fileFailureCause(temporary, errno));
-    int code = 0;
-    if (!platform::writeAll(temporary, bytes, &code))
-        cannotSave(shownPath, code ? platform::fileFailureCause(code) : platform::fileFailureCause(temporary));
-    // The file the user gets is made like any other he saves, not owner-only.
-    platform::giveUserFileMode(temporary);
-    temporary.close();
-    // The temporary file stays ours until it has its final name.
-    temporary.setAutoRemove(false);
-    return temporary.fileName();
+    try {
+        // Made like any other file the user saves, not owner-only.
+        auto file = std::make_unique<platform::HiddenFile>(folder, QFileInfo(shownPath).fileName(),
+                                                           platform::kUserFileMode, platform::PendingFiles(QString()),
+                                                           QDir::toNativeSeparators(shownPath));
+        file->write(bytes.constData(), bytes.size());
+        return file;
+    } catch (const platform::FileError& error) {
+        cannotSave(shownPath, platform::fileFailureCause(error.number()));
+    }
 }
 
 // Renames without ever replacing a file: false when the target is taken.
-bool renameToNew(const QString& written, const QString& target)
+bool renameToNew(platform::HiddenFile& written, const QString& target)
 {
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return false;
-    QFile file(written);
-    if (file.rename(target))
+    try {
+        written.renameTo(target, false, QDir::toNativeSeparators(target), platform::Flush::Cached);
         return true;
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return false;
-    const QString cause = platform::fileFailureCause(file, errno);
-    QFile::remove(written);
-    cannotSave(target, cause);
+    } catch (const platform::FileError& error) {
+        if (error.number() == EEXIST)
+            return false;
+        cannotSave(target, platform::fileFailureCause(error.number()));
+    }
 }
 
 } // namespace
@@ -118,27 +115,23 @@ bool renameToNew(const QString& written, const QString& target)
 QString writeNewFile(const QString& folder, const QString& baseName, const QString& suffix, const QByteArray& bytes)
 {
     const QString firstName = QDir(folder).filePath(baseName + suffix);
-    const QString written = writeTemporary(folder, firstName, bytes);
+    const std::unique_ptr<platform::HiddenFile> written = writeHidden(folder, firstName, bytes);
     for (int number = 1; number <= kMaxNumber; ++number) {
         const QString name = number == 1 ? baseName + suffix
                                          : QStringLiteral("%1_%2%3").arg(baseName).arg(number).arg(suffix);
         // Renaming never replaces an existing file: a name taken meanwhile
         // makes the rename fail and the next number is tried.
         const QString target = QDir(folder).filePath(name);
-        if (renameToNew(written, target))
+        if (renameToNew(*written, target))
             return target;
     }
-    QFile::remove(written);
     cannotSave(firstName, QStringLiteral("文件夹中同名的文件太多"));
 }
 
 bool writeFileAs(const QString& path, const QByteArray& bytes)
 {
-    const QString written = writeTemporary(QFileInfo(path).absolutePath(), path, bytes);
-    if (renameToNew(written, path))
-        return true;
-    QFile::remove(written);
-    return false;
+    const std::unique_ptr<platform::HiddenFile> written = writeHidden(QFileInfo(path).absolutePath(), path, bytes);
+    return renameToNew(*written, path);
 }
 
 } // namespace ooxml

@@ -6,14 +6,18 @@
 #include "../platform/CoreTestMain.h"
 
 #include "FixtureGenerator.h"
-#include "base/FileWrite.h"
+#include "arj/ArjArchive.h"
+#include "base/FileWriting.h"
+#include "core/editors/PhotoStore.h"
 #include "core/exchange/ExchangePackage.h"
 #include "core/exchange/PackageReception.h"
 #include "core/output/DocumentOutput.h"
 #include "core/output/SetWord.h"
 #include "core/output/SheetWriter.h"
 #include "db/Connection.h"
+#include "db/Recordset.h"
 #include "error/Error.h"
+#include "ooxml/OutputFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +26,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ex = corv::exchange;
 namespace out = corv::output;
@@ -277,6 +282,82 @@ private slots:
         if (what == QLatin1String("unpack") || what == QLatin1String("work folder"))
             QVERIFY(!QFileInfo::exists(work));
         QCOMPARE(QDir(f.photos()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Each writer that puts a file in place through a hidden copy: a failed
+    // write leaves what was there as it was and nothing beside it; a whole
+    // one is there under its name alone.
+    void wholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("cause");
+        for (const auto& [writer, target] : {std::pair{"photo", "p.jpg"}, {"archive", "pkg.arj"}, {"rows", "A01.xml"}, {"document", "d.docx"}}) {
+            for (Cause c : {Cause::None, Cause::FullDisk, Cause::ReadOnly})
+                QTest::addRow("%s, %s", writer, c == Cause::None ? "written" : qPrintable(wordsOf(c)))
+                    << writer << target << int(c);
+        }
+    }
+
+    void wholeOrNotAtAll()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, target);
+        QFETCH(int, cause);
+        const Cause c = Cause(cause);
+        const QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("out"));
+        const QString source = dir.filePath(QStringLiteral("source.jpg"));
+        const QByteArray bytes(300 * 1024, 'n');
+        writeFile(source, bytes);
+        target = QDir(folder).filePath(target);
+        // The document writer makes new files only; the others write over one.
+        const bool overwrites = writer != QLatin1String("document");
+        const QByteArray old("old");
+        QDir().mkpath(folder);
+        if (overwrites) {
+            writeFile(target, old);
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ReadGroup));
+        }
+        const QFileDevice::Permissions given = QFile::permissions(target);
+
+        std::optional<platform::InjectedWriteFailure> injected;
+        if (errorNumberOf(c))
+            injected.emplace(errorNumberOf(c));
+        const QString text = failureOf([&] {
+            if (writer == QLatin1String("photo"))
+                corv::PhotoStore::copyPicture(source, target);
+            else if (writer == QLatin1String("archive"))
+                arj::writeArchive(target, {{QStringLiteral("source.jpg"), source}});
+            else if (writer == QLatin1String("rows")) {
+                db::Recordset rows;
+                rows.Open(QStringLiteral("SELECT * FROM A01"), m_folders->conn);
+                rows.Save(target);
+            }
+            else
+                QVERIFY(ooxml::writeFileAs(target, bytes));
+        });
+        injected.reset();
+
+        QStringList left{QFileInfo(target).fileName()};
+        if (c == Cause::None) {
+            QCOMPARE(text, QStringLiteral("<no failure>"));
+            QVERIFY(QFileInfo(target).size() > old.size());
+            // An archive written over keeps the mode the user gave it.
+            if (writer == QLatin1String("archive"))
+                QCOMPARE(QFile::permissions(target), given);
+        } else {
+            QVERIFY2(text.contains(target) && text.contains(wordsOf(c)), qPrintable(text));
+            if (overwrites) {
+                QFile file(target);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readAll(), old);
+            } else {
+                left.clear();
+            }
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), left);
     }
 };
 

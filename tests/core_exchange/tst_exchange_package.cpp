@@ -3,7 +3,7 @@
 #include "ExchangeFixture.h"
 
 #include "arj/ArjArchive.h"
-#include "base/FileWrite.h"
+#include "base/FileWriting.h"
 #include "core/exchange/ExchangePackage.h"
 #include "core/exchange/ExportSelection.h"
 #include "core/exchange/PackageReception.h"

@@ -1,6 +1,7 @@
 // The photo dialog and the photo area of the person editors: the 300 KB
 // limit, files that are no picture, replacing a photo only after Yes, the
 // byte copy under the key, and failures that keep the dialog open.
+#include "CapturedLog.h"
 #include "ChildRowsFixture.h"
 #include "PhotoArea.h"
 #include "core/editors/PhotoStore.h"
@@ -330,7 +331,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(victim));
         else
             QCOMPARE(readFile(victim), victimBytes);
-        QCOMPARE(QDir(ws.photos).entryList({QStringLiteral(".photo-*")}, QDir::Files | QDir::Hidden).size(), 0);
+        // No hidden copy is left beside the photo.
+        QCOMPARE(QDir(ws.photos).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
 
         // Deleting a link removes the link alone and leaves its file as it was.
         QVERIFY(QFile::remove(photo));
@@ -464,7 +466,8 @@ private slots:
         QVERIFY(!showsPicture(&image));
     }
 
-    // A photo file that is no picture leaves the image empty and fails nothing.
+    // A photo file that is no picture leaves the image empty and fails
+    // nothing; the log says why.
     void brokenPhotoShowsNothing()
     {
         childrows::Workspace ws(m_template);
@@ -472,8 +475,12 @@ private slots:
         QLabel image;
         image.setObjectName(QStringLiteral("imgPerson"));
         PhotoArea area(&image, nullptr, [] { return kKey; });
+        fixtures::CapturedLog log;
         area.showPhoto();
         QVERIFY(!showsPicture(&image));
+        const QStringList lines = log.of(QStringLiteral("corv.editors"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(kKey), qPrintable(lines.first()));
     }
 
 private:

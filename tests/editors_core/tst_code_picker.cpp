@@ -2,6 +2,7 @@
 // that may not be chosen, the search over captions and pinyin initials
 // (typed "%" and "_" match themselves), choosing, clearing and cancelling,
 // and the PickCode protocol that stores the outcome in a field item.
+#include "CapturedLog.h"
 #include "CoreFixture.h"
 #include "LibraryPickCode.h"
 #include "LibraryState.h"
@@ -209,6 +210,23 @@ private slots:
         QCOMPARE(picker.l_GrpCod, QStringLiteral("2"));
         QCOMPARE(picker.l_GrpCpt, QStringLiteral("南京"));
         QCOMPARE(picker.l_IsCancel, false);
+    }
+
+    // A code table that cannot be read: the library's picker opens empty and
+    // finds nothing, as its callers expect, and says why in the log.
+    void unreadableTableIsLogged()
+    {
+        coretest::Db d;
+        fixtures::CapturedLog log;
+        fmGrpCod picker;
+        open(picker, *d.conn, QStringLiteral("NoSuchTable"));
+        QCOMPARE(picker.tvGrpCod->topLevelItemCount(), 0);
+        const qsizetype before = log.of(QStringLiteral("corv.editors")).size();
+        typeSearch(picker, QStringLiteral("bj"));
+        QCOMPARE(picker.lstDmCpt->count(), 0);
+        const QStringList lines = log.of(QStringLiteral("corv.editors"));
+        QCOMPARE(lines.size(), before + 1);
+        QVERIFY2(lines.last().contains(QStringLiteral("NoSuchTable")), qPrintable(lines.last()));
     }
 
     void typedWildcardsMatchThemselves_data()

@@ -5,6 +5,7 @@
 #include "LibraryState.h"
 #include "core/fields/FieldDictionary.h"
 #include "core/fields/cFieldItems.h"
+#include "error/Error.h"
 
 #include <QTest>
 
@@ -36,8 +37,8 @@ private slots:
             order << item.ItemName;
         QCOMPARE(order, QStringList({"A0101", "free", "A0104"}));
 
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, items.Add(corv::cFieldItem(), QStringLiteral("A01_a0101")));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, items.Item(QStringLiteral("A01_A0199")));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, items.Add(corv::cFieldItem(), QStringLiteral("A01_a0101")));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, items.Item(QStringLiteral("A01_A0199")));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, items.Item(4));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, items.Item(0));
 

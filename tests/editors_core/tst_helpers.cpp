@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 #include "LibraryState.h"
 #include "db/Connection.h"
+#include "error/Error.h"
 #include "core/fields/cWhInfo.h"
 #include "modCtrlMain.h"
 #include "modPersonWh.h"
@@ -108,7 +109,7 @@ private slots:
         if (accepted)
             QCOMPARE(corv::PhotoFilePath(QStringLiteral("/photos"), key), QStringLiteral("/photos/") + key + QStringLiteral(".jpg"));
         else
-            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, corv::PhotoFilePath(QStringLiteral("/photos"), key));
+            QVERIFY_THROWS_EXCEPTION(platform::Error, corv::PhotoFilePath(QStringLiteral("/photos"), key));
     }
 
     void deletePhotoFile()

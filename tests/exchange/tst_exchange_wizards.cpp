@@ -4,7 +4,7 @@
 #include "../shell/ShellFixture.h"
 
 #include "arj/ArjArchive.h"
-#include "base/FileWrite.h"
+#include "base/FileWriting.h"
 #include "base/Settings.h"
 #include "core/exchange/ExchangePackage.h"
 #include "db/Recordset.h"

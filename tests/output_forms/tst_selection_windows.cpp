@@ -7,6 +7,8 @@
 #include "output/frmListApplyOut.h"
 #include "output/frmPersonApplyOut.h"
 #include "output/frmPlanApplyOut.h"
+#include "shell/FrmMain.h"
+#include "winkit/MainWindowRequests.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 using ui::Answer;
@@ -252,6 +255,89 @@ private slots:
         scripted.services.setPrinters({QStringLiteral("打印机")});
         window.cmdPrint->click();
         QCOMPARE(messages(scripted.services), QStringList{"计划表输出/没有选择人员或者单位信息！"});
+    }
+
+    // A selection window closed while its run hands out events between two
+    // documents, in any way a clerk can close it then: the run stops there,
+    // asks nothing more, and the window goes as any closed window goes.
+    void closedDuringTheRun_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("made");
+        const QList<QPair<const char*, const char*>> windows = {{"mnuReportSB", "frmPersonApplyOut"},
+                                                                {"mnuReportJH", "frmPlanApplyOut"}};
+        for (const auto& [item, windowClass] : windows) {
+            for (const char* how : {"exit button", "Escape", "frame"})
+                QTest::addRow("%s, %s", windowClass, how) << item << windowClass << how << 1;
+            // A menu command runs once the event that chose it has been
+            // handled: at the run's next hand-out, after one more document.
+            QTest::addRow("%s, another command", windowClass) << item << windowClass << "another command" << 2;
+        }
+    }
+
+    void closedDuringTheRun()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, windowClass);
+        QFETCH(QString, how);
+        QFETCH(int, made);
+        formtest::ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        scripted.services.setPrinters({QStringLiteral("打印机")});
+        for (int i = 1; i <= 3; ++i)
+            person(folder.db(), i, QStringLiteral("02"));
+        quenby::gSkinPathNoFrame = QStringLiteral(CORV_OSTREL_DIR "/皮肤/WindowsVistaWithOutFrame.skn");
+        auto* main = new quenby::FrmMain;
+        quenby::gMainForm = main;
+        main->load();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        main->runCommand(item);
+        QCoreApplication::processEvents();
+        quenby::Form* window = nullptr;
+        for (quenby::Form* form : quenby::Form::openForms()) {
+            if (form->objectName() == windowClass)
+                window = form;
+        }
+        QVERIFY(window);
+        QPointer<quenby::Form> guard(window);
+        QCOMPARE(window->findChild<QTreeWidget*>(QStringLiteral("lvPerson"))->topLevelItemCount(), 3);
+        scripted.services.clearLog();
+        // The warning before the run; the questions would go on.
+        scripted.services.enqueue(Answer::OK);
+        scripted.services.enqueue(Answer::Yes);
+        scripted.services.enqueue(Answer::Yes);
+        // Runs at the run's first hand-out of events, after its first document.
+        QTimer::singleShot(0, window, [window, main, how] {
+            if (how == QLatin1String("exit button"))
+                window->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+            else if (how == QLatin1String("Escape"))
+                QTest::keyClick(window, Qt::Key_Escape);
+            else if (how == QLatin1String("frame"))
+                window->subWindow() ? window->subWindow()->close() : window->close();
+            else
+                main->menuItem(QStringLiteral("MnuPersonOrder"))->trigger();
+        });
+        window->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+
+        QCOMPARE(documents().size(), made);
+        int questions = 0;
+        for (const ui::LoggedCall& call : scripted.services.calls())
+            questions += call.kind == QLatin1String("goon") ? 1 : 0;
+        QCOMPARE(questions, made - 1);
+        QVERIFY(!guard || guard->isClosed());
+        // What follows a closing follows it: the record list, or the chosen command's window.
+        QTRY_VERIFY(!guard);
+        QStringList open;
+        for (quenby::Form* form : quenby::Form::openForms())
+            open << form->objectName();
+        QCOMPARE(open, QStringList{how == QLatin1String("another command") ? "frmPersonOrder" : "frmPersonWh"});
+        QVERIFY(main->menuItem(QStringLiteral("mnuReportSB"))->isEnabled());
+        delete main;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        quenby::gSkinPathNoFrame.clear();
     }
 
     void yearLists()

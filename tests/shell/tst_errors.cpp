@@ -1,12 +1,15 @@
 // The failures the system raises: each kind is a platform::Error whose text
 // is what a window shows, and where a window shows a fixed message instead,
 // the failure's own text goes to a corv.* logging category.
+#include "CapturedLog.h"
 #include "ShellFixture.h"
 
 #include "arj/ArjArchive.h"
 #include "core/editors/ChildRowStore.h"
+#include "core/editors/PhotoStore.h"
 #include "core/exchange/DatabaseMaintenance.h"
 #include "core/exchange/ExchangePackage.h"
+#include "core/fields/cFieldItems.h"
 #include "core/review/Statistics.h"
 #include "editors/IUserCtrlClient.h"
 #include "error/Error.h"
@@ -14,6 +17,7 @@
 #include "ooxml/OoxmlError.h"
 #include "core/output/FormOutputRun.h"
 #include "winkit/FileHelpers.h"
+#include "winkit/KeyCollection.h"
 #include "winkit/ValueHelpers.h"
 
 #include <functional>
@@ -23,52 +27,7 @@ using namespace quenby;
 using Thrower = std::function<void()>;
 Q_DECLARE_METATYPE(Thrower)
 
-namespace {
-
-struct Logged {
-    QString category;
-    QString text;
-};
-
-QList<Logged>& logged()
-{
-    static QList<Logged> lines;
-    return lines;
-}
-
-void keepMessage(QtMsgType, const QMessageLogContext& context, const QString& text)
-{
-    logged().append({QString::fromUtf8(context.category ? context.category : ""), text});
-}
-
-// Keeps every message while it lives, in place of printing them.
-class CapturedLog {
-public:
-    CapturedLog()
-    {
-        logged().clear();
-        m_previous = qInstallMessageHandler(keepMessage);
-    }
-    ~CapturedLog() { qInstallMessageHandler(m_previous); }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-
-    // The lines of a category.
-    QStringList of(const QString& category) const
-    {
-        QStringList lines;
-        for (const Logged& line : logged()) {
-            if (line.category == category)
-                lines << line.text;
-        }
-        return lines;
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
-
-} // namespace
+using fixtures::CapturedLog;
 
 class TestErrors : public QObject {
     Q_OBJECT
@@ -119,6 +78,30 @@ private slots:
         QTest::newRow("exchange")
             << Thrower([] { throw corv::exchange::ExchangeError(QStringLiteral("无法建立文件夹")); }) << true
             << "无法建立文件夹" << 0 << "";
+        // Failures of our code that a user meets: bad input from a file,
+        // a package or the dictionary, in the user's words.
+        QTest::newRow("key list of an output")
+            << Thrower([] { corv::output::parseKeyList(QStringLiteral("'k'")); }) << true
+            << "编号列表必须写在括号中。" << 0 << "";
+        QTest::newRow("key list, key not closed")
+            << Thrower([] { corv::output::parseKeyList(QStringLiteral("('k)")); }) << true
+            << "编号列表中的编号缺少结尾的单引号。" << 0 << "";
+        QTest::newRow("photo of a key not minted")
+            << Thrower([] { corv::PhotoFilePath(QStringLiteral("/photos"), QStringLiteral("../x")); }) << true
+            << "无效的人员编号：../x" << 0 << "";
+        QTest::newRow("key held twice") << Thrower([] {
+            KeyCollection keys;
+            keys.add(QStringLiteral("K1"));
+            keys.add(QStringLiteral("k1"));
+        }) << true << "编号“k1”重复。" << 0 << "";
+        QTest::newRow("field item missing from the dictionary")
+            << Thrower([] { corv::cFieldItems().Item(QStringLiteral("A01_A0199")); }) << true
+            << "没有字段项“A01_A0199”。" << 0 << "";
+        QTest::newRow("field item twice in the dictionary") << Thrower([] {
+            corv::cFieldItems items;
+            items.Add(corv::cFieldItem(), QStringLiteral("A01_A0101"));
+            items.Add(corv::cFieldItem(), QStringLiteral("A01_A0101"));
+        }) << true << "字段项“A01_A0101”重复。" << 0 << "";
         QTest::newRow("plain") << Thrower([] { throw platform::Error(QStringLiteral("出错了")); }) << true
                                << "出错了" << 0 << "";
         QTest::newRow("standard")
@@ -140,7 +123,6 @@ private slots:
             const auto* own = dynamic_cast<const platform::Error*>(&error);
             QCOMPARE(own != nullptr, ours);
             QCOMPARE(platform::errorText(error), text);
-            QCOMPARE(errorDescription(error), text);
             // Code that knows only std::exception reads the same words.
             QCOMPARE(QString::fromUtf8(error.what()), text);
             QCOMPARE(platform::errorNumber(error), number);

@@ -3,7 +3,21 @@
 #include "ShellFixture.h"
 
 #include "winkit/CommandTable.h"
+#include "exchange/frmDataEmport.h"
+#include "exchange/frmDataImport.h"
+#include "output/frmDevApplyOut.h"
+#include "output/frmListApplyOut.h"
+#include "output/frmPersonApplyOut.h"
+#include "output/frmPlanApplyOut.h"
+#include "records/frmPSTypeSet.h"
+#include "records/frmPersonOrder.h"
+#include "records/frmPersonWh.h"
 #include "records/frmZZStyle.h"
+#include "review/frmAwoke.h"
+#include "review/frmGenZongTongji.h"
+#include "review/frmPSfilter.h"
+#include "review/frmPSfilterResult.h"
+#include "review/frmPersonTongji.h"
 #include "shell/frmAbout.h"
 
 #include <QAction>
@@ -60,6 +74,31 @@ private:
     QString m_class;
     WindowFactory m_previous;
 };
+
+// How often a window of the program ran its activation step.
+int& activations()
+{
+    static int count = 0;
+    return count;
+}
+
+// A program window that counts its activations.
+template <typename W>
+class Counting : public W {
+public:
+    Counting() : W(nullptr) {}
+    void activated() override
+    {
+        ++activations();
+        W::activated();
+    }
+};
+
+template <typename W>
+WindowFactory counting()
+{
+    return [] { return static_cast<Form*>(new Counting<W>); };
+}
 
 // The bureau edition's main window with its own unit, so that it starts
 // with a record list and nothing else.
@@ -119,6 +158,8 @@ Opening runCommand(FrmMain* main, const QString& item, const QString& windowClas
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(quenby::WindowFactory)
 
 class TestShellDispatch : public QObject {
     Q_OBJECT
@@ -584,6 +625,78 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(shelltest::openForm(QStringLiteral("frmPlanApplyOut")));
         QVERIFY(!shelltest::openForm(QStringLiteral("frmPersonOrder")));
+    }
+
+    // Each window that a command shows without waiting for it runs its
+    // activation step once each time it becomes the active window, whether
+    // it sits inside the main window or stands on its own.
+    void activatedOncePerActivation_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<WindowFactory>("factory");
+        QTest::newRow("record list") << "MnuDataEdit" << "frmPersonWh" << counting<frmPersonWh>();
+        QTest::newRow("person order") << "MnuPersonOrder" << "frmPersonOrder" << counting<frmPersonOrder>();
+        QTest::newRow("funding state") << "menuPSType" << "frmPSTypeSet" << counting<frmPSTypeSet>();
+        QTest::newRow("export") << "MnuDataEmport" << "frmDataEmport" << counting<frmDataEmport>();
+        QTest::newRow("import") << "MnuDataImport" << "frmDataImport" << counting<frmDataImport>();
+        QTest::newRow("reminders") << "mnuAwoke" << "frmAwoke" << counting<frmAwoke>();
+        QTest::newRow("review criteria") << "mnuSelect" << "frmPSfilter" << counting<frmPSfilter>();
+        QTest::newRow("review result") << "mnuPSManage" << "frmPSfilterResult" << counting<frmPSfilterResult>();
+        QTest::newRow("applicants statistics") << "MnuStatX" << "frmPersonTongji" << counting<frmPersonTongji>();
+        QTest::newRow("tracking statistics") << "MnuStatY" << "frmGenZongTongji" << counting<frmGenZongTongji>();
+        QTest::newRow("application output") << "mnuReportSB" << "frmPersonApplyOut" << counting<frmPersonApplyOut>();
+        QTest::newRow("completion output") << "mnuReportJT" << "frmPersonApplyOut" << counting<frmPersonApplyOut>();
+        QTest::newRow("plan output") << "mnuReportJH" << "frmPlanApplyOut" << counting<frmPlanApplyOut>();
+        QTest::newRow("progress output") << "mnuReportJZ" << "frmDevApplyOut" << counting<frmDevApplyOut>();
+        QTest::newRow("list output") << "mnuOutPutList" << "frmListApplyOut" << counting<frmListApplyOut>();
+        QTest::newRow("about") << "MnuAbout" << "frmAbout" << counting<frmAbout>();
+    }
+
+    void activatedOncePerActivation()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, windowClass);
+        QFETCH(WindowFactory, factory);
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder);
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        FactoryOverride countingWindows(windowClass, factory);
+        if (item == QLatin1String("MnuDataEdit"))
+            main->PersonDataEdit(); // the start's list is open: a second one
+        else
+            main->runCommand(item);
+        QCoreApplication::processEvents();
+        Form* window = nullptr;
+        for (Form* form : shelltest::openForms(windowClass)) {
+            if (dynamic_cast<Counting<frmPersonWh>*>(form) || item != QLatin1String("MnuDataEdit"))
+                window = form;
+        }
+        QVERIFY(window && window->isVisible());
+        if (QMdiSubWindow* frame = window->subWindow()) {
+            // Another child to step away to: a record list.
+            if (main->mdiArea()->subWindowList().size() < 2)
+                main->PersonDataEdit();
+            QMdiSubWindow* other = nullptr;
+            for (QMdiSubWindow* child : main->mdiArea()->subWindowList()) {
+                if (child != frame)
+                    other = child;
+            }
+            QVERIFY(other);
+            main->mdiArea()->setActiveSubWindow(other);
+            QCoreApplication::processEvents();
+            activations() = 0;
+            main->mdiArea()->setActiveSubWindow(frame);
+        } else {
+            main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(main));
+            activations() = 0;
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(activations(), 1);
     }
 
     void returnToListFailure()

@@ -5,6 +5,7 @@
 
 #include "core/KeyLists.h"
 #include "db/Recordset.h"
+#include "error/Error.h"
 #include "winkit/FileHelpers.h"
 #include "winkit/FillFlxFromArray.h"
 #include "winkit/KeyCollection.h"
@@ -269,13 +270,13 @@ private slots:
         keys.add(QStringLiteral("a"));
         keys.add(QStringLiteral("b"));
         keys.add(QStringLiteral("c"));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, keys.add(QStringLiteral("A")));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, keys.add(QStringLiteral("A")));
         // As the key columns compare: ASCII letters only, blanks count.
         keys.add(QStringLiteral("a "));
         keys.add(QStringLiteral("Ä"));
         keys.add(QStringLiteral("ä"));
         QCOMPARE(keys.count(), 6);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, keys.add(QStringLiteral("A ")));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, keys.add(QStringLiteral("A ")));
         ClearCollection(keys);
         keys.add(QStringLiteral("a"));
         keys.add(QStringLiteral("b"));
