@@ -2,6 +2,7 @@
 
 #include "base/Twips.h"
 #include "core/Keys.h"
+#include "widgets/FitColumns.h"
 #include "winkit/ValueHelpers.h"
 
 #include <QHeaderView>
@@ -117,6 +118,9 @@ void clsFillDataToListView::fill(db::Recordset& oRs, QTreeWidget* cntl, const Li
             ++j;
         }
     }
+    // The designed widths are the least: a longer name or unit widens its
+    // column rather than showing cut.
+    platform::widenColumnsToContents(cntl);
     cntl->viewport()->update();
 }
 

@@ -195,8 +195,9 @@ inline QStringList headerFaults(const QAbstractItemView* view, const QString& wh
         needed += std::clamp(std::max(header->sectionSizeHint(section), view->sizeHintForColumn(section)), 40, widest);
     }
     // Scrolling sideways is right only when the columns need the room (or
-    // are of designed widths that the user cannot change).
-    const bool designed = header->count() > 0 && header->sectionResizeMode(0) == QHeaderView::Fixed;
+    // are of designed widths: fixed, or kept as the least a column shows).
+    const bool designed = (header->count() > 0 && header->sectionResizeMode(0) == QHeaderView::Fixed)
+                          || platform::keepsDesignedWidths(view);
     if (!designed && total > view->viewport()->width() && needed < total - 4)
         faults << QStringLiteral("%1: %2 columns take %3 px of %4 where their contents need %5")
                       .arg(where, describe(view))
@@ -208,12 +209,13 @@ inline QStringList headerFaults(const QAbstractItemView* view, const QString& wh
 
 // A list whose columns follow the column rule shows the cells of the rows in
 // view whole, up to the rule's widest column (a longer value is cut there).
-// One fault per column, naming the first cut cell.
-inline QStringList cutCells(const QAbstractItemView* view, const QString& where)
+// One fault per column, naming the first cut cell. `anyList`: every list is
+// held to it, whatever its columns follow.
+inline QStringList cutCells(const QAbstractItemView* view, const QString& where, bool anyList = false)
 {
     QStringList faults;
     const QAbstractItemModel* model = view->model();
-    if (!model || !platform::fitsColumnsToContents(view))
+    if (!model || !(anyList || platform::fitsColumnsToContents(view)))
         return faults;
     const QHeaderView* header = nullptr;
     int gridLine = 0;

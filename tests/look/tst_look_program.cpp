@@ -18,6 +18,9 @@
 #include "records/frmPersonWh.h"
 #include "ui/ScriptedUiServices.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -302,6 +305,60 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(rows->verticalScrollBar()->value() > 0);
         faults << checkWindow(list, where + QStringLiteral(" scrolled down"));
+        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+    }
+
+    // The lists with designed column widths (the output selection windows,
+    // the funding states, the export wizard) keep those widths as the least
+    // and widen a column for a name or unit longer than it holds: no cell
+    // shows cut, at once and scrolled down.
+    void designedListsShowLongValuesWhole_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("application output") << "mnuReportSB" << "frmPersonApplyOut";
+        QTest::newRow("plan output") << "mnuReportJH" << "frmPlanApplyOut";
+        QTest::newRow("progress output") << "mnuReportJZ" << "frmDevApplyOut";
+        QTest::newRow("completion output") << "mnuReportJT" << "frmPersonApplyOut";
+        QTest::newRow("funding states") << "menuPSType" << "frmPSTypeSet";
+        QTest::newRow("export wizard") << "MnuDataEmport" << "frmDataEmport";
+    }
+
+    void designedListsShowLongValuesWhole()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = startMain(folder, 1, 100, 8);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        // Compound surnames and long unit names, as clerks meet them.
+        sharedConnection().Execute(QStringLiteral("UPDATE A01 SET A0101 = '司马欧阳' || substr('长名字', 1 + A0199 % 3), "
+                                                  "A0114 = '某某市某某区某某科学技术研究所' || A0199"));
+        main->runCommand(item);
+        QCoreApplication::processEvents();
+        Form* shown = shelltest::openForm(window);
+        QVERIFY(shown);
+        if (window == QLatin1String("frmDataEmport")) {
+            // To the list of applications of a year that has some.
+            shown->findChild<QPushButton*>(QStringLiteral("cmdNav3"))->click();
+            shown->findChild<QCheckBox*>(QStringLiteral("chkType1"))->setChecked(true);
+            const QString year = sharedConnection()
+                                     .scalar(QStringLiteral("SELECT A0137 FROM A01 JOIN P01 USING (A00) "
+                                                            "WHERE P0123 = '01' GROUP BY A0137 ORDER BY count(*) DESC"))
+                                     .toString();
+            auto* years = shown->findChild<QComboBox*>(QStringLiteral("cboSHBYear"));
+            years->setCurrentIndex(years->findText(year));
+            shown->findChild<QPushButton*>(QStringLiteral("cmdNav3"))->click();
+            QCoreApplication::processEvents();
+        }
+        auto* list = shown->findChild<QTreeWidget*>(QStringLiteral("lvPerson"));
+        QVERIFY(list && list->isVisible());
+        QVERIFY2(list->topLevelItemCount() > 0, qPrintable(window));
+        QStringList faults = look::cutCells(list, window, true);
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+        faults << look::cutCells(list, window + QStringLiteral(" scrolled down"), true);
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 

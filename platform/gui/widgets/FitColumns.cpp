@@ -50,12 +50,17 @@ public:
         m_maximum = maximum;
     }
 
+    // The designed widths no column goes below; none: the rule alone.
+    void setFloors(QList<int> floors) { m_floors = std::move(floors); }
+    bool hasFloors() const { return !m_floors.isEmpty(); }
+
     // Every column as its caption and the rows in view need.
     void fit()
     {
         if (!m_view->model())
             return;
-        m_header->setStretchLastSection(false);
+        if (m_floors.isEmpty())
+            m_header->setStretchLastSection(false);
         m_sizedByHand = false;
         // A list measured hidden is measured again once it shows.
         m_measuredHidden = !m_view->isVisible();
@@ -163,7 +168,8 @@ private:
         const int gridLine = table && table->showGrid() ? 1 : 0;
         if (!widenOnly || !rows.isEmpty()) {
             for (int section = 0; section < m_header->count(); ++section) {
-                if (m_header->isSectionHidden(section))
+                // A designed width of nothing hides the column.
+                if (m_header->isSectionHidden(section) || (section < m_floors.size() && m_floors.at(section) == 0))
                     continue;
                 int width = widenOnly || m_header->isHidden() ? 0 : m_header->sectionSizeHint(section);
                 for (const int row : std::as_const(rows)) {
@@ -171,6 +177,8 @@ private:
                     width = std::max(width, m_view->sizeHintForIndex(cell).width() + gridLine);
                 }
                 width = std::clamp(width, m_minimum, m_maximum);
+                if (section < m_floors.size())
+                    width = std::max(width, m_floors.at(section));
                 if (!widenOnly || width > m_header->sectionSize(section))
                     m_header->resizeSection(section, width);
             }
@@ -182,6 +190,7 @@ private:
     QHeaderView* m_header;
     int m_minimum = kColumnMinimum;
     int m_maximum = kColumnMaximum;
+    QList<int> m_floors;
     bool m_sizing = false;
     bool m_sizedByHand = false;
     bool m_measuredHidden = false;
@@ -199,7 +208,9 @@ ColumnFitter* fitterOf(const QAbstractItemView* view)
 
 } // namespace
 
-void fitColumnsToContents(QAbstractItemView* view, int minimum, int maximum)
+namespace {
+
+void fit(QAbstractItemView* view, int minimum, int maximum, bool keepDesigned)
 {
     QHeaderView* header = nullptr;
     if (auto* table = qobject_cast<QTableView*>(view))
@@ -211,13 +222,37 @@ void fitColumnsToContents(QAbstractItemView* view, int minimum, int maximum)
     ColumnFitter* fitter = fitterOf(view);
     if (!fitter)
         fitter = new ColumnFitter(view, header);
+    QList<int> floors;
+    if (keepDesigned) {
+        for (int section = 0; section < header->count(); ++section)
+            floors.append(header->sectionSize(section));
+    }
     fitter->setBounds(minimum, maximum);
+    fitter->setFloors(std::move(floors));
     fitter->fit();
+}
+
+} // namespace
+
+void fitColumnsToContents(QAbstractItemView* view, int minimum, int maximum)
+{
+    fit(view, minimum, maximum, false);
+}
+
+void widenColumnsToContents(QAbstractItemView* view, int maximum)
+{
+    fit(view, 0, maximum, true);
 }
 
 bool fitsColumnsToContents(const QAbstractItemView* view)
 {
     return fitterOf(view) != nullptr;
+}
+
+bool keepsDesignedWidths(const QAbstractItemView* view)
+{
+    const ColumnFitter* fitter = fitterOf(view);
+    return fitter && fitter->hasFloors();
 }
 
 } // namespace platform

@@ -16,7 +16,13 @@ constexpr int kColumnMaximum = 320;
 // grows or scrolls) until the user sizes a column by hand. A list shows the
 // same however and whenever it was filled. Other views are left.
 void fitColumnsToContents(QAbstractItemView* view, int minimum = kColumnMinimum, int maximum = kColumnMaximum);
-// Whether the view's columns follow the rule above.
+// The same rule for a list whose columns have designed widths: each column
+// keeps at least the width it has now and widens only where its caption or
+// the rows in view need more; the last column stretches as before.
+void widenColumnsToContents(QAbstractItemView* view, int maximum = kColumnMaximum);
+// Whether the view's columns follow one of the rules above.
 bool fitsColumnsToContents(const QAbstractItemView* view);
+// Whether they follow the second: designed widths, widened where needed.
+bool keepsDesignedWidths(const QAbstractItemView* view);
 
 } // namespace platform
