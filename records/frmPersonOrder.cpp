@@ -7,6 +7,7 @@
 #include "winkit/WindowFrame.h"
 #include "ui/UiServices.h"
 #include "widgets/ButtonRow.h"
+#include "widgets/FitColumns.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -99,6 +100,9 @@ void frmPersonOrder::FillOrderGrid()
         person->setData(kKeyRole, key.isNull() ? QVariant() : QVariant(key.toString()));
         person->setData(kRowRole, rs->value(QStringLiteral("RowId")).toLongLong());
     }
+    // The designed widths are the least: a longer name or unit widens its
+    // column rather than showing cut.
+    platform::widenColumnsToContents(FlexGrdPerson);
     m_currentRow = 0;
 }
 

@@ -112,8 +112,8 @@ QStringList checkWindow(Form* window, const QString& where)
     return faults;
 }
 
-// The person order grid: its columns as wide as designed (720 twips a unit),
-// the last three hidden, and rows to show.
+// The person order grid: its columns at least as wide as designed (720
+// twips a unit), the last three hidden, and rows to show.
 QStringList personOrderFaults(Form* window, const QString& where)
 {
     QStringList faults;
@@ -124,7 +124,7 @@ QStringList personOrderFaults(Form* window, const QString& where)
     for (int column = 0; column < units.size(); ++column) {
         const int designed = platform::twipsToPixels(720 * units.at(column));
         const int shown = grid->isColumnHidden(column) ? 0 : grid->columnWidth(column);
-        if (shown != designed)
+        if (designed == 0 ? shown != 0 : shown < designed)
             faults << QStringLiteral("%1: column %2 \"%3\" is %4 px wide, designed %5")
                           .arg(where)
                           .arg(column)
@@ -316,18 +316,21 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
-        QTest::newRow("application output") << "mnuReportSB" << "frmPersonApplyOut";
-        QTest::newRow("plan output") << "mnuReportJH" << "frmPlanApplyOut";
-        QTest::newRow("progress output") << "mnuReportJZ" << "frmDevApplyOut";
-        QTest::newRow("completion output") << "mnuReportJT" << "frmPersonApplyOut";
-        QTest::newRow("funding states") << "menuPSType" << "frmPSTypeSet";
-        QTest::newRow("export wizard") << "MnuDataEmport" << "frmDataEmport";
+        QTest::addColumn<QString>("list");
+        QTest::newRow("application output") << "mnuReportSB" << "frmPersonApplyOut" << "lvPerson";
+        QTest::newRow("plan output") << "mnuReportJH" << "frmPlanApplyOut" << "lvPerson";
+        QTest::newRow("progress output") << "mnuReportJZ" << "frmDevApplyOut" << "lvPerson";
+        QTest::newRow("completion output") << "mnuReportJT" << "frmPersonApplyOut" << "lvPerson";
+        QTest::newRow("funding states") << "menuPSType" << "frmPSTypeSet" << "lvPerson";
+        QTest::newRow("export wizard") << "MnuDataEmport" << "frmDataEmport" << "lvPerson";
+        QTest::newRow("person order") << "MnuPersonOrder" << "frmPersonOrder" << "FlexGrdPerson";
     }
 
     void designedListsShowLongValuesWhole()
     {
         QFETCH(QString, item);
         QFETCH(QString, window);
+        QFETCH(QString, list);
         ProgramFolder folder;
         ui::ScopedScriptedUi scripted;
         FrmMain* main = startMain(folder, 1, 100, 8);
@@ -352,13 +355,13 @@ private slots:
             shown->findChild<QPushButton*>(QStringLiteral("cmdNav3"))->click();
             QCoreApplication::processEvents();
         }
-        auto* list = shown->findChild<QTreeWidget*>(QStringLiteral("lvPerson"));
-        QVERIFY(list && list->isVisible());
-        QVERIFY2(list->topLevelItemCount() > 0, qPrintable(window));
-        QStringList faults = look::cutCells(list, window, true);
-        list->scrollToBottom();
+        auto* rows = shown->findChild<QAbstractItemView*>(list);
+        QVERIFY(rows && rows->isVisible());
+        QVERIFY2(rows->model()->rowCount() > 0, qPrintable(window));
+        QStringList faults = look::cutCells(rows, window, true);
+        rows->scrollToBottom();
         QCoreApplication::processEvents();
-        faults << look::cutCells(list, window + QStringLiteral(" scrolled down"), true);
+        faults << look::cutCells(rows, window + QStringLiteral(" scrolled down"), true);
         QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
     }
 
