@@ -9,6 +9,8 @@
 #include "entry/SaveRecord.h"
 #include "db/Connection.h"
 #include "entry/frmPersonWh.h"
+#include "core/Domain.h"
+#include "frmC04.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +35,20 @@ inline void childRowKindRows()
     QTest::newRow("P03 budget") << corv::ChildRowKind::P03Budget << "2";
     QTest::newRow("P03 fund use") << corv::ChildRowKind::P03Fund << "3";
     QTest::newRow("P02 schedule") << corv::ChildRowKind::P02 << "4";
+}
+
+// The child-row dialog of a kind over a person's rows, editable, loaded and
+// shown as the data-entry window shows it. The caller returns when the test
+// failed here.
+inline void showChildRowDialog(velmora::frmC04& dialog, corv::ChildRowKind kind, const QString& personID)
+{
+    dialog.iType = kind;
+    dialog.iCaption = QStringLiteral("子集");
+    dialog.iState = 1;
+    dialog.strPersonID = personID;
+    dialog.Form_Load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 }
 
 inline QString seedPath()
@@ -103,6 +119,19 @@ struct EntryDb {
                       {QString::number(category), QString(QChar(u'A' + category - 1)) + QStringLiteral("类")});
     }
 };
+
+// The data-entry window shown on a record of a category, to change it, and
+// loaded. The caller returns when the test failed here.
+inline void showForEditing(velmora::frmPersonWh& window, const EntryDb& db, const QString& key, qint16 category)
+{
+    window.m_PhotoPath = db.photos;
+    window.personID = key;
+    window.mDealType = corv::OpModify;
+    window.m_ZZtype = category;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Load();
+}
 
 // A save that writes nothing and answers as told, counting its calls.
 class FakeSave : public velmora::SaveRecord {

@@ -15,17 +15,6 @@
 
 using namespace velmora;
 
-namespace {
-
-QString report(const QStringList& faults)
-{
-    for (const QString& fault : faults)
-        qWarning().noquote() << fault;
-    return QStringLiteral("%1 faults").arg(faults.size());
-}
-
-} // namespace
-
 class TestEntryEditingKeys : public QObject {
     Q_OBJECT
 
@@ -36,13 +25,7 @@ private slots:
         m_db.open();
         CurrentRecord().FundingType = 1;
         m_window = std::make_unique<frmPersonWh>();
-        m_window->m_PhotoPath = m_db.photos;
-        m_window->personID = m_db.person(1, QStringLiteral("03"));
-        m_window->mDealType = corv::OpModify;
-        m_window->m_ZZtype = 1;
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->Load();
+        entrytest::showForEditing(*m_window, m_db, m_db.person(1, QStringLiteral("03")), 1);
     }
     void cleanupTestCase() { m_window.reset(); }
 
@@ -70,7 +53,7 @@ private slots:
             if (field.filter != KeyFilter::None && box && box->isVisibleTo(ctrl))
                 QVERIFY2(checked.contains(name), qPrintable(name));
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(editkeys::report(faults)));
     }
 
     void childRowDialog_data()
@@ -83,13 +66,9 @@ private slots:
         QFETCH(QString, label);
         ui::ScopedScriptedUi ui;
         frmC04 dialog;
-        dialog.iType = kind;
-        dialog.iCaption = QStringLiteral("子集");
-        dialog.iState = 1;
-        dialog.strPersonID = m_db.person(1, QStringLiteral("01"));
-        dialog.Form_Load();
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        entrytest::showChildRowDialog(dialog, kind, m_db.person(1, QStringLiteral("01")));
+        if (QTest::currentTestFailed())
+            return;
         QStringList checked;
         const QStringList faults = editkeys::faultsBelow(&dialog, QStringLiteral("child rows ") + label, &checked);
         // The amount boxes in view are among the boxes checked.
@@ -100,7 +79,7 @@ private slots:
                 QVERIFY2(checked.contains(QString::fromLatin1(name)), name);
         }
         QVERIFY(!checked.isEmpty());
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(editkeys::report(faults)));
     }
 
 private:
