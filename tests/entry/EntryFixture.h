@@ -2,6 +2,7 @@
 // A private copy of the seed database filled with synthetic persons and units
 // (every category in every funding state), made the library connection; and
 // ways to open the data-entry window on it.
+#include "ClassRegistration.h"
 #include "FixtureGenerator.h"
 #include "IUserCtrl.h"
 #include "core/editors/ChildRowStore.h"
@@ -35,20 +36,6 @@ inline void childRowKindRows()
     QTest::newRow("P03 budget") << corv::ChildRowKind::P03Budget << "2";
     QTest::newRow("P03 fund use") << corv::ChildRowKind::P03Fund << "3";
     QTest::newRow("P02 schedule") << corv::ChildRowKind::P02 << "4";
-}
-
-// The child-row dialog of a kind over a person's rows, editable, loaded and
-// shown as the data-entry window shows it. The caller returns when the test
-// failed here.
-inline void showChildRowDialog(velmora::frmC04& dialog, corv::ChildRowKind kind, const QString& personID)
-{
-    dialog.iType = kind;
-    dialog.iCaption = QStringLiteral("子集");
-    dialog.iState = 1;
-    dialog.strPersonID = personID;
-    dialog.Form_Load();
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 }
 
 inline QString seedPath()
@@ -119,6 +106,31 @@ struct EntryDb {
                       {QString::number(category), QString(QChar(u'A' + category - 1)) + QStringLiteral("类")});
     }
 };
+
+// The library started on the fixture database: its classes registered, the
+// copy its connection, a record of the first funding type open.
+inline void startLibrary(EntryDb& db)
+{
+    velmora::registerClasses();
+    db.open();
+    velmora::CurrentRecord().FundingType = 1;
+}
+
+// The child-row dialog of the test row's kind (childRowKindRows) over the
+// rows of the first person of category 01 in funding state 01, editable,
+// loaded and shown as the data-entry window shows it. The caller returns when
+// the test failed here.
+inline void showChildRowDialog(velmora::frmC04& dialog, const EntryDb& db)
+{
+    QFETCH(corv::ChildRowKind, kind);
+    dialog.iType = kind;
+    dialog.iCaption = QStringLiteral("子集");
+    dialog.iState = 1;
+    dialog.strPersonID = db.person(1, QStringLiteral("01"));
+    dialog.Form_Load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+}
 
 // The data-entry window shown on a record of a category, to change it, and
 // loaded. The caller returns when the test failed here.

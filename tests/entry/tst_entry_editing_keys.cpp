@@ -4,7 +4,6 @@
 // of the child-row dialog in its four layouts. Each key acts as in a box
 // without a filter; pasted text is still filtered.
 #include "A1ctrlUser.h"
-#include "ClassRegistration.h"
 #include "EditingKeys.h"
 #include "EditorLayout.h"
 #include "EntryFixture.h"
@@ -21,9 +20,7 @@ class TestEntryEditingKeys : public QObject {
 private slots:
     void initTestCase()
     {
-        registerClasses();
-        m_db.open();
-        CurrentRecord().FundingType = 1;
+        entrytest::startLibrary(m_db);
         m_window = std::make_unique<frmPersonWh>();
         entrytest::showForEditing(*m_window, m_db, m_db.person(1, QStringLiteral("03")), 1);
     }
@@ -62,11 +59,10 @@ private slots:
     }
     void childRowDialog()
     {
-        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, label);
         ui::ScopedScriptedUi ui;
         frmC04 dialog;
-        entrytest::showChildRowDialog(dialog, kind, m_db.person(1, QStringLiteral("01")));
+        entrytest::showChildRowDialog(dialog, m_db);
         if (QTest::currentTestFailed())
             return;
         QStringList checked;

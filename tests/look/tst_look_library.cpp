@@ -5,7 +5,6 @@
 // dialog and the four child-row dialogs.
 #include "A1ctrlUser.h"
 #include "core/Domain.h"
-#include "ClassRegistration.h"
 #include "EntryFixture.h"
 #include "LookCheck.h"
 #include "frmC04.h"
@@ -44,9 +43,7 @@ class TestLookLibrary : public QObject {
 private slots:
     void initTestCase()
     {
-        registerClasses();
-        m_db.open();
-        CurrentRecord().FundingType = 1;
+        entrytest::startLibrary(m_db);
     }
 
     void editors()
@@ -125,11 +122,10 @@ private slots:
 
     void childRowDialogs()
     {
-        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, label);
         ui::ScopedScriptedUi ui;
         frmC04 dialog;
-        entrytest::showChildRowDialog(dialog, kind, m_db.person(1, QStringLiteral("01")));
+        entrytest::showChildRowDialog(dialog, m_db);
         if (QTest::currentTestFailed())
             return;
         QStringList faults = look::check(&dialog, QStringLiteral("child rows ") + label);
