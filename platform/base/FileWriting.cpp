@@ -505,18 +505,36 @@ void HiddenFile::keep()
 
 // --------------------------------------------------------------- reading
 
+namespace {
+
+// A file open for reading, closed when it goes; one that will not open throws
+// `what` with the reason.
+class ReadOnlyFile {
+public:
+    ReadOnlyFile(const QString& path, int flags, const QString& what)
+        : m_fd(::open(encoded(path).constData(), O_RDONLY | flags | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            throw FileError(failure(what, errno), errno);
+    }
+    ~ReadOnlyFile() { ::close(m_fd); }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
 void readFile(const QString& source, const QString& sourceShown,
               const std::function<void(const char* data, qint64 size)>& sink)
 {
     const QString what = QStringLiteral("无法读取") + sourceShown;
     fileStep(FileStep::Read, source, 0, what);
-    const int fd = ::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw FileError(failure(what, errno), errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const ReadOnlyFile file(source, 0, what);
+    const int fd = file.fd();
     QByteArray buffer(int(kPiece), Qt::Uninitialized);
     qint64 done = 0;
     for (;;) {
@@ -541,13 +559,8 @@ void copyInto(const QString& source, const QString& sourceShown, HiddenFile& int
 void replaceFile(const QString& file, const QString& target, const QString& targetShown)
 {
     const QString what = QStringLiteral("无法替换") + targetShown;
-    const int fd = ::open(encoded(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        throw FileError(failure(what, errno), errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const ReadOnlyFile opened(file, O_NOFOLLOW, what);
+    const int fd = opened.fd();
     struct stat own {};
     if (::fstat(fd, &own) != 0 || !S_ISREG(own.st_mode))
         throw FileError(failure(what, EINVAL), EINVAL);

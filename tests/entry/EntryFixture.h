@@ -2,6 +2,7 @@
 // A private copy of the seed database filled with synthetic persons and units
 // (every category in every funding state), made the library connection; and
 // ways to open the data-entry window on it.
+#include "ClassRegistration.h"
 #include "FixtureGenerator.h"
 #include "IUserCtrl.h"
 #include "core/editors/ChildRowStore.h"
@@ -9,6 +10,8 @@
 #include "entry/SaveRecord.h"
 #include "db/Connection.h"
 #include "entry/frmPersonWh.h"
+#include "core/Domain.h"
+#include "frmC04.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +106,44 @@ struct EntryDb {
                       {QString::number(category), QString(QChar(u'A' + category - 1)) + QStringLiteral("类")});
     }
 };
+
+// The library started on the fixture database: its classes registered, the
+// copy its connection, a record of the first funding type open.
+inline void startLibrary(EntryDb& db)
+{
+    velmora::registerClasses();
+    db.open();
+    velmora::CurrentRecord().FundingType = 1;
+}
+
+// The child-row dialog of the test row's kind (childRowKindRows) over the
+// rows of the first person of category 01 in funding state 01, editable,
+// loaded and shown as the data-entry window shows it. The caller returns when
+// the test failed here.
+inline void showChildRowDialog(velmora::frmC04& dialog, const EntryDb& db)
+{
+    QFETCH(corv::ChildRowKind, kind);
+    dialog.iType = kind;
+    dialog.iCaption = QStringLiteral("子集");
+    dialog.iState = 1;
+    dialog.strPersonID = db.person(1, QStringLiteral("01"));
+    dialog.Form_Load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+}
+
+// The data-entry window shown on a record of a category, to change it, and
+// loaded. The caller returns when the test failed here.
+inline void showForEditing(velmora::frmPersonWh& window, const EntryDb& db, const QString& key, qint16 category)
+{
+    window.m_PhotoPath = db.photos;
+    window.personID = key;
+    window.mDealType = corv::OpModify;
+    window.m_ZZtype = category;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Load();
+}
 
 // A save that writes nothing and answers as told, counting its calls.
 class FakeSave : public velmora::SaveRecord {

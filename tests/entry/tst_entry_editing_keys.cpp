@@ -4,7 +4,6 @@
 // of the child-row dialog in its four layouts. Each key acts as in a box
 // without a filter; pasted text is still filtered.
 #include "A1ctrlUser.h"
-#include "ClassRegistration.h"
 #include "EditingKeys.h"
 #include "EditorLayout.h"
 #include "EntryFixture.h"
@@ -15,34 +14,15 @@
 
 using namespace velmora;
 
-namespace {
-
-QString report(const QStringList& faults)
-{
-    for (const QString& fault : faults)
-        qWarning().noquote() << fault;
-    return QStringLiteral("%1 faults").arg(faults.size());
-}
-
-} // namespace
-
 class TestEntryEditingKeys : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        registerClasses();
-        m_db.open();
-        CurrentRecord().FundingType = 1;
+        entrytest::startLibrary(m_db);
         m_window = std::make_unique<frmPersonWh>();
-        m_window->m_PhotoPath = m_db.photos;
-        m_window->personID = m_db.person(1, QStringLiteral("03"));
-        m_window->mDealType = corv::OpModify;
-        m_window->m_ZZtype = 1;
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->Load();
+        entrytest::showForEditing(*m_window, m_db, m_db.person(1, QStringLiteral("03")), 1);
     }
     void cleanupTestCase() { m_window.reset(); }
 
@@ -70,7 +50,7 @@ private slots:
             if (field.filter != KeyFilter::None && box && box->isVisibleTo(ctrl))
                 QVERIFY2(checked.contains(name), qPrintable(name));
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(editkeys::report(faults)));
     }
 
     void childRowDialog_data()
@@ -79,17 +59,12 @@ private slots:
     }
     void childRowDialog()
     {
-        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, label);
         ui::ScopedScriptedUi ui;
         frmC04 dialog;
-        dialog.iType = kind;
-        dialog.iCaption = QStringLiteral("子集");
-        dialog.iState = 1;
-        dialog.strPersonID = m_db.person(1, QStringLiteral("01"));
-        dialog.Form_Load();
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        entrytest::showChildRowDialog(dialog, m_db);
+        if (QTest::currentTestFailed())
+            return;
         QStringList checked;
         const QStringList faults = editkeys::faultsBelow(&dialog, QStringLiteral("child rows ") + label, &checked);
         // The amount boxes in view are among the boxes checked.
@@ -100,7 +75,7 @@ private slots:
                 QVERIFY2(checked.contains(QString::fromLatin1(name)), name);
         }
         QVERIFY(!checked.isEmpty());
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(editkeys::report(faults)));
     }
 
 private:

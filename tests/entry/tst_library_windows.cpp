@@ -26,24 +26,8 @@
 using namespace velmora;
 using entrytest::EntryDb;
 using entrytest::OpenWindow;
-using platform::WindowFrame;
 
 namespace {
-
-QString describe(const WindowFrame& frame)
-{
-    QStringList parts;
-    parts << (frame.sizeable ? QStringLiteral("sizeable") : QStringLiteral("fixed"));
-    if (!frame.caption)
-        parts << QStringLiteral("no caption");
-    if (frame.minimise)
-        parts << QStringLiteral("minimise");
-    if (frame.maximise)
-        parts << QStringLiteral("maximise");
-    if (frame.closeBox)
-        parts << QStringLiteral("close box");
-    return parts.join(QStringLiteral(", "));
-}
 
 void settle()
 {
@@ -148,7 +132,8 @@ private slots:
         QDialog* window = opened.window.get();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QCOMPARE(describe(platform::shownFrame(window)), describe(platform::frameOfKind(row->kind)));
+        QCOMPARE(fixtures::describeFrame(platform::shownFrame(window)),
+                 fixtures::describeFrame(platform::frameOfKind(row->kind)));
         QCOMPARE(window->windowType(), Qt::Dialog);
         window->showMaximized();
         settle();

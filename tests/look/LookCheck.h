@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include "../fixtures/FaultReport.h"
 #include "widgets/ElidingHeader.h"
 #include "widgets/FitColumns.h"
 
@@ -383,6 +384,12 @@ inline QStringList check(QWidget* window, const QString& where)
         window->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
     }
     return faults;
+}
+
+// The faults found, for a failure's message.
+inline QString report(const QStringList& found)
+{
+    return fixtures::reportFaults(found, QStringLiteral("layout faults"));
 }
 
 } // namespace look

@@ -5,7 +5,6 @@
 // dialog and the four child-row dialogs.
 #include "A1ctrlUser.h"
 #include "core/Domain.h"
-#include "ClassRegistration.h"
 #include "EntryFixture.h"
 #include "LookCheck.h"
 #include "frmC04.h"
@@ -36,14 +35,6 @@ const QStringList kEditorCodes{
     "E02", "E05", "E06", "E07", "E08", "M02", "M03", "M04", "M05", "M06", "M07", "M08",
     "JP01", "F02", "F03", "F04", "F05", "F07", "F08", "F09", "N02", "N03", "N04", "N05", "N06", "N07"};
 
-// Each fault on a line of its own (a failure's own message is cut short).
-QString report(const QStringList& faults)
-{
-    for (const QString& fault : faults)
-        qWarning().noquote() << fault;
-    return QStringLiteral("%1 layout faults").arg(faults.size());
-}
-
 } // namespace
 
 class TestLookLibrary : public QObject {
@@ -52,9 +43,7 @@ class TestLookLibrary : public QObject {
 private slots:
     void initTestCase()
     {
-        registerClasses();
-        m_db.open();
-        CurrentRecord().FundingType = 1;
+        entrytest::startLibrary(m_db);
     }
 
     void editors()
@@ -62,14 +51,11 @@ private slots:
         ui::ScopedScriptedUi ui;
         QCOMPARE(kEditorCodes.size(), 73);
         frmPersonWh window;
-        window.m_PhotoPath = m_db.photos;
         // Opened on the unit of the longest name, as the record list opens it.
-        window.personID = m_db.scalarText(QStringLiteral("SELECT A00 FROM B01 ORDER BY length(B0101) DESC, A00 LIMIT 1"));
-        window.mDealType = corv::OpModify;
-        window.m_ZZtype = 6;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.Load();
+        entrytest::showForEditing(
+            window, m_db, m_db.scalarText(QStringLiteral("SELECT A00 FROM B01 ORDER BY length(B0101) DESC, A00 LIMIT 1")), 6);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(window.nameLabel()->text().size() >= 10);
         CurrentRecord().FundingType = 1;
         QStringList faults;
@@ -96,7 +82,7 @@ private slots:
             faults << look::check(ctrl, QStringLiteral("editor ") + code);
         }
         faults << look::check(&window, QStringLiteral("data-entry window"));
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
         QCOMPARE(ui.services.messageBoxes().size(), 0);
     }
 
@@ -115,7 +101,7 @@ private slots:
         picker.Tab1->setCurrentIndex(1);
         QCoreApplication::processEvents();
         faults << look::check(&picker, QStringLiteral("code picker search"));
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
     }
 
     void photoDialog()
@@ -126,7 +112,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QStringList faults = look::check(&dialog, QStringLiteral("photo dialog"));
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
     }
 
     void childRowDialogs_data()
@@ -136,17 +122,12 @@ private slots:
 
     void childRowDialogs()
     {
-        QFETCH(corv::ChildRowKind, kind);
         QFETCH(QString, label);
         ui::ScopedScriptedUi ui;
         frmC04 dialog;
-        dialog.iType = kind;
-        dialog.iCaption = QStringLiteral("子集");
-        dialog.iState = 1;
-        dialog.strPersonID = m_db.person(1, QStringLiteral("01"));
-        dialog.Form_Load();
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        entrytest::showChildRowDialog(dialog, m_db);
+        if (QTest::currentTestFailed())
+            return;
         QStringList faults = look::check(&dialog, QStringLiteral("child rows ") + label);
         // The amount boxes show a nine-digit amount with room to spare.
         for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
@@ -159,7 +140,7 @@ private slots:
                               .arg(box->width())
                               .arg(needed);
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
     }
 
 private:

@@ -39,13 +39,6 @@ using shelltest::ProgramFolder;
 
 namespace {
 
-QString report(const QStringList& faults)
-{
-    for (const QString& fault : faults)
-        qWarning().noquote() << fault;
-    return QStringLiteral("%1 layout faults").arg(faults.size());
-}
-
 // The seed filled once per size with generated records; each test's program
 // folder gets a copy.
 QString filledDatabase(int persons = 40, int units = 8)
@@ -156,7 +149,7 @@ private slots:
         splash->show();
         QVERIFY(QTest::qWaitForWindowExposed(splash));
         faults << look::check(splash, QStringLiteral("splash"));
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
     }
 
     void mainWindowAndCommands()
@@ -246,7 +239,7 @@ private slots:
             shown->closeWindow();
             QCoreApplication::processEvents();
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
     }
 
     // The record list shows its cells whole however it was made: by the
@@ -305,7 +298,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(rows->verticalScrollBar()->value() > 0);
         faults << checkWindow(list, where + QStringLiteral(" scrolled down"));
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
     }
 
     // The lists with designed column widths (the output selection windows,
@@ -393,7 +386,7 @@ private slots:
             if (box->width() < box->minimumSizeHint().width())
                 faults << QStringLiteral("%1 squeezed to %2 px").arg(QString::fromLatin1(name)).arg(box->width());
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
     }
 };
 

@@ -98,6 +98,26 @@ public:
     }
 };
 
+// The form output of a case ("ShB", "JT", "Plan" or "Dev"; the progress
+// survey of `year`), as its window starts it.
+inline std::unique_ptr<corv::output::FormOutputRun> runFor(const QString& output, const QString& year)
+{
+    std::unique_ptr<corv::output::FormOutputRun> run;
+    if (output == QLatin1String("ShB"))
+        run = std::make_unique<corv::output::clsReportShB>();
+    else if (output == QLatin1String("JT"))
+        run = std::make_unique<corv::output::clsReportJT>();
+    else if (output == QLatin1String("Plan"))
+        run = std::make_unique<corv::output::clsReportPlan>();
+    else {
+        auto dev = std::make_unique<corv::output::clsReportDev>();
+        dev->DevYear = year;
+        run = std::move(dev);
+    }
+    run->ClsName = QStringLiteral("输出");
+    return run;
+}
+
 struct RecordOptions {
     bool unit = false;
     QString category = QStringLiteral("01");
@@ -262,6 +282,27 @@ inline void insertUnitOfPerson(db::Connection& conn, const QString& key)
     const QString code = conn.scalar(QStringLiteral("SELECT A0130 FROM A01 WHERE A00 = ?"), {key}).toString();
     conn.Execute(QStringLiteral("INSERT INTO TS_DeptInfo (DeptID, DeptName, ZZLinkMan, ZZLinkPhone) VALUES (?, ?, ?, ?)"),
                  {newKey(), code, QStringLiteral("联络员"), QStringLiteral("87654321")});
+}
+
+// A person or unit with a row in every set, a person with the unit of its
+// supervising department: what every form prints from.
+inline QString insertPrintedRecord(db::Connection& conn, const RecordOptions& options)
+{
+    const QString key = insertRecord(conn, options);
+    if (!options.unit)
+        insertUnitOfPerson(conn, key);
+    return key;
+}
+
+// Runs the output over the one record: it goes through without a message
+// and makes one document. The caller returns when the test failed here.
+inline void printRecord(corv::output::FormOutputRun& run, const QString& key, bool unit, FormFolder& folder, RunLog& log)
+{
+    run.A00Lst = QStringLiteral("('%1')").arg(key);
+    run.ProjectType = unit ? QStringLiteral("Jt") : QStringLiteral("Gr");
+    QVERIFY(run.PrinterOut(folder.db(), log.hooks(folder)));
+    QCOMPARE(log.messageBoxes().size(), 0);
+    QCOMPARE(run.documents().size(), 1);
 }
 
 // The text of one cell of the table holding the bookmark, by data row (0 =

@@ -116,24 +116,6 @@ bool rowIs(const QString& row, int i, bool numbered)
     return false;
 }
 
-std::unique_ptr<corv::output::FormOutputRun> runFor(const QString& output)
-{
-    std::unique_ptr<corv::output::FormOutputRun> run;
-    if (output == QLatin1String("ShB"))
-        run = std::make_unique<corv::output::clsReportShB>();
-    else if (output == QLatin1String("JT"))
-        run = std::make_unique<corv::output::clsReportJT>();
-    else if (output == QLatin1String("Plan"))
-        run = std::make_unique<corv::output::clsReportPlan>();
-    else {
-        auto dev = std::make_unique<corv::output::clsReportDev>();
-        dev->DevYear = kYear;
-        run = std::move(dev);
-    }
-    run->ClsName = QStringLiteral("输出");
-    return run;
-}
-
 } // namespace
 
 class TestFormFill : public QObject {
@@ -173,16 +155,12 @@ private slots:
         options.unit = unit;
         options.category = category;
         options.year = kYear;
-        const QString key = formtest::insertRecord(folder.db(), options);
-        if (!unit)
-            formtest::insertUnitOfPerson(folder.db(), key);
+        const QString key = formtest::insertPrintedRecord(folder.db(), options);
 
-        auto run = runFor(output);
-        run->A00Lst = QStringLiteral("('%1')").arg(key);
-        run->ProjectType = unit ? QStringLiteral("Jt") : QStringLiteral("Gr");
-        QVERIFY(run->PrinterOut(folder.db(), log.hooks(folder)));
-        QCOMPARE(log.messageBoxes().size(), 0);
-        QCOMPARE(run->documents().size(), 1);
+        auto run = formtest::runFor(output, kYear);
+        formtest::printRecord(*run, key, unit, folder, log);
+        if (QTest::currentTestFailed())
+            return;
 
         const corv::output::FormSpec* spec = nullptr;
         for (const corv::output::FormSpec* f : corv::output::allForms())

@@ -32,24 +32,6 @@ void storeEveryAmount(db::Connection& conn, double value)
     }
 }
 
-std::unique_ptr<corv::output::FormOutputRun> runFor(const QString& output)
-{
-    std::unique_ptr<corv::output::FormOutputRun> run;
-    if (output == QLatin1String("ShB"))
-        run = std::make_unique<corv::output::clsReportShB>();
-    else if (output == QLatin1String("JT"))
-        run = std::make_unique<corv::output::clsReportJT>();
-    else if (output == QLatin1String("Plan"))
-        run = std::make_unique<corv::output::clsReportPlan>();
-    else {
-        auto dev = std::make_unique<corv::output::clsReportDev>();
-        dev->DevYear = kYear;
-        run = std::move(dev);
-    }
-    run->ClsName = QStringLiteral("输出");
-    return run;
-}
-
 } // namespace
 
 class TestPrintedAmounts : public QObject {
@@ -125,9 +107,7 @@ private slots:
         options.category = category;
         options.state = state;
         options.year = kYear;
-        const QString key = formtest::insertRecord(folder.db(), options);
-        if (!unit)
-            formtest::insertUnitOfPerson(folder.db(), key);
+        const QString key = formtest::insertPrintedRecord(folder.db(), options);
         storeEveryAmount(folder.db(), stored);
 
         // What the output prints, and one amount it must print as `printed`.
@@ -165,12 +145,10 @@ private slots:
             for (const corv::review::Figure& figure : figures)
                 text += figure.box + QLatin1Char('=') + figure.text + QLatin1Char('|');
         } else {
-            auto run = runFor(kind);
-            run->A00Lst = QStringLiteral("('%1')").arg(key);
-            run->ProjectType = unit ? QStringLiteral("Jt") : QStringLiteral("Gr");
-            QVERIFY(run->PrinterOut(folder.db(), log.hooks(folder)));
-            QCOMPARE(log.messageBoxes().size(), 0);
-            QCOMPARE(run->documents().size(), 1);
+            auto run = formtest::runFor(kind, kYear);
+            formtest::printRecord(*run, key, unit, folder, log);
+            if (QTest::currentTestFailed())
+                return;
             text = ooxml::WordDocument::load(run->documents().first()).text();
         }
         QVERIFY2(text.contains(wanted), qPrintable(wanted + QStringLiteral(" not in: ") + text.left(2000)));

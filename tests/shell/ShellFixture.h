@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "winkit/Form.h"
 #include "shell/FrmMain.h"
+#include "records/frmPersonWh.h"
 #include "winkit/Globals.h"
 #include "shell/MainModule.h"
 #include "shell/WindowFactory.h"
@@ -58,6 +59,22 @@ inline std::shared_ptr<db::Connection> openDatabase(const ProgramFolder& folder)
     return connection;
 }
 
+// The main window of an edition over the open gConn, with the folder's skins,
+// loaded and shown.
+inline quenby::FrmMain* showMainWindow(const ProgramFolder& folder, short edition)
+{
+    using namespace quenby;
+    gEditionType = edition;
+    gSkinPath = folder.file(QStringLiteral("皮肤/WindowsVista1.skn"));
+    gSkinPathNoFrame = folder.file(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));
+    LoadZZStyle();
+    auto* main = new FrmMain;
+    gMainForm = main;
+    main->load();
+    main->show();
+    return main;
+}
+
 // The main window of an edition, shown, with an own unit so that it starts
 // with a record list and nothing else: the first unit of the code table, or
 // the first one that may be chosen.
@@ -73,16 +90,8 @@ inline quenby::FrmMain* startMainWindow(const ProgramFolder& folder, short editi
     gConn->Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
                                   "values ('x', ?, '某路1号', '100000')"),
                    {unit});
-    gEditionType = edition;
-    gSkinPath = folder.file(QStringLiteral("皮肤/WindowsVista1.skn"));
-    gSkinPathNoFrame = folder.file(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));
     gPhotoPath = folder.file(QStringLiteral("ExpertPhotos"));
-    LoadZZStyle();
-    auto* main = new FrmMain;
-    gMainForm = main;
-    main->load();
-    main->show();
-    return main;
+    return showMainWindow(folder, edition);
 }
 
 // Closes nothing: drops every window without its closing actions, then the
@@ -118,6 +127,14 @@ inline quenby::Form* openForm(const QString& className)
 {
     const QList<quenby::Form*> forms = openForms(className);
     return forms.isEmpty() ? nullptr : forms.first();
+}
+
+// The individuals' edition over the open gConn: the main window opens the
+// record list at once.
+inline quenby::frmPersonWh* startWithList(const ProgramFolder& folder)
+{
+    showMainWindow(folder, 2);
+    return qobject_cast<quenby::frmPersonWh*>(openForm(QStringLiteral("frmPersonWh")));
 }
 
 // Runs an action on the modal window once it shows (the caller is about to

@@ -13,17 +13,6 @@
 using namespace quenby;
 using shelltest::ProgramFolder;
 
-namespace {
-
-QString report(const QStringList& faults)
-{
-    for (const QString& fault : faults)
-        qWarning().noquote() << fault;
-    return QStringLiteral("%1 faults").arg(faults.size());
-}
-
-} // namespace
-
 class TestEditingKeysProgram : public QObject {
     Q_OBJECT
 
@@ -87,7 +76,7 @@ private slots:
             QCoreApplication::processEvents();
         }
         qInfo().noquote() << row->window << "filtered boxes:" << checked.join(QStringLiteral(", "));
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(editkeys::report(faults)));
     }
 };
 

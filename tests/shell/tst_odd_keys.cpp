@@ -80,19 +80,6 @@ void copyFolder(const QString& from, const QString& to)
         QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name));
 }
 
-frmPersonWh* startWithList(const ProgramFolder& folder)
-{
-    gEditionType = 2;
-    gSkinPath = folder.file(QStringLiteral("皮肤/WindowsVista1.skn"));
-    gSkinPathNoFrame = folder.file(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));
-    LoadZZStyle();
-    auto* main = new FrmMain;
-    gMainForm = main;
-    main->load();
-    main->show();
-    return qobject_cast<frmPersonWh*>(shelltest::openForm(QStringLiteral("frmPersonWh")));
-}
-
 int listRow(frmPersonWh* list, const QString& name)
 {
     for (int row = 0; row < list->model()->rowCount(); ++row) {
@@ -232,7 +219,7 @@ private slots:
         };
 
         if (operation == QLatin1String("select")) {
-            frmPersonWh* list = startWithList(folder);
+            frmPersonWh* list = shelltest::startWithList(folder);
             QVERIFY(list);
             const int row = listRow(list, kOddName);
             QVERIFY(row >= 0);
@@ -242,7 +229,7 @@ private slots:
             QVERIFY(messages(scripted.services).isEmpty());
         } else if (operation == QLatin1String("open")) {
             QVERIFY(QFile::copy(QStringLiteral(CORV_PIMSEY_DIR "/libVelmora.so"), folder.file(QStringLiteral("libVelmora.so"))));
-            frmPersonWh* list = startWithList(folder);
+            frmPersonWh* list = shelltest::startWithList(folder);
             QVERIFY(list);
             const int row = listRow(list, kOddName);
             auto shown = std::make_shared<QString>();
@@ -258,7 +245,7 @@ private slots:
                 QCOMPARE(list->currentKey(), stored);
             }
         } else if (operation == QLatin1String("delete")) {
-            frmPersonWh* list = startWithList(folder);
+            frmPersonWh* list = shelltest::startWithList(folder);
             QVERIFY(list);
             list->model()->setTicked(listRow(list, QStringLiteral("甲")), true);
             list->model()->setTicked(listRow(list, kOddName), true);

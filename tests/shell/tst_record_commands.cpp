@@ -41,19 +41,11 @@ void addPersons(const ProgramFolder& folder)
                   {kKeyA, kKeyB});
 }
 
-// The individuals' edition: the main window opens the record list at once.
-frmPersonWh* startWithList(const ProgramFolder& folder)
+// The folder's database opened, then the individuals' edition with its record list.
+frmPersonWh* openFolderWithList(const ProgramFolder& folder)
 {
     gConn = shelltest::openDatabase(folder);
-    gEditionType = 2;
-    gSkinPath = folder.file(QStringLiteral("皮肤/WindowsVista1.skn"));
-    gSkinPathNoFrame = folder.file(QStringLiteral("皮肤/WindowsVistaWithOutFrame.skn"));
-    LoadZZStyle();
-    auto* main = new FrmMain;
-    gMainForm = main;
-    main->load();
-    main->show();
-    return qobject_cast<frmPersonWh*>(shelltest::openForm(QStringLiteral("frmPersonWh")));
+    return shelltest::startWithList(folder);
 }
 
 // The list row of a key, -1 when it is not listed.
@@ -176,7 +168,7 @@ private slots:
         ProgramFolder folder;
         addPersons(folder);
         ui::ScopedScriptedUi scripted;
-        frmPersonWh* list = startWithList(folder);
+        frmPersonWh* list = openFolderWithList(folder);
         QVERIFY(list);
         QCOMPARE(list->model()->text(rowOf(list, kKeyA), 2), QStringLiteral("C类"));
         QCOMPARE(list->model()->text(rowOf(list, kKeyB), 2), QStringLiteral("E类"));
@@ -217,7 +209,7 @@ private slots:
         addPersons(folder);
         addLibrary(folder);
         ui::ScopedScriptedUi scripted;
-        frmPersonWh* list = startWithList(folder);
+        frmPersonWh* list = openFolderWithList(folder);
         QVERIFY(list);
         list->lstvPerson_ItemClick(rowOf(list, kKeyA));
         const std::shared_ptr<EntrySeen> seen = lookAndClose();
@@ -242,7 +234,7 @@ private slots:
         addPersons(folder);
         addLibrary(folder);
         ui::ScopedScriptedUi scripted;
-        frmPersonWh* list = startWithList(folder);
+        frmPersonWh* list = openFolderWithList(folder);
         const std::shared_ptr<EntrySeen> seen = lookAndClose();
         runCommand(list, "ModEdit");
         QTest::qWait(20);
@@ -281,7 +273,7 @@ private slots:
         ProgramFolder folder;
         addPersons(folder);
         ui::ScopedScriptedUi scripted;
-        frmPersonWh* list = startWithList(folder);
+        frmPersonWh* list = openFolderWithList(folder);
         list->lstvPerson_ItemClick(rowOf(list, kKeyA));
         if (command == QLatin1String("AddNew"))
             confirmCategory(QStringLiteral("optB"), QStringLiteral("2026"));
@@ -323,7 +315,7 @@ private slots:
         addPersons(folder);
         addLibrary(folder);
         ui::ScopedScriptedUi scripted;
-        frmPersonWh* list = startWithList(folder);
+        frmPersonWh* list = openFolderWithList(folder);
         list->lstvPerson_ItemClick(rowOf(list, kKeyA));
         gConn->Execute(QStringLiteral("insert into A01 (A00, A0101, A0199) values ('late', '王五', 3)"));
         const qlonglong keysBefore = gConn->scalar(QStringLiteral("select count(*) from S_GUID")).toLongLong();
@@ -361,7 +353,7 @@ private slots:
         addPersons(folder);
         addLibrary(folder);
         ui::ScopedScriptedUi scripted;
-        frmPersonWh* list = startWithList(folder);
+        frmPersonWh* list = openFolderWithList(folder);
         list->lstvPerson_ItemClick(rowOf(list, kKeyB));
 
         confirmCategory(QStringLiteral("optD"), QStringLiteral("2019"));

@@ -31,21 +31,6 @@ using shelltest::ProgramFolder;
 
 namespace {
 
-QString describe(const WindowFrame& frame)
-{
-    QStringList parts;
-    parts << (frame.sizeable ? QStringLiteral("sizeable") : QStringLiteral("fixed"));
-    if (!frame.caption)
-        parts << QStringLiteral("no caption");
-    if (frame.minimise)
-        parts << QStringLiteral("minimise");
-    if (frame.maximise)
-        parts << QStringLiteral("maximise");
-    if (frame.closeBox)
-        parts << QStringLiteral("close box");
-    return parts.join(QStringLiteral(", "));
-}
-
 Qt::WindowType typeOfRole(WindowRole role)
 {
     switch (role) {
@@ -99,7 +84,7 @@ struct Seen {
 void look(QWidget* window, Seen& seen)
 {
     seen.shown = window->isVisible();
-    seen.frame = describe(platform::shownFrame(window));
+    seen.frame = fixtures::describeFrame(platform::shownFrame(window));
     seen.child = !window->isWindow();
     seen.type = window->isWindow() ? window->windowType() : Qt::Widget;
     // Asked to maximise, as a double click on its caption or a window
@@ -292,7 +277,7 @@ private slots:
         const Seen seen = openAndLook(main, windowClass);
         QVERIFY2(seen.shown, "the window did not show");
         const WindowFrame expected = platform::frameOfKind(row->kind);
-        QCOMPARE(seen.frame, describe(expected));
+        QCOMPARE(seen.frame, fixtures::describeFrame(expected));
         if (!seen.child)
             QCOMPARE(int(seen.type), int(typeOfRole(row->role)));
         QCOMPARE(seen.maximisedAfterAsking, expected.maximise);
