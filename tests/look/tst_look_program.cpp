@@ -355,7 +355,7 @@ private slots:
         rows->scrollToBottom();
         QCoreApplication::processEvents();
         faults << look::cutCells(rows, window + QStringLiteral(" scrolled down"), true);
-        QVERIFY2(faults.isEmpty(), qPrintable(report(faults)));
+        QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
     }
 
     // Not maximised, at the size of a first run, and narrower still: the
