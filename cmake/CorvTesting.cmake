@@ -1,4 +1,4 @@
-# corv_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TITLE name])
+# corv_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TITLE name] [SPLIT function ...])
 # A Qt Test executable run headless under CTest. Its sources are compiled as
 # one unit (a unity build, when there is more than one) on the shared
 # precompiled Qt header. TITLE: the name its untitled message boxes show
@@ -6,7 +6,7 @@
 # stands in for sets it at start-up ("Quenby" for tests of the program's
 # code, "Velmora" for the library's).
 function(corv_add_test)
-  cmake_parse_arguments(T "" "NAME;TITLE" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TITLE" "SOURCES;LIBS;LABELS;SPLIT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   # Tests of the widget-free code take the Qt Core header, the others Qt Widgets.
@@ -36,11 +36,20 @@ function(corv_add_test)
     CORV_BINARY_DIR="${CMAKE_BINARY_DIR}"
     CORV_OSTREL_DIR="${CORV_OSTREL_DIR}"
     CORV_PIMSEY_DIR="${CORV_PIMSEY_DIR}")
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES
+  set(entries)
+  if(T_SPLIT)
+    foreach(fn ${T_SPLIT})
+      add_test(NAME ${T_NAME}_${fn} COMMAND ${T_NAME} ${fn})
+      list(APPEND entries ${T_NAME}_${fn})
+    endforeach()
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set(entries ${T_NAME})
+  endif()
+  set_tests_properties(${entries} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUENBY_UI_SCRIPT=;QUENBY_UI_LOG="
     TIMEOUT 300)
   if(T_LABELS)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+    set_tests_properties(${entries} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()

@@ -350,6 +350,7 @@ void FrmMain::CloseOtherWindows(bool extraYield)
     // actions return to the list); the pass goes on until no other window
     // is left, so that list is closed as well.
     QList<QPointer<Form>> attempted;
+    const ClosePass pass;
     ++m_passesRunning;
     const auto done = qScopeGuard([this] {
         --m_passesRunning;

@@ -3,6 +3,7 @@
 #include "winkit/CommandTable.h"
 #include "winkit/MainWindowRequests.h"
 #include "winkit/WindowFrame.h"
+#include "ui/ModalCalls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QShortcut>
 #include <QShortcutEvent>
 
+#include <utility>
+
 namespace quenby {
 
 namespace {
@@ -24,17 +27,65 @@ QList<QPointer<Form>>& registry()
 }
 } // namespace
 
+namespace {
+
+int g_closePasses = 0;
+// Steps that came due during a close pass, with their contexts.
+QList<QPair<QPointer<QObject>, std::function<void()>>>& stepsAfterPass()
+{
+    static QList<QPair<QPointer<QObject>, std::function<void()>>> steps;
+    return steps;
+}
+
+} // namespace
+
+namespace {
+
+// Runs a step of afterEvent now, unless a close pass or a message box is
+// running: then it comes due again once they are over.
+void runWhenFree(const QPointer<QObject>& guard, const std::function<void()>& step)
+{
+    if (!guard)
+        return;
+    if (g_closePasses > 0) {
+        stepsAfterPass().append({guard, step});
+        return;
+    }
+    if (ui::modalCallRunning()) {
+        ui::whenNoModalCall(guard, [guard, step] { afterEvent(guard, step); });
+        return;
+    }
+    step();
+}
+
+} // namespace
+
 void afterEvent(QObject* context, std::function<void()> step)
 {
     // Posted to the application, which outlives every window: the step is
-    // not an event of the window it may close.
+    // not an event of the window it may close. Its close pass waits for a
+    // message box or dialog that is running (the windows below it may not
+    // close) and for a close pass under way (which would close its window).
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [guard = QPointer<QObject>(context), step = std::move(step)] {
-            if (guard)
-                step();
-        },
+        [guard = QPointer<QObject>(context), step = std::move(step)] { runWhenFree(guard, step); },
         Qt::QueuedConnection);
+}
+
+ClosePass::ClosePass()
+{
+    ++g_closePasses;
+}
+
+ClosePass::~ClosePass()
+{
+    if (--g_closePasses > 0)
+        return;
+    const auto steps = std::exchange(stepsAfterPass(), {});
+    for (const auto& [context, step] : steps) {
+        if (context)
+            afterEvent(context, step);
+    }
 }
 
 Form::Form(QWidget* parent, const QString& windowClass) : QWidget(parent)

@@ -110,7 +110,20 @@ private:
 // handled (Qt's menu code goes on using the window after the choice). A
 // window's own buttons and exit keys act at once: a close they make deletes
 // the window only later, from the event loop (deleteLater), and its return
-// to the record list comes this way.
+// to the record list comes this way. While a message box or dialog runs, the
+// step waits until it is answered (ui/ModalCalls.h).
 void afterEvent(QObject* context, std::function<void()> step);
+
+// Marks a pass that closes windows one after another, handling events
+// between two closings (the main window's closing step). A step of
+// afterEvent that comes due meanwhile waits for the pass to end: a command
+// run inside the pass would have its window closed by it.
+class ClosePass {
+public:
+    ClosePass();
+    ~ClosePass();
+    ClosePass(const ClosePass&) = delete;
+    ClosePass& operator=(const ClosePass&) = delete;
+};
 
 } // namespace quenby

@@ -26,8 +26,8 @@ namespace {
 // Scripted answers for the program's own messages; the save dialog is the
 // desktop's own.
 class DesktopSaveDialogs : public ui::ScriptedUiServices {
-public:
-    QString saveFileName(const ui::FileDialogRequest& request, QWidget* parent) override
+protected:
+    QString showSaveDialog(const ui::FileDialogRequest& request, QWidget* parent) override
     {
         return ui::QtUiServices().saveFileName(request, parent);
     }

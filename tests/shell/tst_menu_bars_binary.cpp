@@ -270,25 +270,16 @@ private slots:
             steps << "wait\t" + kList;
         }
         steps << "menu\tfrmPersonWh/MnuSystemExit";
-        const QString log = program.file(QStringLiteral("memcheck.log"));
-        program.setLauncher({valgrind, "--tool=memcheck", "--error-exitcode=99", "--leak-check=no",
-                             "--num-callers=40", "--suppressions=" + QStringLiteral(CORV_SOURCE_DIR)
-                                 + "/tests/shell/valgrind.supp",
-                             "--log-file=" + log});
+        program.setMemcheck(valgrind);
         QElapsedTimer clock;
         clock.start();
         const int code = program.run(steps, {"Yes"}, 900000);
-        QFile report(log);
-        QVERIFY(report.open(QIODevice::ReadOnly));
-        const QString text = QString::fromLocal8Bit(report.readAll());
-        const QRegularExpressionMatch summary =
-            QRegularExpression(QStringLiteral("ERROR SUMMARY: (\\d+) errors")).match(text);
-        qInfo("memcheck: %d commands of the list's bar in %lld ms, %s errors", driven, clock.elapsed(),
-              qPrintable(summary.captured(1)));
-        if (code != 0 || summary.captured(1) != QLatin1String("0"))
-            qWarning("%s\nmemcheck:\n%s", qPrintable(program.report()), qPrintable(text.left(60000)));
+        const int errors = program.memcheckErrors();
+        qInfo("memcheck: %d commands of the list's bar in %lld ms, %d errors", driven, clock.elapsed(), errors);
+        if (code != 0 || errors != 0)
+            qWarning("%s\nmemcheck:\n%s", qPrintable(program.report()), qPrintable(program.memcheckReport().left(60000)));
         QVERIFY(program.driverFailures().isEmpty());
-        QCOMPARE(summary.captured(1), QStringLiteral("0"));
+        QCOMPARE(errors, 0);
         QCOMPARE(code, 0);
         QVERIFY(program.ended());
     }

@@ -84,7 +84,7 @@ void makeRoomForTitle(QMessageBox& box)
 
 } // namespace
 
-Answer QtUiServices::messageBox(const MessageBoxRequest& request, QWidget* parent)
+Answer QtUiServices::showMessageBox(const MessageBoxRequest& request, QWidget* parent)
 {
     QMessageBox box(parent);
     box.setWindowTitle(request.title);
@@ -124,18 +124,18 @@ Answer QtUiServices::messageBox(const MessageBoxRequest& request, QWidget* paren
     return cancel ? Answer::Cancel : preset;
 }
 
-QString QtUiServices::openFileName(const FileDialogRequest& request, QWidget* parent)
+QString QtUiServices::showOpenDialog(const FileDialogRequest& request, QWidget* parent)
 {
     return QFileDialog::getOpenFileName(parent, request.title, request.initialPath(), request.filter);
 }
 
-QString QtUiServices::saveFileName(const FileDialogRequest& request, QWidget* parent)
+QString QtUiServices::showSaveDialog(const FileDialogRequest& request, QWidget* parent)
 {
     return QFileDialog::getSaveFileName(parent, request.title, request.initialPath(), request.filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-QString QtUiServices::existingDirectory(const FileDialogRequest& request, QWidget* parent)
+QString QtUiServices::showFolderDialog(const FileDialogRequest& request, QWidget* parent)
 {
     return QFileDialog::getExistingDirectory(parent, request.title, request.directory);
 }
@@ -179,7 +179,7 @@ void QtUiServices::endProgram(int exitCode)
     endProcess(exitCode);
 }
 
-bool QtUiServices::goOn(const QString&, const std::function<bool()>& showWindow)
+bool QtUiServices::askGoOn(const QString&, const std::function<bool()>& showWindow)
 {
     return showWindow();
 }

@@ -6,17 +6,19 @@ namespace ui {
 
 class QtUiServices : public UiServices {
 public:
-    Answer messageBox(const MessageBoxRequest& request, QWidget* parent = nullptr) override;
-    QString openFileName(const FileDialogRequest& request, QWidget* parent = nullptr) override;
-    QString saveFileName(const FileDialogRequest& request, QWidget* parent = nullptr) override;
-    QString existingDirectory(const FileDialogRequest& request, QWidget* parent = nullptr) override;
     bool openDocument(const QString& path) override;
     bool showHelp(const QString& path) override;
     QStringList printers() override;
     bool startProgram(const QString& program, const QStringList& arguments = {}) override;
     QVariant systemSetting(const QString& key) override;
     void endProgram(int exitCode = 0) override;
-    bool goOn(const QString& text, const std::function<bool()>& showWindow) override;
+
+protected:
+    Answer showMessageBox(const MessageBoxRequest& request, QWidget* parent) override;
+    QString showOpenDialog(const FileDialogRequest& request, QWidget* parent) override;
+    QString showSaveDialog(const FileDialogRequest& request, QWidget* parent) override;
+    QString showFolderDialog(const FileDialogRequest& request, QWidget* parent) override;
+    bool askGoOn(const QString& text, const std::function<bool()>& showWindow) override;
 };
 
 // The answers of a button set, in the order the buttons are shown.

@@ -2,6 +2,8 @@
 
 #include "ui/QtUiServices.h"
 
+#include <QEventLoop>
+#include <QTimer>
 
 namespace ui {
 
@@ -91,6 +93,14 @@ bool ScriptedUiServices::loadScript(const QString& path)
             m_printers.append(line.mid(8));
             continue;
         }
+        if (line.startsWith(QLatin1String("shown:"), Qt::CaseInsensitive)) {
+            bool number = false;
+            const int milliseconds = line.mid(6).toInt(&number);
+            if (number && milliseconds >= 0) {
+                m_shownFor = milliseconds;
+                continue;
+            }
+        }
         bool known = false;
         for (Answer answer : kAllAnswers) {
             if (line.compare(answerName(answer), Qt::CaseInsensitive) == 0) {
@@ -150,8 +160,25 @@ std::optional<Answer> ScriptedUiServices::takeButton(LoggedCall& call, const QLi
     return std::nullopt;
 }
 
-Answer ScriptedUiServices::messageBox(const MessageBoxRequest& request, QWidget*)
+void ScriptedUiServices::stayShown()
 {
+    if (!m_whileShown && m_shownFor <= 0)
+        return;
+    QEventLoop loop;
+    const std::function<void()> whileShown = m_whileShown;
+    const int shownFor = m_shownFor;
+    QTimer::singleShot(0, &loop, [&loop, whileShown, shownFor] {
+        if (whileShown)
+            whileShown();
+        // What that queued is handled in this loop, as in a shown box's.
+        QTimer::singleShot(shownFor, &loop, &QEventLoop::quit);
+    });
+    loop.exec(QEventLoop::DialogExec);
+}
+
+Answer ScriptedUiServices::showMessageBox(const MessageBoxRequest& request, QWidget*)
+{
+    stayShown();
     LoggedCall call;
     call.kind = QStringLiteral("msgbox");
     call.title = request.title;
@@ -167,6 +194,7 @@ Answer ScriptedUiServices::messageBox(const MessageBoxRequest& request, QWidget*
 
 QString ScriptedUiServices::takePath(const QString& kind, const FileDialogRequest& request)
 {
+    stayShown();
     LoggedCall call;
     call.kind = kind;
     call.title = request.title;
@@ -190,17 +218,17 @@ QString ScriptedUiServices::takePath(const QString& kind, const FileDialogReques
     return path;
 }
 
-QString ScriptedUiServices::openFileName(const FileDialogRequest& request, QWidget*)
+QString ScriptedUiServices::showOpenDialog(const FileDialogRequest& request, QWidget*)
 {
     return takePath(QStringLiteral("open"), request);
 }
 
-QString ScriptedUiServices::saveFileName(const FileDialogRequest& request, QWidget*)
+QString ScriptedUiServices::showSaveDialog(const FileDialogRequest& request, QWidget*)
 {
     return takePath(QStringLiteral("save"), request);
 }
 
-QString ScriptedUiServices::existingDirectory(const FileDialogRequest& request, QWidget*)
+QString ScriptedUiServices::showFolderDialog(const FileDialogRequest& request, QWidget*)
 {
     return takePath(QStringLiteral("folder"), request);
 }
@@ -269,8 +297,9 @@ void ScriptedUiServices::endProgram(int exitCode)
         endProcess(exitCode);
 }
 
-bool ScriptedUiServices::goOn(const QString& text, const std::function<bool()>&)
+bool ScriptedUiServices::askGoOn(const QString& text, const std::function<bool()>&)
 {
+    stayShown();
     LoggedCall call;
     call.kind = QStringLiteral("goon");
     call.text = text;

@@ -43,7 +43,8 @@ public:
     // Reads queued answers from a script file (QUENBY_UI_SCRIPT); one per line:
     // a button name (OK, Cancel, Abort, Retry, Ignore, Yes, No; any case),
     // "path:<file>" for a file dialog ("path:" or "cancel" cancels it),
-    // "printer:<name>" adds an installed printer; blank lines and lines
+    // "printer:<name>" adds an installed printer, "shown:<ms>" keeps every
+    // later box and dialog shown that long (setShownFor); blank lines and lines
     // starting with "#" are skipped. False when the file cannot be read or a
     // line is not understood (the other lines are still taken).
     bool loadScript(const QString& path);
@@ -65,17 +66,20 @@ public:
     int exitCode() const { return m_exitCode; }
     void setEndsProcess(bool on) { m_endsProcess = on; }
 
-    Answer messageBox(const MessageBoxRequest& request, QWidget* parent = nullptr) override;
-    QString openFileName(const FileDialogRequest& request, QWidget* parent = nullptr) override;
-    QString saveFileName(const FileDialogRequest& request, QWidget* parent = nullptr) override;
-    QString existingDirectory(const FileDialogRequest& request, QWidget* parent = nullptr) override;
+    // A box, dialog or go-on question stays on the screen for a while, as a
+    // person takes time to answer: its own event loop runs (what was queued
+    // meanwhile arrives, keys typed during the work before it included), and
+    // `whileShown` runs first in it. Off by default: the answer comes at once.
+    void setWhileShown(std::function<void()> whileShown) { m_whileShown = std::move(whileShown); }
+    // How long each one stays shown (QUENBY_UI_SCRIPT: "shown:<ms>").
+    void setShownFor(int milliseconds) { m_shownFor = milliseconds; }
+
     bool openDocument(const QString& path) override;
     bool showHelp(const QString& path) override;
     QStringList printers() override;
     bool startProgram(const QString& program, const QStringList& arguments = {}) override;
     QVariant systemSetting(const QString& key) override;
     void endProgram(int exitCode = 0) override;
-    bool goOn(const QString& text, const std::function<bool()>& showWindow) override;
 
     // The log line of one call (documented in the README).
     static QString formatLine(const LoggedCall& call);
@@ -84,7 +88,17 @@ public:
     static QString buttonsName(Buttons buttons);
     static QString iconName(Icon icon);
 
+protected:
+    Answer showMessageBox(const MessageBoxRequest& request, QWidget* parent) override;
+    QString showOpenDialog(const FileDialogRequest& request, QWidget* parent) override;
+    QString showSaveDialog(const FileDialogRequest& request, QWidget* parent) override;
+    QString showFolderDialog(const FileDialogRequest& request, QWidget* parent) override;
+    bool askGoOn(const QString& text, const std::function<bool()>& showWindow) override;
+
 private:
+    // Runs the shown box's own event loop, when one is asked for.
+    void stayShown();
+
     struct Queued {
         bool isPath = false;
         Answer answer = Answer::None;
@@ -108,6 +122,8 @@ private:
     bool m_ended = false;
     bool m_endsProcess = false;
     int m_exitCode = 0;
+    std::function<void()> m_whileShown;
+    int m_shownFor = 0;
 };
 
 // Installs a ScriptedUiServices for the lifetime of a test and removes it again.

@@ -1,5 +1,6 @@
 #include "ui/UiServices.h"
 
+#include "ui/ModalCalls.h"
 #include "ui/QtUiServices.h"
 #include "ui/ScriptedUiServices.h"
 
@@ -12,6 +13,36 @@
 #include <memory>
 
 namespace ui {
+
+Answer UiServices::messageBox(const MessageBoxRequest& request, QWidget* parent)
+{
+    const ModalCall running;
+    return showMessageBox(request, parent);
+}
+
+QString UiServices::openFileName(const FileDialogRequest& request, QWidget* parent)
+{
+    const ModalCall running;
+    return showOpenDialog(request, parent);
+}
+
+QString UiServices::saveFileName(const FileDialogRequest& request, QWidget* parent)
+{
+    const ModalCall running;
+    return showSaveDialog(request, parent);
+}
+
+QString UiServices::existingDirectory(const FileDialogRequest& request, QWidget* parent)
+{
+    const ModalCall running;
+    return showFolderDialog(request, parent);
+}
+
+bool UiServices::goOn(const QString& text, const std::function<bool()>& showWindow)
+{
+    const ModalCall running;
+    return askGoOn(text, showWindow);
+}
 
 QString pdfPrinterName()
 {

@@ -40,13 +40,22 @@ class UiServices {
 public:
     virtual ~UiServices() = default;
 
-    virtual Answer messageBox(const MessageBoxRequest& request, QWidget* parent = nullptr) = 0;
+    // The calls that wait for the user's answer are marked as running
+    // (ModalCall) for as long as they run: the windows open before them wait.
+    Answer messageBox(const MessageBoxRequest& request, QWidget* parent = nullptr);
     // Return the chosen path, or an empty text when cancelled.
-    virtual QString openFileName(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
+    QString openFileName(const FileDialogRequest& request, QWidget* parent = nullptr);
     // A save dialog asks nothing about a file that exists: the caller asks
     // its own question, in the system's words, once the path is chosen.
-    virtual QString saveFileName(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
-    virtual QString existingDirectory(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
+    QString saveFileName(const FileDialogRequest& request, QWidget* parent = nullptr);
+    QString existingDirectory(const FileDialogRequest& request, QWidget* parent = nullptr);
+    // The question whether an output run goes on with its next document, in
+    // a window of the caller's own: the desktop calls showWindow, which shows
+    // the window modally and returns its answer. Scripted services answer
+    // from the queue instead (Yes or OK go on, No or Cancel stop; an empty
+    // queue goes on, as the window's default button does).
+    bool goOn(const QString& text, const std::function<bool()>& showWindow);
+
     // Opens a file with the desktop's handler; false when it could not be handed over.
     virtual bool openDocument(const QString& path) = 0;
     virtual bool showHelp(const QString& path) = 0;
@@ -63,12 +72,14 @@ public:
     virtual QVariant systemSetting(const QString& key) = 0;
     // Ends the program now with the given exit code.
     virtual void endProgram(int exitCode = 0) = 0;
-    // The question whether an output run goes on with its next document, in
-    // a window of the caller's own: the desktop calls showWindow, which shows
-    // the window modally and returns its answer. Scripted services answer
-    // from the queue instead (Yes or OK go on, No or Cancel stop; an empty
-    // queue goes on, as the window's default button does).
-    virtual bool goOn(const QString& text, const std::function<bool()>& showWindow) = 0;
+
+protected:
+    // What each implementation shows for the calls above.
+    virtual Answer showMessageBox(const MessageBoxRequest& request, QWidget* parent) = 0;
+    virtual QString showOpenDialog(const FileDialogRequest& request, QWidget* parent) = 0;
+    virtual QString showSaveDialog(const FileDialogRequest& request, QWidget* parent) = 0;
+    virtual QString showFolderDialog(const FileDialogRequest& request, QWidget* parent) = 0;
+    virtual bool askGoOn(const QString& text, const std::function<bool()>& showWindow) = 0;
 };
 
 // The entry the desktop adds to the system's printers.
