@@ -10,6 +10,7 @@
 // deleted by its row, its twin untouched), and the others never suffer for
 // it.
 #include "ShellFixture.h"
+#include "../platform/PlatformTestMain.h"
 
 #include "core/Keys.h"
 #include "core/exchange/ExchangePackage.h"
@@ -646,5 +647,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOddKeys)
+// Documents go to a folder of the test's own, which the output cases empty.
+CORV_PLATFORM_TEST_MAIN(TestOddKeys)
 #include "tst_odd_keys.moc"
