@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace corv {
 
@@ -33,33 +34,55 @@ int ExecuteForKeys(db::Connection& conn, const QString& sql, const QStringList& 
 
 void RecordChoice::add(const QVariant& key, const QString& name, qint64 row)
 {
+    m_rows.append({IsKeyless(key) ? QVariant() : QVariant(key.toString()), name, row});
     if (IsKeyless(key)) {
-        m_keyless.append({name, row});
+        m_keyless.append(m_rows.constLast());
         return;
     }
     const QString text = key.toString();
     const QString folded = KeyFold(text);
-    if (m_folded.contains(folded))
+    if (const auto at = m_index.constFind(folded); at != m_index.constEnd()) {
+        m_names[*at].append(name);
         return;
-    m_folded.insert(folded);
+    }
+    m_index.insert(folded, m_keys.size());
     m_keys.append(text);
-    m_names.append(name);
+    m_names.append(QStringList{name});
 }
 
 QStringList RecordChoice::takeOut(const std::function<bool(const QString& key)>& fits)
 {
     QStringList names;
-    for (qsizetype i = 0; i < m_keys.size();) {
+    QStringList keys;
+    QList<QStringList> kept;
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
         if (fits(m_keys.at(i))) {
-            ++i;
-            continue;
+            keys.append(m_keys.at(i));
+            kept.append(m_names.at(i));
+        } else {
+            names << m_names.at(i);
         }
-        names << m_names.at(i);
-        m_folded.remove(KeyFold(m_keys.at(i)));
-        m_keys.removeAt(i);
-        m_names.removeAt(i);
     }
+    m_keys = keys;
+    m_names = kept;
+    m_index.clear();
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        m_index.insert(KeyFold(m_keys.at(i)), i);
     return names;
+}
+
+QStringList RecordChoice::setAside(db::Connection& conn, ListKind kind, const QString& action)
+{
+    QStringList notices;
+    if (!m_keyless.isEmpty())
+        notices << KeylessNotice(kind, keylessNames(), action);
+    const QStringList repeated = RepeatedKeys(conn, m_keys);
+    if (!repeated.isEmpty()) {
+        const QSet<QString> shared(repeated.cbegin(), repeated.cend());
+        notices << RepeatedKeyNotice(kind, takeOut([&shared](const QString& key) { return !shared.contains(key); }),
+                                     action);
+    }
+    return notices;
 }
 
 QStringList RecordChoice::keylessNames() const

@@ -13,12 +13,14 @@
 // or, with parameters around the list:
 //
 //   corv::ExecuteForKeys(conn, "UPDATE P01 SET P0123 = ? WHERE A00 IN {keys}", keys, {state});
+#include "core/Domain.h"
 #include "db/Connection.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 
 #include <functional>
@@ -40,32 +42,44 @@ int ExecuteForKeys(db::Connection& conn, const QString& sql, const QStringList& 
 
 // The records chosen in a list (the ticked rows, or the one selected): the
 // keys of those that have one, as stored and in list order, each once as the
-// key columns compare (a record listed twice, for two project rows, is one
-// record); and the rows without a key (core/Keys.h IsKeyless), by name and by
-// row id where the list knows it (0 where not), since no key list can name them.
+// key columns compare; and the rows without a key (core/Keys.h IsKeyless),
+// by name and by row id where the list knows it (0 where not), since no key
+// list can name them. Every chosen row is kept with its key and row id, for
+// an operation that goes by row.
 class RecordChoice {
 public:
-    struct Keyless {
+    struct Row {
+        QVariant key; // as stored; NULL for a row without a key (NULL or empty)
         QString name;
         qint64 row = 0;
     };
+    using Keyless = Row;
 
     void add(const QVariant& key, const QString& name, qint64 row = 0);
     // Takes the keys that `fits` refuses out of the choice; returns the
     // names of their records, in list order.
     QStringList takeOut(const std::function<bool(const QString& key)>& fits);
+    // Takes out what an operation by key cannot reach beside the rows
+    // without a key: the keys that several records hold (core/Keys.h
+    // RepeatedKeys). Returns the notices that name both, for the operation
+    // `action` ("修改其资助状态", "输出" ...), rows without a key first; the
+    // operation shows them and goes on with keys().
+    QStringList setAside(db::Connection& conn, ListKind kind, const QString& action);
 
     const QStringList& keys() const { return m_keys; }
-    const QList<Keyless>& keyless() const { return m_keyless; }
+    const QList<Row>& keyless() const { return m_keyless; }
     QStringList keylessNames() const;
     QList<qint64> keylessRows() const;
-    bool isEmpty() const { return m_keys.isEmpty() && m_keyless.isEmpty(); }
+    // Every chosen row in list order, also those of a key chosen twice.
+    const QList<Row>& rows() const { return m_rows; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
 
 private:
     QStringList m_keys;
-    QStringList m_names; // of the keys' records
-    QSet<QString> m_folded;
-    QList<Keyless> m_keyless;
+    QList<QStringList> m_names; // per key, of its chosen rows
+    QHash<QString, qsizetype> m_index; // folded key -> place in m_keys
+    QList<Row> m_keyless;
+    QList<Row> m_rows;
 };
 
 } // namespace corv

@@ -1,6 +1,8 @@
 #include "core/Keys.h"
 
+#include "core/KeyLists.h"
 #include "core/ValueText.h"
+#include "db/Recordset.h"
 
 #include <QRegularExpression>
 
@@ -34,13 +36,63 @@ bool SameKey(const QString& a, const QString& b)
     return a.size() == b.size() && KeyFold(a) == KeyFold(b);
 }
 
-QString KeylessNotice(ListKind kind, const QStringList& names, const QString& action)
+namespace {
+
+// "人员 <names> <why>，不能<action>。"
+QString recordsNotice(ListKind kind, const QStringList& names, const QString& why, const QString& action)
 {
     QStringList shown;
     for (const QString& name : names)
         shown << (name.trimmed().isEmpty() ? QStringLiteral("（无名称）") : name.trimmed());
     return (kind == ListKind::Units ? QStringLiteral("单位 ") : QStringLiteral("人员 "))
-        + shown.join(QStringLiteral("、")) + QStringLiteral(" 的记录没有编号，不能") + action + QStringLiteral("。");
+        + shown.join(QStringLiteral("、")) + QLatin1Char(' ') + why + QStringLiteral("，不能") + action
+        + QStringLiteral("。");
+}
+
+} // namespace
+
+QString KeylessNotice(ListKind kind, const QStringList& names, const QString& action)
+{
+    return recordsNotice(kind, names, QStringLiteral("的记录没有编号"), action);
+}
+
+QString RepeatedKeyNotice(ListKind kind, const QStringList& names, const QString& action)
+{
+    return recordsNotice(kind, names, QStringLiteral("的Id号重复"), action);
+}
+
+QStringList RepeatedKeys(db::Connection& conn, const QStringList& keys)
+{
+    if (keys.isEmpty())
+        return {};
+    // The key columns' NOCASE decides, through their indexes.
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT value FROM json_each(?) AS chosen "
+                           "WHERE (SELECT count(*) FROM A01 WHERE A01.A00 = chosen.value) "
+                           "+ (SELECT count(*) FROM B01 WHERE B01.A00 = chosen.value) > 1 ORDER BY chosen.key"),
+            conn, {keyListParameter(keys)});
+    QStringList repeated;
+    for (; !rs.Eof(); rs.MoveNext())
+        repeated << rs.value(0).toString();
+    return repeated;
+}
+
+QString SoleKeySql(ListKind kind)
+{
+    // The row itself is the one of its own table that may hold the key.
+    const bool units = kind == ListKind::Units;
+    const QString table = units ? SetCode::Unit : SetCode::Person;
+    return QStringLiteral("(NOT EXISTS (SELECT 1 FROM A01 AS twin WHERE twin.A00 = %1.A00%2) "
+                          "AND NOT EXISTS (SELECT 1 FROM B01 AS twin WHERE twin.A00 = %1.A00%3))")
+        .arg(table, units ? QString() : QStringLiteral(" AND twin.rowid <> %1.rowid").arg(table),
+             units ? QStringLiteral(" AND twin.rowid <> %1.rowid").arg(table) : QString());
+}
+
+QString ProjectRowJoin(ListKind kind)
+{
+    const QString table = kind == ListKind::Units ? SetCode::Unit : SetCode::Person;
+    return QStringLiteral(" LEFT JOIN P01 ON P01.rowid = (SELECT min(project.rowid) FROM P01 AS project WHERE project.A00 = %1.A00) ")
+        .arg(table);
 }
 
 QString GetGuid(db::Connection& conn)

@@ -33,6 +33,30 @@ bool SameKey(const QString& a, const QString& b);
 // A name that is empty or blank is shown as "（无名称）".
 QString KeylessNotice(ListKind kind, const QStringList& names, const QString& action);
 
+// A key is one key as the key columns compare it. When several record rows
+// (A01 and B01 together) hold one key, it names none of them alone: every
+// statement by that key would act on all of them and on each one's rows in
+// the other sets, which cannot be told apart. Such a repeated key is refused
+// by every operation by key, which names its records in these words:
+// "人员 张三、李四 的Id号重复，不能<action>。" (units: "单位 ...").
+QString RepeatedKeyNotice(ListKind kind, const QStringList& names, const QString& action);
+
+// The keys among `keys` that more than one record row holds, each as given
+// and in the given order. One statement, the keys one bound parameter.
+QStringList RepeatedKeys(db::Connection& conn, const QStringList& keys);
+
+// An SQL condition on the statement's row of A01 (persons) or B01 (units)
+// that holds when no other record row shares its key; a row without a key
+// shares none. Lists over every record (yearly lists, reminders, the review
+// results) leave the others out with it.
+QString SoleKeySql(ListKind kind);
+
+// The join of the statement's row of A01 (persons) or B01 (units) with its
+// project row: the first P01 row of its key, so that each record is one row
+// of a list however many project rows its key has; the record's funding
+// state is that row's, as everywhere else.
+QString ProjectRowJoin(ListKind kind);
+
 // A new key of 36 characters, minted through the scratch table S_GUID (which
 // afterwards holds one row), in one transaction. A minted text that is not
 // of the key shape is an error (db::DbError).

@@ -144,14 +144,26 @@ bool frmDataEmport::nextFromKinds()
 
 KeyCollection frmDataEmport::exportable(QTreeWidget* list, corv::ListKind kind, bool tell)
 {
+    const QString title = kind == corv::ListKind::Units ? QStringLiteral("选择单位") : QStringLiteral("选择人员");
     corv::RecordChoice ticked = CheckedRecords(list);
     const QStringList unfit = ticked.takeOut([](const QString& key) { return corv::IsGuidKey(key); });
-    if (tell && !ticked.keyless().isEmpty())
-        message(corv::KeylessNotice(kind, ticked.keylessNames(), QStringLiteral("上报")),
-                kind == corv::ListKind::Units ? QStringLiteral("选择单位") : QStringLiteral("选择人员"), kExclamation);
+    bool checked = false;
+    const QStringList setAside = guarded(
+        [&] {
+            QStringList notices = ticked.setAside(sharedConnection(), kind, QStringLiteral("上报"));
+            checked = true;
+            return notices;
+        },
+        QStringList());
+    // Without the check no key is known to name one record alone.
+    if (!checked)
+        return {};
+    for (const QString& notice : setAside) {
+        if (tell)
+            message(notice, title, kExclamation);
+    }
     if (tell && !unfit.isEmpty())
-        message(ex::unfitKeyNotice(kind, unfit),
-                kind == corv::ListKind::Units ? QStringLiteral("选择单位") : QStringLiteral("选择人员"), kExclamation);
+        message(ex::unfitKeyNotice(kind, unfit), title, kExclamation);
     KeyCollection keys;
     for (const QString& key : ticked.keys())
         keys.add(key);

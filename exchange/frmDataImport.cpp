@@ -36,6 +36,7 @@ QList<ExchangeWizard::StepText> importSteps()
 
 const QString kImportTitle = QStringLiteral("数据导入");
 constexpr int kInformation = int(ui::Icon::Information);
+constexpr int kExclamation = int(ui::Icon::Exclamation);
 
 } // namespace
 
@@ -282,10 +283,15 @@ void frmDataImport::cmdBrowse_Click()
 
 void frmDataImport::finishClicked()
 {
-    PersonCollection = checkedKeys(lvPerson);
-    UnitCollection = checkedKeys(lvDept);
+    bool setAside = false;
+    if (!importable(lvPerson, corv::ListKind::Persons, PersonCollection, setAside)
+        || !importable(lvDept, corv::ListKind::Units, UnitCollection, setAside)) {
+        refusedAtFinish();
+        return;
+    }
     if (PersonCollection.isEmpty() && UnitCollection.isEmpty()) {
-        message(QStringLiteral("信息导入失败，您没有选择需要导入的数据！"), kImportTitle, kInformation);
+        if (!setAside)
+            message(QStringLiteral("信息导入失败，您没有选择需要导入的数据！"), kImportTitle, kInformation);
         removeWorkFolder();
         closeWindow();
         return;
@@ -313,6 +319,25 @@ void frmDataImport::finishClicked()
     if (MainWindowRequests* main = mainWindow())
         main->PersonDataEdit();
     closeWindow();
+}
+
+bool frmDataImport::importable(QTreeWidget* list, corv::ListKind kind, KeyCollection& keys, bool& setAside)
+{
+    keys = KeyCollection();
+    corv::RecordChoice ticked = CheckedRecords(list);
+    QStringList notices;
+    try {
+        notices = ticked.setAside(sharedConnection(), kind, QStringLiteral("导入"));
+    } catch (const std::exception& error) {
+        showFailure(error);
+        return false;
+    }
+    for (const QString& notice : notices)
+        message(notice, kImportTitle, kExclamation);
+    setAside = setAside || !notices.isEmpty();
+    for (const QString& key : ticked.keys())
+        keys.add(key);
+    return true;
 }
 
 void frmDataImport::refusedAtFinish()

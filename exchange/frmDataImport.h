@@ -47,6 +47,10 @@ private:
     // A package refused at Finish: its files go, and the clerk starts again
     // from the package path, which Next unpacks anew.
     void refusedAtFinish();
+    // The ticked records of a list that the merge can take: a key that
+    // several records of this database share is named and left out. False
+    // when the check itself failed (shown).
+    bool importable(QTreeWidget* list, corv::ListKind kind, KeyCollection& keys, bool& setAside);
 
     QLabel* lblDevYear = nullptr;
     QString m_filePath;

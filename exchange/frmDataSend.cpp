@@ -1,5 +1,6 @@
 #include "exchange/frmDataSend.h"
 
+#include "core/KeyLists.h"
 #include "core/Keys.h"
 #include "core/exchange/DatabaseMaintenance.h"
 #include "error/Error.h"
@@ -105,11 +106,20 @@ void frmDataSend::issueCopy()
     if (!line || !line->isSelected())
         return;
     // The person is the line's key, as stored; the name only proposes the
-    // file name. A person without a key cannot be told from the others.
-    if (corv::IsKeyless(line->data(KeyRole))) {
-        ui::msgBox(corv::KeylessNotice(corv::ListKind::Persons, {line->data(NameRole).toString()},
-                                       QStringLiteral("下发")),
-                   ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
+    // file name. A person without a key, or with one that other records
+    // share, cannot be told from the others.
+    corv::RecordChoice person;
+    person.add(line->data(KeyRole), line->data(NameRole).toString());
+    QStringList setAside;
+    try {
+        setAside = person.setAside(sharedConnection(), corv::ListKind::Persons, QStringLiteral("下发"));
+    } catch (const std::exception& error) {
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);
+        return;
+    }
+    if (!setAside.isEmpty()) {
+        for (const QString& notice : setAside)
+            ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
         return;
     }
     const QString key = line->data(KeyRole).toString();

@@ -121,15 +121,22 @@ void SelectionWindow::print()
                    QStringLiteral("打印机检测"), this);
         return;
     }
-    const corv::RecordChoice ticked = m_ticks->ticked();
-    // Rows without a key cannot be found by the run: they are named and left
-    // out, the others are printed.
-    if (!ticked.keyless().isEmpty())
-        ui::msgBox(corv::KeylessNotice(m_kind, ticked.keylessNames(), QStringLiteral("输出")), ui::Buttons::OK,
-                   ui::Icon::Exclamation, windowTitle(), this);
+    // Rows without a key cannot be found by the run, and a key that other
+    // records share would print each of them: they are named and left out,
+    // the others are printed.
+    corv::RecordChoice ticked = m_ticks->ticked();
+    QStringList setAside;
+    try {
+        setAside = ticked.setAside(sharedConnection(), m_kind, QStringLiteral("输出"));
+    } catch (const std::exception& error) {
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, windowTitle(), this);
+        return;
+    }
+    for (const QString& notice : setAside)
+        ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Exclamation, windowTitle(), this);
     const QString keyList = corv::output::keyListText(ticked.keys());
     if (keyList.isEmpty()) {
-        if (ticked.keyless().isEmpty())
+        if (setAside.isEmpty())
             ui::msgBox(QStringLiteral("没有选择人员或者单位信息！"), ui::Buttons::OK, ui::Icon::Information,
                        windowTitle(), this);
         return;

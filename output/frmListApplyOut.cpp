@@ -1,6 +1,7 @@
 #include "output/frmListApplyOut.h"
 
 #include "base/Twips.h"
+#include "core/Keys.h"
 #include "core/Logging.h"
 #include "editors/KeyFilters.h"
 #include "error/Error.h"
@@ -125,6 +126,9 @@ void frmListApplyOut::printList(corv::output::YearList list, QLineEdit* yearBox,
     }
     if (!printed.document.isEmpty())
         m_lastDocument = printed.document;
+    if (!printed.leftOut.isEmpty())
+        ui::msgBox(corv::RepeatedKeyNotice(corv::ListKind::Persons, printed.leftOut, QStringLiteral("输出")),
+                   ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("一览表输出"), this);
     if (!printed.failure.isEmpty())
         ui::msgBox(printed.failure, ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("一览表输出"), this);
     button->setEnabled(true);

@@ -242,14 +242,17 @@ void frmPSTypeSet::cmdOK_Click()
         return;
     }
     try {
-        const corv::RecordChoice ticked = m_ticks->ticked();
-        KeyCollection keys;
-        for (const QString& key : ticked.keys())
-            keys.add(key);
         if (m_listKind.isEmpty())
             return;
         const bool persons = m_listKind == QLatin1String("Gr");
         const corv::ListKind kind = persons ? corv::ListKind::Persons : corv::ListKind::Units;
+        // Rows without a key, and keys other records share, reach no one
+        // project row: they are named and left out, the others go on.
+        corv::RecordChoice ticked = m_ticks->ticked();
+        const QStringList setAside = ticked.setAside(sharedConnection(), kind, QStringLiteral("修改其资助状态"));
+        KeyCollection keys;
+        for (const QString& key : ticked.keys())
+            keys.add(key);
         if (!keys.isEmpty()) {
             QString names;
             try {
@@ -267,13 +270,10 @@ void frmPSTypeSet::cmdOK_Click()
                 return;
             }
         }
-        // Rows without a key have no project row to change: they are named
-        // and left out, the others go on.
-        if (!ticked.keyless().isEmpty())
-            ui::msgBox(corv::KeylessNotice(kind, ticked.keylessNames(), QStringLiteral("修改其资助状态")),
-                       ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
+        for (const QString& notice : setAside)
+            ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
         if (keys.isEmpty()) {
-            if (ticked.keyless().isEmpty())
+            if (setAside.isEmpty())
                 ui::msgBox(QStringLiteral("请选择人员或者单位！"), ui::Buttons::OK, ui::Icon::Information, kNotice,
                            this);
             return;

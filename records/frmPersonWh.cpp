@@ -537,28 +537,25 @@ void frmPersonWh::clearCurrent()
     m_currentRowid = 0;
 }
 
-bool frmPersonWh::refuseKeylessCurrent()
+bool frmPersonWh::refuseUnreachableCurrent()
 {
-    if (!m_currentKeyless)
-        return false;
-    ui::msgBox(corv::KeylessNotice(m_kind, {m_currentName}, QStringLiteral("维护")), ui::Buttons::OK,
-               ui::Icon::Exclamation, kCaption, this);
-    return true;
+    corv::RecordChoice current;
+    current.add(m_currentKeyless ? QVariant() : QVariant(m_currentKey), m_currentName, m_currentRowid);
+    const QStringList notices = current.setAside(sharedConnection(), m_kind, QStringLiteral("维护"));
+    for (const QString& notice : notices)
+        ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
+    return !notices.isEmpty();
 }
 
 bool frmPersonWh::currentRecordReady()
 {
-    if (refuseKeylessCurrent()) {
-        m_operation = OpNone;
-        return false;
-    }
-    if (m_currentKey.isEmpty()) {
+    if (!m_currentKeyless && m_currentKey.isEmpty()) {
         ui::msgBox(QStringLiteral("请选择要维护的人员或单位！"), ui::Buttons::OK, ui::Icon::Information, kCaption,
                    this);
         m_operation = OpNone;
         return false;
     }
-    if (!recordExists(m_currentKey)) {
+    if ((!m_currentKeyless && !currentRecordExists()) || refuseUnreachableCurrent()) {
         m_operation = OpNone;
         return false;
     }
@@ -652,9 +649,9 @@ void frmPersonWh::commandDelete()
 {
     const QString previousKey = m_currentKey;
     m_operation = OpDelete;
-    // The ticked rows: by key, and those without a key by their row.
+    // The ticked rows, each by its row: a key that other records share
+    // takes only the ticked ones.
     const corv::RecordChoice ticked = m_model->ticked();
-    const QStringList& keys = ticked.keys();
     if (ticked.isEmpty()) {
         ui::msgBox(QStringLiteral("请选择要删除的人员或单位！"), ui::Buttons::OK, ui::Icon::Information, kNotice, this);
         m_operation = OpNone;
@@ -667,11 +664,12 @@ void frmPersonWh::commandDelete()
                    units ? QStringLiteral("删除单位") : QStringLiteral("删除人员"), this);
     if (answer == ui::Answer::Yes) {
         // Every set's rows of the records go together, or none.
-        corv::RecordDeletion(sharedConnection()).deleteRecords(keys, m_kind, ticked.keylessRows());
+        const corv::RecordDeletion::Deleted deleted =
+            corv::RecordDeletion(sharedConnection()).deleteRows(m_kind, ticked.rows());
         if (m_currentKeyless && ticked.keylessRows().contains(m_currentRowid))
             clearCurrent();
         if (!units) {
-            const QString failure = corv::deletePhotos(gPhotoPath, keys);
+            const QString failure = corv::deletePhotos(gPhotoPath, deleted.goneKeys);
             if (!failure.isEmpty())
                 ui::msgBox(failure, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("人员照片删除"), this);
         }
@@ -682,9 +680,7 @@ void frmPersonWh::commandDelete()
 void frmPersonWh::lstvPerson_DblClick()
 {
     try {
-        if (refuseKeylessCurrent()) {
-            // Nothing to open: the row is named instead.
-        } else if (!m_currentKey.isEmpty() && recordExists(m_currentKey)) {
+        if ((m_currentKeyless || (!m_currentKey.isEmpty() && currentRecordExists())) && !refuseUnreachableCurrent()) {
             const QString key = m_currentKey;
             m_operation = OpModify;
             if (!ShowPersonEditor())
@@ -721,9 +717,9 @@ void frmPersonWh::reselect(const QString& key)
     lstvPerson_ItemClick(selectedRow());
 }
 
-bool frmPersonWh::recordExists(const QString& key) const
+bool frmPersonWh::currentRecordExists() const
 {
-    return RecordListSource(sharedConnection()).RecordExists(key);
+    return RecordListSource(sharedConnection()).RecordExists(m_currentKey, m_kind, m_currentRowid);
 }
 
 bool frmPersonWh::ShowPersonEditor()

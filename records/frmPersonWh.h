@@ -57,9 +57,9 @@ public:
     bool ShowPersonEditor();
     // A new record key, or an empty text.
     QString GetGuid();
-    // Tells that the current row, having no key, cannot be opened; true
-    // when it did.
-    bool refuseKeylessCurrent();
+    // Tells that the current row cannot be opened, having no key or one
+    // that other records share; true when it did.
+    bool refuseUnreachableCurrent();
     void clearCurrent();
     // The category handed to the library: that of the current key's own
     // row (whatever row is selected), the collective one when it has none.
@@ -117,7 +117,8 @@ private:
     // Refills the list and, after add or modify, selects the row of K0 again.
     void endCommand(const QString& previousKey);
     void reselect(const QString& key);
-    bool recordExists(const QString& key) const;
+    // Whether the current record is still stored: its row as listed.
+    bool currentRecordExists() const;
     void exitProgram();
     void showError(const std::exception& error, const QString& title);
 

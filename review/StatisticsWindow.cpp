@@ -1,6 +1,8 @@
 #include "review/StatisticsWindow.h"
 
+#include "core/Keys.h"
 #include "core/output/SheetWriter.h"
+#include "core/review/Statistics.h"
 #include "error/Error.h"
 #include "winkit/ProgramDocuments.h"
 #include "review/ReviewWidgets.h"
@@ -125,6 +127,14 @@ void StatisticsWindow::cmdTongji_Click()
         return;
     }
     showFigures(this, figures);
+    try {
+        const QStringList leftOut = corv::review::repeatedKeyPersons(sharedConnection(), filter);
+        if (!leftOut.isEmpty())
+            ui::msgBox(corv::RepeatedKeyNotice(corv::ListKind::Persons, leftOut, QStringLiteral("统计其项目和调查数据")),
+                       ui::Buttons::OK, ui::Icon::Exclamation, m_caption, this);
+    } catch (const std::exception& error) {
+        ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, m_caption, this);
+    }
 }
 
 void StatisticsWindow::cmdPrint_Click()

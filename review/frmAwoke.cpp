@@ -1,6 +1,7 @@
 #include "review/frmAwoke.h"
 
 #include "core/Clock.h"
+#include "core/Keys.h"
 #include "error/Error.h"
 #include "winkit/ProgramDocuments.h"
 #include "review/ReviewWidgets.h"
@@ -192,6 +193,10 @@ void frmAwoke::QueryAwokePerson(const QString& unitKey)
         return;
     try {
         fillReportList(list, corv::review::reminderList(sharedConnection(), chosen, unitKey.mid(1)));
+        const QStringList leftOut = corv::review::reminderLeftOut(sharedConnection(), chosen, unitKey.mid(1));
+        if (!leftOut.isEmpty())
+            ui::msgBox(corv::RepeatedKeyNotice(corv::ListKind::Persons, leftOut, QStringLiteral("列入提醒名单")),
+                       ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
     } catch (const std::exception& error) {
         ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
     }

@@ -1,6 +1,8 @@
 #include "review/frmPSfilter.h"
 
 #include "core/Clock.h"
+#include "core/Keys.h"
+#include "core/review/EligibilityReview.h"
 #include "error/Error.h"
 #include "review/ReviewWidgets.h"
 #include "review/frmPSfilterResult.h"
@@ -180,14 +182,18 @@ void frmPSfilter::cmdOK_Click()
         ui::msgBox(QStringLiteral("审查失败！！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
         return;
     }
+    corv::review::ReviewOutcome outcome;
     try {
-        corv::review::runReview(sharedConnection(), criteria(), corv::today());
+        outcome = corv::review::runReview(sharedConnection(), criteria(), corv::today());
     } catch (const std::exception& error) {
         // The run is one transaction: nothing of it was kept.
         ui::msgBox(platform::errorText(error) + QStringLiteral("\n审查失败！！"), ui::Buttons::OK, ui::Icon::Critical,
                    kNotice, this);
         return;
     }
+    if (!outcome.passedOver.isEmpty())
+        ui::msgBox(corv::RepeatedKeyNotice(corv::ListKind::Persons, outcome.passedOver, QStringLiteral("审查")),
+                   ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
     ui::msgBox(QStringLiteral("审查成功！！！"), ui::Buttons::OK, ui::Icon::Exclamation, kNotice, this);
     m_reviewDone = true;
     hide();

@@ -133,6 +133,13 @@ Notice foreignColumnNotice(const QString& code, const QString& column)
             kMergeTitle, ui::Icon::Critical};
 }
 
+Notice disagreeingKeyNotice(const QString& code, const QString& key, const QString& listed)
+{
+    return {QStringLiteral("上报文件“%1”中的编号“%2”与人员或单位列表中的编号“%3”大小写不同,无法导入!")
+                .arg(Member::ofSet(code), key, listed),
+            kMergeTitle, ui::Icon::Critical};
+}
+
 // A member read and matched against the local table.
 struct LoadedMember {
     QString code;       // set code from the receiving catalogue
@@ -627,12 +634,35 @@ Outcome ExportPersonData(db::Connection& conn, const ExportRequest& request)
             continue;
         const QString table = conn.checkedTable(set.code);
         const QString quoted = db::Connection::quoteIdentifier(table);
-        QString sql = QStringLiteral("SELECT * FROM %1 WHERE A00 IN %2").arg(quoted, keyListSql());
-        QVariantList params{all};
-        if (isYearlySet(set.code)) {
-            sql += QStringLiteral(" AND SHBYear = ?");
-            params << request.year;
+        const bool yearly = isYearlySet(set.code);
+        QString sql;
+        QVariantList params;
+        if (isBasicSet(table)) {
+            sql = QStringLiteral("SELECT * FROM %1 WHERE A00 IN %2").arg(quoted, keyListSql());
+            params << all;
+        } else {
+            // Every member carries a record's key as its basic set holds it:
+            // a row that carries it in another letter case would leave the
+            // package refused by the receiver.
+            QStringList columns;
+            for (const db::ColumnInfo& column : conn.columns(table)) {
+                columns << (sameName(column.name, QStringLiteral("A00"))
+                                ? QStringLiteral("record.A00 AS A00")
+                                : QStringLiteral("rows.") + db::Connection::quoteIdentifier(column.name));
+            }
+            const QString part = QStringLiteral("SELECT %1 FROM %2 AS rows JOIN %3 AS record ON record.A00 = rows.A00 "
+                                                "WHERE record.A00 IN %4%5")
+                                     .arg(columns.join(QStringLiteral(", ")), quoted, QStringLiteral("%1"), keyListSql(),
+                                          yearly ? QStringLiteral(" AND rows.SHBYear = ?") : QString());
+            sql = part.arg(SetCode::Person) + QStringLiteral(" UNION ALL ") + part.arg(SetCode::Unit);
+            params << persons;
+            if (yearly)
+                params << request.year;
+            params << units;
+            if (yearly)
+                params << request.year;
         }
+
         QString order;
         if (sameName(set.code, SetCode::Person))
             order = QStringLiteral("A0199");
@@ -693,16 +723,6 @@ bool UnzipToFolder(const QString& packagePath, const QString& folder)
         throw;
     }
     return true;
-}
-
-bool PersonExists(db::Connection& conn, const QString& key)
-{
-    return conn.scalar(QStringLiteral("SELECT count(*) FROM A01 WHERE A00 = ?"), {key}).toLongLong() > 0;
-}
-
-bool UnitExists(db::Connection& conn, const QString& key)
-{
-    return conn.scalar(QStringLiteral("SELECT count(*) FROM B01 WHERE A00 = ?"), {key}).toLongLong() > 0;
 }
 
 qint64 GetMaxPersonOrder(db::Connection& conn)
@@ -774,6 +794,27 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
             && (member.keyColumn < 0 || (isYearlySet(set.code) && member.yearColumn < 0)))
             return Outcome::failure(unreadableMemberNotice(set.code));
         members.push_back(std::move(member));
+    }
+
+    // A key is one key as the key columns compare it: a member that carries
+    // a chosen record's key in another letter case than the list it was
+    // chosen from would leave its rows with no record (or the record without
+    // them). Such a package is refused before anything is written.
+    {
+        QHash<QString, QString> chosen;
+        for (const QString& key : persons + units)
+            chosen.insert(KeyFold(key), key);
+        for (const LoadedMember& member : members) {
+            for (int row = 0; member.keyColumn >= 0 && row < member.rowset.rowCount; ++row) {
+                const QVariant cell = member.rowset.cell(row, member.keyColumn);
+                if (cell.isNull())
+                    continue;
+                const QString key = cell.toString();
+                const auto listed = chosen.constFind(KeyFold(key));
+                if (listed != chosen.constEnd() && *listed != key)
+                    return Outcome::failure(disagreeingKeyNotice(member.code, key, *listed));
+            }
+        }
     }
 
     // Photos an earlier import still owes go in place first: their waiting

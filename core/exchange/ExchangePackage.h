@@ -102,7 +102,8 @@ struct ExportRequest {
     QString photoFolder;   // "<key>.jpg" per person
 };
 
-// Writes one package. Fails with the set-list notice when the catalogue
+// Writes one package; every member carries a record's key as its basic set
+// (A01, B01) holds it. Fails with the set-list notice when the catalogue
 // gives no set. The work folder is removed on every path; the package file
 // is written under a temporary name and renamed, so an earlier file at the
 // path stays as it was until the new package is complete. Throws on any
@@ -131,7 +132,8 @@ using ImportStepHook = std::function<void(ImportStep step)>;
 // database, in one transaction: a failure leaves the database as it was.
 // Members are all read and their columns checked against the local schema
 // before any statement. Failures the user is told of come back as notices
-// (empty set list, missing, unreadable or foreign member, bad key, a photo
+// (empty set list, missing, unreadable or foreign member, bad key, a member
+// that carries a chosen key in another letter case than the list, a photo
 // that cannot be written); an unpack folder without files fails silently.
 // Database failures throw.
 //
@@ -156,8 +158,6 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
 Outcome completePhotoMoves(db::Connection& conn, const QString& photoFolder);
 
 // Helpers of the merge.
-bool PersonExists(db::Connection& conn, const QString& key);
-bool UnitExists(db::Connection& conn, const QString& key);
 qint64 GetMaxPersonOrder(db::Connection& conn);
 qint64 GetMaxUnitOrder(db::Connection& conn);
 

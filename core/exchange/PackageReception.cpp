@@ -1,5 +1,6 @@
 #include "core/exchange/PackageReception.h"
 
+#include "core/Keys.h"
 #include "db/Recordset.h"
 
 #include <QDir>
@@ -86,7 +87,7 @@ void requireDistinctListKeys(const UnpackedPackage& package, const QString& memb
         if (value.isNull())
             throw ExchangeError(QStringLiteral("上报文件“%1”的第%2行没有编号,无法导入!").arg(member).arg(row));
         const QString text = value.toString();
-        const QString folded = text.toCaseFolded();
+        const QString folded = KeyFold(text);
         if (seen.contains(folded))
             throw ExchangeError(QStringLiteral("上报文件“%1”中的编号“%2”重复出现,无法导入!").arg(member, text));
         seen.insert(folded);

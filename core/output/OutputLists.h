@@ -5,6 +5,7 @@
 #include "core/output/DocumentOutput.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -34,6 +35,9 @@ struct YearListSpec {
     QString emptyYearMessage;
     QString fileMessage;
     QString sql; // the year is its one parameter; the columns fill the table after the running number
+    // The names of the persons of the year that the list leaves out for a
+    // key other records share (core/Keys.h); the year is its one parameter.
+    QString leftOutSql;
 };
 
 const YearListSpec& yearList(YearList list);
@@ -43,6 +47,7 @@ const YearListSpec& yearList(YearList list);
 struct YearListDocument {
     QString document;
     QString failure;
+    QStringList leftOut; // persons of the year left out for a repeated key
 };
 
 // Fills workingCopy, the user's copy of the list's template: the year into
@@ -50,7 +55,8 @@ struct YearListDocument {
 // the year into the table with running numbers. Whatever was filled is then
 // written to target's folder and opened there, a failing fill included, as
 // long as the template opened; a template that did not open gives no
-// document. Nothing is thrown: the first failure's user text is returned.
+// document. A person whose key other records share is left out and named.
+// Nothing is thrown: the first failure's user text is returned.
 YearListDocument showYearList(db::Connection& conn, YearList list, const QString& year, const QString& workingCopy,
                               OutputTarget target);
 

@@ -1,8 +1,10 @@
 #pragma once
-// Deletes whole records (persons or units) chosen in the record list: their
+// Deletes whole records (persons or units): those chosen in the record list
+// by their rows, the one open in the data-entry window by its key; their
 // rows in every information set of the catalogue, A01, B01 and P01 included,
 // in one transaction; then the persons' photos.
 #include "core/Domain.h"
+#include "core/KeyLists.h"
 
 #include <QList>
 #include <QString>
@@ -29,12 +31,19 @@ public:
     // over. Returns the number of rows deleted from A01 and B01.
     int deleteRecords(const QStringList& keys) const;
 
-    // The same and, in the same transaction, the rows of A01 (persons) or
-    // B01 (units) without a key (NULL or empty), by row id: each such row
-    // alone, since no other set's row can be told to belong to it. A row id
-    // whose row has a key is passed over. Returns the rows deleted from A01
-    // and B01.
-    int deleteRecords(const QStringList& keys, ListKind kind, const QList<qint64>& keylessRows) const;
+    // Deletes the records listed in A01 (persons) or B01 (units), each by
+    // its row: the row id and the key as it was listed (NULL or empty
+    // included), so that a row changed since is passed over. The rows of
+    // the other sets go with the last record row of their key: a key that
+    // another record row still holds (a repeated key, core/Keys.h) keeps
+    // them, since they cannot be told to be the deleted record's. All in one
+    // transaction. Returns the record rows deleted and the keys no record
+    // row holds any more, as listed (their photos may go).
+    struct Deleted {
+        int records = 0;
+        QStringList goneKeys;
+    };
+    Deleted deleteRows(ListKind kind, const QList<RecordChoice::Row>& rows) const;
 
 private:
     db::Connection& m_conn;

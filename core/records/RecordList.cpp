@@ -145,11 +145,11 @@ QString captionOf(const QHash<QByteArray, QString>& captions, const char* code, 
 
 const char* const kFundingState = "P01.P0123";
 
-// The funding state code of every project row, by key as the key columns
-// compare (letter case ignored). A record has one project row as a rule;
-// where it has several, each gives a list row, in the order of the project
-// rows, as the outer join gave them. Read with one pass over P01: looking
-// each listed record up in P01's index cost more than the rest of the fill.
+// The funding state of every key's first project row, by key as the key
+// columns compare (letter case ignored): a record is one list row, its state
+// its first project row's, as the statement's join gives them. Read with one
+// pass over P01: looking each listed record up in P01's index cost more than
+// the rest of the fill.
 class FundingStates {
 public:
     explicit FundingStates(db::Connection& conn)
@@ -175,19 +175,15 @@ public:
             if (!state.isNull())
                 m_bytes.append(state.data(), size_t(stateSize));
         }
-        m_next.fill(-1, qsizetype(rows.size()));
-        m_chains.reserve(qsizetype(rows.size()));
+        m_first.reserve(qsizetype(rows.size()));
         for (int index = 0; index < int(rows.size()); ++index) {
             foldCase(m_bytes.data() + rows[index].key, rows[index].keySize);
-            Chain& chain = m_chains[QByteArrayView(m_bytes.data() + rows[index].key, rows[index].keySize)];
-            if (chain.last >= 0)
-                m_next[chain.last] = index;
-            else
-                chain.first = index;
-            chain.last = index;
+            const QByteArrayView key(m_bytes.data() + rows[index].key, rows[index].keySize);
+            if (!m_first.contains(key))
+                m_first.insert(key, index);
         }
     }
-    // The chains see into the block: it stays where it is.
+    // The map sees into the block: it stays where it is.
     FundingStates(const FundingStates&) = delete;
     FundingStates& operator=(const FundingStates&) = delete;
 
@@ -199,9 +195,8 @@ public:
         QVarLengthArray<char, 64> folded(size);
         std::memcpy(folded.data(), key, size_t(size));
         foldCase(folded.data(), size);
-        return m_chains.value(QByteArrayView(folded.constData(), size)).first;
+        return m_first.value(QByteArrayView(folded.constData(), size), -1);
     }
-    int next(int index) const { return m_next.at(index); }
     // The state code of a project row; a null view for NULL.
     QByteArrayView state(int index) const
     {
@@ -210,14 +205,9 @@ public:
     }
 
 private:
-    struct Chain {
-        int first = -1;
-        int last = -1;
-    };
     std::string m_bytes;
-    QHash<QByteArrayView, Chain> m_chains;
+    QHash<QByteArrayView, int> m_first;
     QVector<std::pair<qint32, qint32>> m_states;
-    QVector<int> m_next;
 };
 
 } // namespace
@@ -353,7 +343,7 @@ QString RecordListSource::selectSql(ListKind kind, const RecordListFilter& filte
     select << table + QStringLiteral(".rowid");
     QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
     if (joinFunding)
-        sql += QStringLiteral(" LEFT JOIN P01 ON P01.A00 = ") + table + QStringLiteral(".A00");
+        sql += ProjectRowJoin(kind);
     QStringList conditions;
     if (filter.byName) {
         conditions << table + (units ? QStringLiteral(".B0101 LIKE ?") : QStringLiteral(".A0101 LIKE ?"));
@@ -389,9 +379,8 @@ int fundingColumnOf(ListKind kind)
 
 } // namespace
 
-// A fill in two steps: the statement's rows first, each once and its state
-// left NULL when the project rows are not joined; then the states, which
-// may repeat a record that has several project rows (kept out of the
+// A fill in two steps: the statement's rows first, their state left NULL
+// when the project rows are not joined; then the states (kept out of the
 // stepping loop, which they slowed by more than this second pass costs).
 struct RecordListSource::Fill {
     RecordListRows rows;
@@ -438,47 +427,18 @@ struct RecordListSource::Fill {
         }
     }
 
-    // The states of the project rows, matched by key. A record without a
-    // project row keeps its blank state.
+    // The states of the records' first project rows, matched by key. A
+    // record without a project row keeps its blank state.
     RecordListRows withStates(const FundingStates& funding) &&
     {
-        const int count = rows.count();
-        QVector<int> firsts(count);
-        bool repeats = false;
-        for (int row = 0; row < count; ++row) {
-            const RecordListRows::Span key = keySpans.at(row);
-            firsts[row] = key.size < 0 ? -1 : funding.first(keyBytes.data() + key.offset, key.size);
-            repeats = repeats || (firsts[row] >= 0 && funding.next(firsts[row]) >= 0);
-        }
         const qsizetype width = rows.m_forms.size() - 1;
-        auto setState = [&funding](RecordListRows& target, qsizetype span, int project) {
-            target.m_spans[span] = target.keep(funding.state(project));
-        };
-        if (!repeats) {
-            for (int row = 0; row < count; ++row) {
-                if (firsts[row] >= 0)
-                    setState(rows, row * width + fundingColumn - 1, firsts[row]);
-            }
-            return std::move(rows);
+        for (int row = 0; row < rows.count(); ++row) {
+            const RecordListRows::Span key = keySpans.at(row);
+            const int project = key.size < 0 ? -1 : funding.first(keyBytes.data() + key.offset, key.size);
+            if (project >= 0)
+                rows.m_spans[row * width + fundingColumn - 1] = rows.keep(funding.state(project));
         }
-        // Rare: a record with several project rows is listed once for each.
-        RecordListRows repeated;
-        repeated.m_forms = rows.m_forms;
-        repeated.m_bytes = rows.m_bytes;
-        for (int row = 0; row < count; ++row) {
-            int project = firsts[row];
-            do {
-                repeated.keys.append(rows.keys.at(row));
-                repeated.rowids.append(rows.rowids.at(row));
-                repeated.categories.append(rows.categories.at(row));
-                const qsizetype start = repeated.m_spans.size();
-                repeated.m_spans.append(rows.m_spans.mid(row * width, width));
-                if (project >= 0)
-                    setState(repeated, start + fundingColumn - 1, project);
-                project = project >= 0 ? funding.next(project) : -1;
-            } while (project >= 0);
-        }
-        return repeated;
+        return std::move(rows);
     }
 };
 
@@ -524,6 +484,19 @@ bool RecordListSource::RecordExists(const QString& key) const
     return m_conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM A01 WHERE A00 = ?) "
                                         "OR EXISTS (SELECT 1 FROM B01 WHERE A00 = ?)"),
                          {key, key})
+               .toLongLong()
+        != 0;
+}
+
+bool RecordListSource::RecordExists(const QString& key, ListKind kind, qint64 row) const
+{
+    if (row <= 0)
+        return RecordExists(key);
+    if (IsKeyless(key))
+        return false;
+    return m_conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE rowid = ? AND A00 = ?)")
+                             .arg(kind == ListKind::Units ? SetCode::Unit : SetCode::Person),
+                         {row, key})
                .toLongLong()
         != 0;
 }

@@ -114,6 +114,9 @@ public:
     // True when A01 or B01 holds a row with the key, as stored (blanks
     // count); never for an empty key.
     bool RecordExists(const QString& key) const;
+    // True when the list's table (A01 or B01) still holds the row `row`
+    // with the key as listed; with no row id (0), RecordExists(key).
+    bool RecordExists(const QString& key, ListKind kind, qint64 row) const;
     // The record's funding state P01.P0123, or an empty text.
     QString fundingState(const QString& key) const;
     // The rows of the plan set Plan1 for the key.

@@ -1,6 +1,7 @@
 #include "core/review/EligibilityReview.h"
 
 #include "core/Domain.h"
+#include "core/Keys.h"
 #include "core/review/ReviewPass.h"
 #include "db/Connection.h"
 #include "db/RowValueFunction.h"
@@ -169,9 +170,11 @@ ReviewOutcome runReview(db::Connection& connection, const ReviewCriteria& criter
     ReviewPass pass;
     pass.readProjects(connection);
     pass.readPersons(connection,
-                     QStringLiteral("SELECT personRow, A00, A0103, A0149, %1, cat, age FROM (SELECT rowid AS personRow, "
-                                    "A00, A0103, A0149, A0136 AS cat, A0112, A0122, A0138, A0140, %2 AS age FROM A01)")
-                         .arg(criteriaMark, ageSql(QStringLiteral("A0106"), QStringLiteral("?1"))),
+                     QStringLiteral("SELECT personRow, A00, A0103, A0149, %1, cat, age, repeated, A0101 FROM (SELECT "
+                                    "rowid AS personRow, A00, A0103, A0149, A0136 AS cat, A0112, A0122, A0138, A0140, "
+                                    "%2 AS age, NOT %3 AS repeated, A0101 FROM A01)")
+                         .arg(criteriaMark, ageSql(QStringLiteral("A0106"), QStringLiteral("?1")),
+                              SoleKeySql(ListKind::Persons)),
                      params);
     pass.readMembers(connection);
     pass.readUnfinishedOwners(connection);
@@ -179,6 +182,7 @@ ReviewOutcome runReview(db::Connection& connection, const ReviewCriteria& criter
 
     // Each table is written in one pass, only where a value changed.
     ReviewOutcome outcome;
+    outcome.passedOver = pass.repeatedKeyNames();
     {
         db::RowValueFunction marks(connection, "review_new_mark", writes.marks);
         outcome.marksChanged =

@@ -4,6 +4,7 @@
 // passed or failed (P01.P0110) and writes the reasons (A01.A0149).
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -57,6 +58,9 @@ inline const QString EarlierProject = QStringLiteral("以往主持的项目未�
 struct ReviewOutcome {
     int marksChanged = 0;
     int remarksChanged = 0;
+    // The persons passed over, their key being shared by other records
+    // (core/Keys.h): their marks and remarks stay as they were.
+    QStringList passedOver;
 };
 
 // Runs the review on `today` in one transaction: a failure leaves every
@@ -69,7 +73,8 @@ struct ReviewOutcome {
 // category; fail the members of another person's unfinished project; fail
 // the application records whose identity card number several records share
 // without one of them concluded. Each record is written at most once, and
-// only when its mark or remark changes.
+// only when its mark or remark changes. A person whose key other records
+// share is passed over: which project rows are its own cannot be told.
 ReviewOutcome runReview(db::Connection& connection, const ReviewCriteria& criteria, const QDate& today);
 
 }  // namespace corv::review

@@ -1,6 +1,7 @@
 #include "core/review/Reminders.h"
 
 #include "core/Domain.h"
+#include "core/Keys.h"
 #include "core/output/SetWord.h"
 #include "core/review/ReviewText.h"
 #include "db/Connection.h"
@@ -89,8 +90,8 @@ Query reminderListQuery(const ReminderPeriod& period, const QString& unitCode)
     q.sql = QStringLiteral("SELECT A01.A0101 AS 姓名, RZQ85.DmCpt AS 申报类别, A01.A0137 AS 申报年份, GB22611.DmCpt AS 性别, "
                            "A01.A0106 AS 出生日期, A01.A0114 AS 工作单位, A01.A0123 AS 行政职务 FROM A01 "
                            "LEFT JOIN RZQ85 ON RZQ85.DmCod = A01.A0136 LEFT JOIN GB22611 ON GB22611.DmCod = A01.A0104 "
-                           "LEFT JOIN P01 ON P01.A00 = A01.A00 WHERE (%1)%2 ORDER BY A01.A0199")
-                .arg(condition, unitCondition(unitCode, &q.params));
+                           "LEFT JOIN P01 ON P01.A00 = A01.A00 WHERE (%1)%2 AND %3 ORDER BY A01.A0199")
+                .arg(condition, unitCondition(unitCode, &q.params), SoleKeySql(ListKind::Persons));
     return q;
 }
 
@@ -101,9 +102,24 @@ Query reminderPrintQuery(const ReminderPeriod& period, const QString& unitCode)
     q.sql = QStringLiteral("SELECT RZQ93.DmCpt AS A0130, A01.A0114, A01.A0101, RZQ85.DmCpt AS A0136, P01.P0109, P01.P0125, "
                            "'' AS Remark FROM A01 LEFT JOIN P01 ON P01.A00 = A01.A00 "
                            "LEFT JOIN RZQ93 ON RZQ93.DmCod = A01.A0130 LEFT JOIN RZQ85 ON RZQ85.DmCod = A01.A0136 "
-                           "WHERE (%1)%2 ORDER BY A01.A0199")
-                .arg(condition, unitCondition(unitCode, &q.params));
+                           "WHERE (%1)%2 AND %3 ORDER BY A01.A0199")
+                .arg(condition, unitCondition(unitCode, &q.params), SoleKeySql(ListKind::Persons));
     return q;
+}
+
+QStringList reminderLeftOut(db::Connection& connection, const ReminderPeriod& period, const QString& unitCode)
+{
+    QVariantList params;
+    const QString condition = periodCondition(period, &params);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT DISTINCT A01.rowid, A01.A0101, A01.A0199 FROM A01 JOIN P01 ON P01.A00 = A01.A00 "
+                           "WHERE (%1)%2 AND NOT %3 ORDER BY A01.A0199")
+                .arg(condition, unitCondition(unitCode, &params), SoleKeySql(ListKind::Persons)),
+            connection, params);
+    QStringList names;
+    for (; !rs.Eof(); rs.MoveNext())
+        names << valueText(rs.value(1));
+    return names;
 }
 
 QList<QStringList> reminderList(db::Connection& connection, const ReminderPeriod& period, const QString& unitCode)

@@ -50,6 +50,12 @@ Query reminderListQuery(const ReminderPeriod& period, const QString& unitCode = 
 // project name, funding year and an empty column.
 Query reminderPrintQuery(const ReminderPeriod& period, const QString& unitCode = QString());
 
+// Both lists leave out a person whose key other records share (core/Keys.h):
+// which project rows are its own cannot be told. These are their names, in
+// display order. Throws db::DbError.
+QStringList reminderLeftOut(db::Connection& connection, const ReminderPeriod& period,
+                            const QString& unitCode = QString());
+
 // The list rows as texts (null values as empty texts). Throws db::DbError.
 QList<QStringList> reminderList(db::Connection& connection, const ReminderPeriod& period,
                                 const QString& unitCode = QString());

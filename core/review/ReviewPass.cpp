@@ -111,6 +111,9 @@ void ReviewPass::readPersons(db::Connection& connection, const QString& sql, con
         }
         p.hasAge = !rows.isNull(6);
         p.age = rows.int64(6);
+        p.repeated = rows.int64(7) != 0;
+        if (p.repeated)
+            m_repeatedNames << QString::fromUtf8(rows.text(8)).trimmed();
     }
 }
 
@@ -251,6 +254,8 @@ ReviewPass::Writes ReviewPass::writes(const AgeLimits& limits) const
             writes.remarks.insert(p.row, remark);
     };
     for (const Person& p : m_persons) {
+        if (p.repeated)
+            continue;
         const bool member = isMember(p);
         const bool sharesNumber = !p.number.isNull() && shared.contains(p.number);
         const qint32 first = firstProjectOf(p);

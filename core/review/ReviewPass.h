@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -34,7 +35,8 @@ public:
     void readProjects(db::Connection& connection);
     // The persons: one row each, with these columns in order: rowid, key,
     // identity card number, old remark, the mark the criteria give an
-    // applied-for project (null when they keep its mark), category, age.
+    // applied-for project (null when they keep its mark), category, age,
+    // whether other records share the key (non-zero), name.
     void readPersons(db::Connection& connection, const QString& sql, const QVariantList& params);
     // Identity card numbers of project members (P07) with the record they
     // belong to; kept only for numbers that are a person's.
@@ -51,7 +53,10 @@ public:
         QHash<qint64, QByteArray> remarks; // A01 rowid -> new remark
     };
     // What changes, by rowid; the age limits choose a failed record's reason.
+    // A person whose key other records share keeps its marks and remark.
     Writes writes(const AgeLimits& limits) const;
+    // The names of those persons, in the order read.
+    QStringList repeatedKeyNames() const { return m_repeatedNames; }
 
 private:
     // A text read from the database; a null view is SQL's NULL.
@@ -88,6 +93,7 @@ private:
         bool hasAge = false;
         Mark criteriaMark = Mark::Keep;
         Group group = Group::Other;
+        bool repeated = false;
     };
     struct Chain {
         qint32 first = kNone;
@@ -111,6 +117,7 @@ private:
     std::vector<Member> m_members;
     QHash<Text, Chain> m_membersByNumber; // folded number -> owners, chained in m_members
     QSet<Text> m_unfinishedOwners;
+    QStringList m_repeatedNames;
 };
 
 }  // namespace corv::review

@@ -1,6 +1,7 @@
 #include "core/review/ReviewResults.h"
 
 #include "core/Domain.h"
+#include "core/Keys.h"
 #include "core/ValueText.h"
 #include "core/review/EligibilityReview.h"
 #include "core/review/ReviewText.h"
@@ -22,8 +23,9 @@ QList<ResultRow> reviewResults(db::Connection& connection, const ResultFilter& f
                       "LEFT JOIN RZQ93 ON RZQ93.DmCod = A01.A0130 LEFT JOIN GB6864 ON GB6864.DmCod = A01.A0112 "
                       "LEFT JOIN RZQ05 ON RZQ05.DmCod = A01.A0122 LEFT JOIN ZB09 ON ZB09.DmCod = A01.A0138 "
                       "LEFT JOIN RZQ85 ON RZQ85.DmCod = A01.A0136 LEFT JOIN P01 ON P01.A00 = A01.A00 "
-                      "WHERE P01.P0123 = ?")
-                      .arg(ageSql(QStringLiteral("A01.A0106"), QString::number(monthIndex(today))));
+                      "WHERE P01.P0123 = ? AND %2")
+                      .arg(ageSql(QStringLiteral("A01.A0106"), QString::number(monthIndex(today))),
+                           SoleKeySql(ListKind::Persons));
     QVariantList params{FundingState::Applied};
     if (!filter.year.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND A01.A0137 = ?");

@@ -1,5 +1,6 @@
 #include "core/review/Statistics.h"
 
+#include "core/Keys.h"
 #include "core/ValueText.h"
 #include "core/review/EligibilityReview.h"
 #include "core/review/ReviewText.h"
@@ -159,6 +160,18 @@ QStringList applicationYears(db::Connection& connection)
     return years;
 }
 
+QStringList repeatedKeyPersons(db::Connection& connection, const StatisticsFilter& filter)
+{
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT A01.A0101 FROM A01 WHERE NOT %1%2 ORDER BY A01.A0199")
+                .arg(SoleKeySql(ListKind::Persons), filter.unit.isEmpty() ? QString() : QStringLiteral(" AND A01.A0130 = ?")),
+            connection, filter.unit.isEmpty() ? QVariantList() : QVariantList{filter.unit});
+    QStringList names;
+    for (; !rs.Eof(); rs.MoveNext())
+        names << valueText(rs.value(0));
+    return names;
+}
+
 QString averageAgeText(double years)
 {
     return QString::number(years, 'g', 15).left(4);
@@ -203,8 +216,9 @@ QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilte
     const QString totalWhere = personFilter(filter, QStringLiteral("A01"), &totalParams);
     const QStringList total = sumAmounts(connection, QStringLiteral("P01"), {{QStringLiteral("P0102"), QStringLiteral("申请资助金额")}},
                                          QStringLiteral("SELECT A01.A0101, A01.A00, P01.P0102 FROM A01 "
-                                                        "JOIN P01 ON P01.A00 = A01.A00%1")
-                                             .arg(totalWhere),
+                                                        "JOIN P01 ON P01.A00 = A01.A00%1 %2 %3")
+                                             .arg(totalWhere, totalWhere.isEmpty() ? QStringLiteral("WHERE") : QStringLiteral("AND"),
+                                                  SoleKeySql(ListKind::Persons)),
                                          totalParams);
     texts.insert(QStringLiteral("txtStat25"), total.first());
 
@@ -225,7 +239,9 @@ QList<Figure> trackingFigures(db::Connection& connection, const StatisticsFilter
 
 void trackingFigures(db::Connection& connection, const StatisticsFilter& filter, QList<Figure>& figures)
 {
-    const QString unitCondition = filter.unit.isEmpty() ? QString() : QStringLiteral(" AND A01.A0130 = ?");
+    // Only persons whose key is their own: another record's rows of a shared key are not theirs.
+    const QString unitCondition = (filter.unit.isEmpty() ? QString() : QStringLiteral(" AND A01.A0130 = ?"))
+        + QStringLiteral(" AND ") + SoleKeySql(ListKind::Persons);
     const QVariantList unitParams = filter.unit.isEmpty() ? QVariantList() : QVariantList{filter.unit};
     const bool withYear = !filter.year.isEmpty();
 

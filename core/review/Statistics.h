@@ -71,6 +71,12 @@ QList<Figure> trackingFigures(db::Connection& connection, const StatisticsFilter
 // figures worked out before it are there.
 void trackingFigures(db::Connection& connection, const StatisticsFilter& filter, QList<Figure>& figures);
 
+// The figures over other sets (the requested total, the surveys and their
+// sums) take only persons whose key is their own: the rows of a key that
+// several records share cannot be told to be one person's. These are the
+// persons of the filter's unit so left out, in display order.
+QStringList repeatedKeyPersons(db::Connection& connection, const StatisticsFilter& filter);
+
 // The average age text: the first four characters of the number's text.
 QString averageAgeText(double years);
 

@@ -382,6 +382,12 @@ private slots:
                                        << "上报文件”N07.xml“无法打开，请确认是否为合法的数据文件或该文件已被破坏";
         QTest::newRow("missing member") << "C03.xml" << "remove" << "系统需要的人员信息文件“C03.xml”不存在,无法导入!";
         QTest::newRow("key with path characters") << "" << "key" << "上报文件中的编号“../../x”不合法,无法导入!";
+        // A key is one key as the key columns compare it: a member that
+        // carries a chosen key in another letter case than the list would
+        // leave the record's rows, or the record, with nothing to hold them.
+        const QString otherCase = "上报文件“%1”中的编号“<other>”与人员或单位列表中的编号“<key>”大小写不同,无法导入!";
+        QTest::newRow("basic set with a key in other case") << "A01.xml" << "case" << otherCase.arg("A01.xml");
+        QTest::newRow("project set with a key in other case") << "P01.xml" << "case" << otherCase.arg("P01.xml");
     }
 
     void refusedMembers()
@@ -415,6 +421,17 @@ private slots:
             f.write(xml.left(xml.size() / 2));
         } else if (change == QLatin1String("remove")) {
             QVERIFY(QFile::remove(path));
+        } else if (change == QLatin1String("case")) {
+            const QString key = persons.first();
+            const QString other = key.toLower() != key ? key.toLower() : key.toUpper();
+            QVERIFY(other != key);
+            QByteArray xml = fileBytes(path);
+            QVERIFY(xml.contains(key.toUtf8()));
+            xml.replace(key.toUtf8(), other.toUtf8());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(xml);
+            text.replace(QStringLiteral("<other>"), other).replace(QStringLiteral("<key>"), key);
         } else {
             persons << QStringLiteral("../../x");
         }
@@ -424,6 +441,33 @@ private slots:
         QCOMPARE(outcome.notice.text, text);
         QCOMPARE(outcome.notice.title, QStringLiteral("人员信息导入"));
         QCOMPARE(fingerprint(*to.conn), before);
+    }
+
+    // The merge reads which chosen records exist in one statement inside its
+    // transaction: when that read fails the whole merge fails, in the
+    // database's words, with nothing written and no photo placed.
+    void existenceTestFailureFailsTheWholeMerge()
+    {
+        Installation from(3, 1, 43, 1);
+        Installation to(2, 0, 44, 0);
+        const QString year = busiestYear(*from.conn);
+        const QString package = exportPackage(from, from.report.personKeys, from.report.unitKeys, kAllKinds, year);
+        // The units' basic set is gone: no member is merged into it, but the
+        // test of which records exist reads it.
+        to.conn->Execute(QStringLiteral("ALTER TABLE B01 RENAME TO B01_elsewhere"));
+        to.conn->clearSchemaCache();
+        const QString folder = to.file(kImportFolderName);
+        UnzipToFolder(package, folder);
+        const QByteArray before = fingerprint(*to.conn);
+        try {
+            ImportPersonData(*to.conn, folder, from.report.personKeys, from.report.unitKeys, to.photoFolder());
+            QFAIL("the merge went on without knowing which records exist");
+        } catch (const db::DbError& error) {
+            QVERIFY2(error.userText().contains(QStringLiteral("B01")), qPrintable(error.userText()));
+        }
+        QVERIFY(!to.conn->inTransaction());
+        QCOMPARE(fingerprint(*to.conn), before);
+        QCOMPARE(QDir(to.photoFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void refusedArchives_data()

@@ -124,15 +124,23 @@ private slots:
     }
 
     // The states are matched to the records in memory: the result must be
-    // the outer join's, also where the project rows are irregular (a key in
-    // other letter case, two rows for one record, a row without a state or
-    // without a key).
+    // the statement's join, also where the project rows are irregular (a key
+    // in other letter case, two rows for one record, a row without a state
+    // or without a key) and where two records hold one key (in two letter
+    // cases, or the same): each record is one row, with its key's first
+    // project row.
     void fundingStatesAsTheOuterJoin()
     {
         Database db;
         addRecords(db.conn);
         db.conn.Execute(QStringLiteral("INSERT INTO P01 (A00, P0123) VALUES (?, '03'), (?, '01'), (NULL, '02'), (?, NULL)"),
                         {kP1, kP2.toUpper(), kU2});
+        const QString shared = QStringLiteral("33333333-0000-4000-8000-00000000000a");
+        db.conn.Execute(QStringLiteral("INSERT INTO A01 (A00, A0101, A0199) VALUES (?, '小写', 5), (?, '大写', 6), "
+                                       "('same', '同号甲', 7), ('same', '同号乙', 8)"),
+                        {shared, shared.toUpper()});
+        db.conn.Execute(QStringLiteral("INSERT INTO P01 (A00, P0123) VALUES (?, '02'), (?, '03'), ('same', '01'), ('same', '03')"),
+                        {shared.toUpper(), shared});
         for (ListKind kind : {ListKind::Persons, ListKind::Units}) {
             const RecordListRows rows = RecordListSource(db.conn).read(kind, {});
             const int stateColumn = kind == ListKind::Units ? 3 : 4;
@@ -158,7 +166,14 @@ private slots:
                 QCOMPARE(rows.cell(i, 0), QString::number(i + 1));
         }
         const RecordListRows persons = RecordListSource(db.conn).read(ListKind::Persons, {});
-        QCOMPARE(names(persons), (QStringList{"李五", "张三", "张三", "张四", "O'Neil"}));
+        QCOMPARE(names(persons), (QStringList{"李五", "张三", "张四", "O'Neil", "小写", "大写", "同号甲", "同号乙"}));
+        QStringList states;
+        for (int row = 0; row < persons.count(); ++row)
+            states << persons.cell(row, 4);
+        QCOMPARE(states, (QStringList{"结题", "资助", "申报", "申报", "资助", "资助", "申报", "申报"}));
+        // A state filter lists each record once too.
+        QCOMPARE(names(RecordListSource(db.conn).read(ListKind::Persons, RecordListFilter::fromBoxes("02", "所有"))),
+                 (QStringList{"张三", "小写", "大写"}));
     }
 
     void filters_data()
