@@ -115,8 +115,9 @@ void StatisticsWindow::cmdTongji_Click()
     if (cboYear->currentIndex() > 0)
         filter.year = cboYear->currentText();
     QList<corv::review::Figure> figures;
+    QStringList unusable;
     try {
-        m_compute(filter, figures);
+        m_compute(filter, figures, unusable);
     } catch (const std::exception& error) {
         // The figures worked out before the failure show their new values,
         // the others keep theirs.
@@ -125,6 +126,10 @@ void StatisticsWindow::cmdTongji_Click()
         return;
     }
     showFigures(this, figures);
+    // Every figure is worked out; the amounts left out of the sums are named.
+    if (!unusable.isEmpty())
+        ui::msgBox(corv::review::unusableAmountsText(unusable), ui::Buttons::OK, ui::Icon::Exclamation, m_caption,
+                   this);
 }
 
 void StatisticsWindow::cmdPrint_Click()

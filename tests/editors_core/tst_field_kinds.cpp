@@ -46,6 +46,13 @@ private slots:
         QTest::addColumn<bool>("checked");
         QTest::newRow("text") << FieldKind::Text << "varchar" << QVariant(QStringLiteral("张三"))
                               << int(corv::ControlKind::TextBox) << "张三" << false;
+        // An amount shows every digit it holds, never an exponent.
+        QTest::newRow("amount beyond 15 digits") << FieldKind::Text << "Currency" << QVariant(1e15)
+                                                 << int(corv::ControlKind::TextBox) << "1000000000000000" << false;
+        QTest::newRow("negative amount") << FieldKind::Text << "Currency" << QVariant(-920000000000000.0)
+                                         << int(corv::ControlKind::TextBox) << "-920000000000000" << false;
+        QTest::newRow("tiny amount") << FieldKind::Text << "Currency" << QVariant(0.00001)
+                                     << int(corv::ControlKind::TextBox) << "0.00001" << false;
         QTest::newRow("lines") << FieldKind::MultiLine << "ntext" << QVariant(QStringLiteral("a\nb"))
                                << int(corv::ControlKind::MultiLineTextBox) << "a\nb" << false;
         QTest::newRow("year and month") << FieldKind::YearMonth << "datetime" << QVariant(QDate(1990, 3, 1))
