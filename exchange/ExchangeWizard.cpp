@@ -1,6 +1,7 @@
 #include "exchange/ExchangeWizard.h"
 
 #include "core/Domain.h"
+#include "core/FileChoice.h"
 #include "base/Twips.h"
 #include "core/exchange/ExchangePackage.h"
 #include "error/Error.h"
@@ -30,6 +31,7 @@ constexpr int kFrameHeightTwips = 6230;
 constexpr int kNavHeightTwips = 555;
 constexpr int kOffStageTwips = -10000;
 constexpr int kPictureWidth = 150; // pixels
+const QString kPackageFile = QStringLiteral("上报文件");
 
 } // namespace
 
@@ -279,6 +281,12 @@ bool ExchangeWizard::checkPackagePath(const QString& unsplittable, bool fileMust
     const QString title = captionTitle();
     const QString path = txtFileDir->text().trimmed();
     QString folder, file, extension;
+    if (corv::IsFolder(path)) {
+        message(fileMustExist ? corv::FolderNotFileText(path, kPackageFile) : corv::FolderNotTargetText(path, kPackageFile),
+                title, int(ui::Icon::Information));
+        cmdBrowse->setFocus();
+        return false;
+    }
     if (!splitPackagePath(path, folder, file, extension)) {
         message(unsplittable, title, int(ui::Icon::Information));
         cmdBrowse->setFocus();

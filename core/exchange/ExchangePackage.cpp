@@ -121,8 +121,8 @@ Notice missingMemberNotice(const QString& code)
 
 Notice unreadableMemberNotice(const QString& code)
 {
-    return {QStringLiteral("上报文件”") + Member::ofSet(code)
-                + QStringLiteral("“无法打开，请确认是否为合法的数据文件或该文件已被破坏"),
+    return {QStringLiteral("上报文件“") + Member::ofSet(code)
+                + QStringLiteral("”无法打开，请确认是否为合法的数据文件或该文件已被破坏"),
             kMergeTitle, ui::Icon::Critical};
 }
 
