@@ -1,5 +1,6 @@
 #include "core/Keys.h"
 
+#include "base/MessageText.h"
 #include "core/ValueText.h"
 
 #include <QRegularExpression>
@@ -38,7 +39,7 @@ QString KeylessNotice(ListKind kind, const QStringList& names, const QString& ac
 {
     QStringList shown;
     for (const QString& name : names)
-        shown << (name.trimmed().isEmpty() ? QStringLiteral("（无名称）") : name.trimmed());
+        shown << (name.trimmed().isEmpty() ? QStringLiteral("（无名称）") : platform::shortForMessage(name.trimmed()));
     return (kind == ListKind::Units ? QStringLiteral("单位 ") : QStringLiteral("人员 "))
         + shown.join(QStringLiteral("、")) + QStringLiteral(" 的记录没有编号，不能") + action + QStringLiteral("。");
 }

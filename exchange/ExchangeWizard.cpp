@@ -2,6 +2,7 @@
 
 #include "core/Domain.h"
 #include "core/FileChoice.h"
+#include "base/MessageText.h"
 #include "base/Twips.h"
 #include "core/exchange/ExchangePackage.h"
 #include "error/Error.h"
@@ -374,7 +375,7 @@ bool ExchangeWizard::CheckDuplicatePerson(QTreeWidgetItem* given, bool showMessa
             continue;
         if (row->text(0).trimmed() == name && row->text(1).trimmed() == sex && row->text(2).trimmed() == birth) {
             if (showMessage)
-                ui::msgBox(QStringLiteral("当前人员与编号为 ") + itemKey(row)
+                ui::msgBox(QStringLiteral("当前人员与编号为 ") + platform::shortForMessage(itemKey(row))
                                + QStringLiteral(" 的人同名同性同出生日期，并且该人员已经被选中！\n\r") + m_duplicateTail,
                            ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("人员选择"), this);
             return false;

@@ -1,5 +1,7 @@
 #include "core/exchange/PackageReception.h"
 
+#include "base/MessageText.h"
+
 #include "db/Recordset.h"
 
 #include <QDir>
@@ -88,7 +90,8 @@ void requireDistinctListKeys(const UnpackedPackage& package, const QString& memb
         const QString text = value.toString();
         const QString folded = text.toCaseFolded();
         if (seen.contains(folded))
-            throw ExchangeError(QStringLiteral("上报文件“%1”中的编号“%2”重复出现,无法导入!").arg(member, text));
+            throw ExchangeError(QStringLiteral("上报文件“%1”中的编号“%2”重复出现,无法导入!")
+                                    .arg(member, platform::shortForMessage(text)));
         seen.insert(folded);
     }
 }
@@ -138,7 +141,7 @@ QString existingNames(db::Connection& conn, const QStringList& keys, const QStri
     QStringList names;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = rs.value(0).toString().trimmed();
-        names << (name.isEmpty() ? QStringLiteral(" ") : name);
+        names << (name.isEmpty() ? QStringLiteral(" ") : platform::shortForMessage(name));
     }
     return names.join(QLatin1Char(','));
 }

@@ -2,6 +2,7 @@
 // provider typed and converted them; date parsing and pattern formatting.
 
 #include "db/SqliteSupport.h"
+#include "base/MessageText.h"
 
 #include <QHash>
 #include <QLocale>
@@ -112,7 +113,7 @@ bool isTextVariant(const QVariant& v)
         || v.typeId() == QMetaType::QChar;
 }
 
-QString quoted(const QVariant& v) { return QStringLiteral("“%1”").arg(v.toString()); }
+QString quoted(const QVariant& v) { return QStringLiteral("“%1”").arg(platform::shortForMessage(v.toString())); }
 
 [[noreturn]] void conversionError(const QString& column, const QVariant& value, const QString& what)
 {
