@@ -16,19 +16,11 @@
 #include <QPushButton>
 
 using namespace quenby;
+using maintenancetest::child;
 using settingstest::shownMessages;
 using shelltest::ProgramFolder;
 
 namespace {
-
-template <typename T>
-T* child(QWidget* window, const char* name)
-{
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 void next(QWidget* wizard)
 {
