@@ -1,5 +1,6 @@
 #include "core/Keys.h"
 
+#include "base/MessageText.h"
 #include "core/KeyLists.h"
 #include "core/ValueText.h"
 #include "db/Recordset.h"
@@ -43,7 +44,7 @@ QString recordsNotice(ListKind kind, const QStringList& names, const QString& wh
 {
     QStringList shown;
     for (const QString& name : names)
-        shown << (name.trimmed().isEmpty() ? QStringLiteral("（无名称）") : name.trimmed());
+        shown << (name.trimmed().isEmpty() ? QStringLiteral("（无名称）") : platform::shortForMessage(name.trimmed()));
     return (kind == ListKind::Units ? QStringLiteral("单位 ") : QStringLiteral("人员 "))
         + shown.join(QStringLiteral("、")) + QLatin1Char(' ') + why + QStringLiteral("，不能") + action
         + QStringLiteral("。");

@@ -6,7 +6,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace corv {
 
@@ -19,12 +22,12 @@ QString ValueText(const QVariant& value, NumberText numbers)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float: {
-        if (numbers == NumberText::Shortest)
-            return value.toString();
         const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(static_cast<qlonglong>(d));
-        return QString::number(d, 'g', 15);
+        // A whole number keeps every digit it holds; a fraction shows at
+        // most 15 significant digits, so binary noise does not show.
+        if (numbers == NumberText::Shortest || (std::isfinite(d) && d == std::floor(d)))
+            return PlainNumberText(d);
+        return PlainNumberText(d, 15);
     }
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -121,66 +124,190 @@ QString FieldToText(const QVariant& value, TextKind kind)
     return shownText(value);
 }
 
-QString AmountText(qint64 tenThousandths)
+QString PlainNumberText(double value, int significant)
 {
-    const bool negative = tenThousandths < 0;
-    const quint64 magnitude = negative ? quint64(-(tenThousandths + 1)) + 1 : quint64(tenThousandths);
-    QString text = QString::number(magnitude / 10000);
-    QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
-    while (fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    if (!fraction.isEmpty())
-        text += QLatin1Char('.') + fraction;
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    // The digits and the exponent of the scientific form, then the point
+    // put where the exponent says.
+    const QString scientific =
+        QString::number(value, 'e', significant > 0 ? significant - 1 : QLocale::FloatingPointShortest);
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    const bool negative = scientific.startsWith(QLatin1Char('-'));
+    QString digits = scientific.left(e).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    const qsizetype point = scientific.mid(e + 1).toInt() + 1; // digits before the point
+    QString text;
+    if (point <= 0)
+        text = QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
+    else if (point >= digits.size())
+        text = digits + QString(point - digits.size(), QLatin1Char('0'));
+    else
+        text = digits.left(point) + QLatin1Char('.') + digits.mid(point);
     return negative ? QLatin1Char('-') + text : text;
 }
 
-bool ParseAmount(const QVariant& value, qint64* tenThousandths)
+namespace {
+
+// Digit strings hold one decimal digit a byte, least significant first.
+int compareMagnitudes(const QByteArray& a, const QByteArray& b)
 {
-    *tenThousandths = 0;
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (qsizetype i = a.size() - 1; i >= 0; --i) {
+        if (a.at(i) != b.at(i))
+            return a.at(i) < b.at(i) ? -1 : 1;
+    }
+    return 0;
+}
+
+QByteArray addMagnitudes(const QByteArray& a, const QByteArray& b)
+{
+    QByteArray sum;
+    sum.reserve(std::max(a.size(), b.size()) + 1);
+    int carry = 0;
+    for (qsizetype i = 0; i < a.size() || i < b.size() || carry; ++i) {
+        int digit = carry + (i < a.size() ? a.at(i) - '0' : 0) + (i < b.size() ? b.at(i) - '0' : 0);
+        carry = digit / 10;
+        sum.append(char('0' + digit % 10));
+    }
+    return sum;
+}
+
+// a - b, with a not below b.
+QByteArray subtractMagnitudes(const QByteArray& a, const QByteArray& b)
+{
+    QByteArray difference;
+    difference.reserve(a.size());
+    int borrow = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        int digit = (a.at(i) - '0') - borrow - (i < b.size() ? b.at(i) - '0' : 0);
+        borrow = digit < 0 ? 1 : 0;
+        difference.append(char('0' + digit + 10 * borrow));
+    }
+    while (!difference.isEmpty() && difference.back() == '0')
+        difference.chop(1);
+    return difference;
+}
+
+// Beyond this exponent a text is no number a column can hold.
+constexpr int kLargestExponent = 400;
+
+// The ten-thousandths of a decimal text, least significant digit first;
+// false when the text is no number.
+bool tenThousandths(const QString& text, bool* negative, QByteArray* digits)
+{
+    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d{1,6}))?$"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return false;
+    const int exponent = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
+    if (std::abs(exponent) > kLargestExponent)
+        return false;
+    // All digits, and how many of them stand before the point.
+    QString all = m.captured(2) + m.captured(3);
+    qsizetype whole = m.captured(2).size() + exponent + 4;
+    if (whole < 0) {
+        all.prepend(QString(-whole, QLatin1Char('0')));
+        whole = 0;
+    }
+    if (whole > all.size())
+        all.append(QString(whole - all.size(), QLatin1Char('0')));
+    const bool roundUp = whole < all.size() && all.at(whole) >= QLatin1Char('5');
+    QByteArray reversed;
+    reversed.reserve(whole + 1);
+    for (qsizetype i = whole - 1; i >= 0; --i)
+        reversed.append(char(all.at(i).unicode()));
+    while (!reversed.isEmpty() && reversed.back() == '0')
+        reversed.chop(1);
+    if (roundUp)
+        reversed = addMagnitudes(reversed, QByteArrayLiteral("1"));
+    *negative = m.captured(1) == QLatin1String("-") && !reversed.isEmpty();
+    *digits = reversed;
+    return true;
+}
+
+} // namespace
+
+Amount& Amount::operator+=(const Amount& other)
+{
+    if (m_negative == other.m_negative) {
+        m_digits = addMagnitudes(m_digits, other.m_digits);
+    } else if (compareMagnitudes(m_digits, other.m_digits) >= 0) {
+        m_digits = subtractMagnitudes(m_digits, other.m_digits);
+    } else {
+        m_digits = subtractMagnitudes(other.m_digits, m_digits);
+        m_negative = other.m_negative;
+    }
+    if (m_digits.isEmpty())
+        m_negative = false;
+    return *this;
+}
+
+QString Amount::text() const
+{
+    QString digits;
+    digits.reserve(std::max<qsizetype>(m_digits.size(), 5));
+    for (qsizetype i = m_digits.size() - 1; i >= 0; --i)
+        digits += QLatin1Char(m_digits.at(i));
+    if (digits.size() < 5)
+        digits.prepend(QString(5 - digits.size(), QLatin1Char('0')));
+    QString fraction = digits.right(4);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString text = digits.left(digits.size() - 4);
+    if (!fraction.isEmpty())
+        text += QLatin1Char('.') + fraction;
+    return m_negative ? QLatin1Char('-') + text : text;
+}
+
+bool ParseAmount(const QVariant& value, Amount* amount)
+{
+    *amount = Amount();
     if (!value.isValid() || value.isNull())
         return true;
+    QString text;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        text = QString::number(value.toLongLong());
+        break;
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        *tenThousandths = value.toLongLong() * 10000;
-        return true;
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+        text = QString::number(value.toULongLong());
+        break;
     case QMetaType::Double:
     case QMetaType::Float: {
         const double v = value.toDouble();
-        if (!std::isfinite(v) || std::fabs(v) > 9e14)
+        if (!std::isfinite(v))
             return false;
-        *tenThousandths = qint64(std::llround(v * 10000.0));
-        return true;
-    }
-    default:
+        // The shortest text of the number: its binary noise rounds away.
+        text = PlainNumberText(v);
         break;
     }
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return true;
-    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()) || m.captured(2).size() > 14)
-        return false;
-    QString fraction = m.captured(3);
-    const bool roundUp = fraction.size() > 4 && fraction.at(4) >= QLatin1Char('5');
-    fraction = fraction.left(4).leftJustified(4, QLatin1Char('0'));
-    qint64 result = m.captured(2).toLongLong() * 10000 + fraction.toLongLong() + (roundUp ? 1 : 0);
-    if (m.captured(1) == QLatin1String("-"))
-        result = -result;
-    *tenThousandths = result;
-    return true;
+    default:
+        text = value.toString().trimmed();
+        if (text.isEmpty())
+            return true;
+        break;
+    }
+    return tenThousandths(text, &amount->m_negative, &amount->m_digits);
 }
 
 QString CurrencyText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    qint64 amount = 0;
+    Amount amount;
     if (ParseAmount(value, &amount))
-        return AmountText(amount);
+        return amount.text();
     return ValueText(value, NumberText::Shortest);
 }
 

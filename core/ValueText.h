@@ -39,18 +39,42 @@ enum class TextKind {
 // assigned, null, or only blanks.
 QString FieldToText(const QVariant& value, TextKind kind);
 
+// A number in plain decimal digits, never with an exponent (1e15 is
+// "1000000000000000", 1e-7 "0.0000001"): rounded to at most `significant`
+// significant digits, or, with 0, the shortest text that reads back as the
+// same number. Infinity and NaN keep Qt's text.
+QString PlainNumberText(double value, int significant = 0);
+
 // Amounts. The database keeps a currency amount to four decimals; an older
-// file may hold one with more (1.8199999999999998). Every document and
+// file may hold one with more (1.8199999999999998), and a column may hold a
+// number of any size or a number written as text. Every document and
 // workbook prints an amount as its type gives: rounded to four decimals,
-// plain digits without grouping or trailing zeros ("12.5", "30", "-0.0001").
+// plain digits without grouping, exponent or trailing zeros ("12.5", "30",
+// "-0.0001", "1000000000000000").
 
-// An amount held in ten-thousandths, as printed.
-QString AmountText(qint64 tenThousandths);
+// An amount in exact decimal digits, rounded to four decimals, of any size a
+// stored number can have; amounts add up without overflow or loss.
+class Amount {
+public:
+    Amount() = default; // 0
+    Amount& operator+=(const Amount& other);
+    // Printed as above.
+    QString text() const;
+    bool operator==(const Amount&) const = default;
 
-// Reads an amount: a null or blank value is 0; a number, or digits with an
-// optional sign and decimal point (blanks around allowed), is rounded to
-// four decimals. False when the value is no number.
-bool ParseAmount(const QVariant& value, qint64* tenThousandths);
+private:
+    friend bool ParseAmount(const QVariant& value, Amount* amount);
+    bool m_negative = false;
+    // Ten-thousandths, one decimal digit a byte ('0'..'9'), least
+    // significant first, no leading zeros (0 is empty).
+    QByteArray m_digits;
+};
+
+// Reads an amount: a null or blank value is 0; a number, or a text of
+// digits with an optional sign, decimal point and exponent (blanks around
+// allowed), is rounded to four decimals (halves away from zero). False when
+// the value is no number.
+bool ParseAmount(const QVariant& value, Amount* amount);
 
 // A currency value as printed: null gives the empty text; a value that is no
 // number keeps its own text.

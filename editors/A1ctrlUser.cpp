@@ -9,6 +9,7 @@
 #include "LibraryState.h"
 #include "RecordsetModel.h"
 #include "base/Twips.h"
+#include "base/MessageText.h"
 #include "core/fields/FieldDictionary.h"
 #include "loader/ClassFactory.h"
 #include "ui/UiServices.h"
@@ -824,7 +825,8 @@ void A1ctrlUser::onMoveComplete(db::MoveReason)
                 bool ok = value.isNull();
                 const qlonglong number = value.isNull() ? 0 : value.toLongLong(&ok);
                 if (!ok || number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())
-                    throw platform::Error(QStringLiteral("序号“%1”超出整数范围").arg(corv::ValueText(value)));
+                    throw platform::Error(QStringLiteral("序号“%1”超出整数范围")
+                                              .arg(platform::shortForMessage(corv::ValueText(value))));
                 rowNumber = static_cast<qint16>(number);
             }
             if (rowNumber <= 0) {

@@ -3,6 +3,7 @@
 #include "error/Error.h"
 #include "LibraryState.h"
 #include "base/Twips.h"
+#include "core/FileChoice.h"
 #include "core/editors/PhotoStore.h"
 #include "editors/LibraryWindows.h"
 #include "ui/UiServices.h"
@@ -140,7 +141,11 @@ void frmPicturePreview::cmdSelPic_Click()
     request.directory = m_strOldPicture;
     request.filter = QStringLiteral("图片文件 (*.jpg)");
     QString chosen = ui::services().openFileName(request, this);
-    if (!chosen.isEmpty() && !corv::PhotoStore::withinSizeLimit(chosen)) {
+    if (corv::IsFolder(chosen)) {
+        ui::msgBox(corv::FolderNotFileText(chosen, QStringLiteral("照片文件")), ui::Buttons::OK, ui::Icon::Exclamation,
+                   QStringLiteral("选择照片"), this);
+        chosen.clear();
+    } else if (!chosen.isEmpty() && !corv::PhotoStore::withinSizeLimit(chosen)) {
         ui::msgBox(QStringLiteral("所选照片文件不能大于%1K,请重新选择").arg(corv::kPhotoSizeLimit / 1024), ui::Buttons::OK,
                    ui::Icon::Exclamation, QStringLiteral("选择照片"), this);
         chosen.clear();

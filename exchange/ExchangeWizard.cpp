@@ -1,6 +1,8 @@
 #include "exchange/ExchangeWizard.h"
 
 #include "core/Domain.h"
+#include "core/FileChoice.h"
+#include "base/MessageText.h"
 #include "base/Twips.h"
 #include "core/exchange/ExchangePackage.h"
 #include "error/Error.h"
@@ -30,6 +32,7 @@ constexpr int kFrameHeightTwips = 6230;
 constexpr int kNavHeightTwips = 555;
 constexpr int kOffStageTwips = -10000;
 constexpr int kPictureWidth = 150; // pixels
+const QString kPackageFile = QStringLiteral("上报文件");
 
 } // namespace
 
@@ -279,6 +282,12 @@ bool ExchangeWizard::checkPackagePath(const QString& unsplittable, bool fileMust
     const QString title = captionTitle();
     const QString path = txtFileDir->text().trimmed();
     QString folder, file, extension;
+    if (corv::IsFolder(path)) {
+        message(fileMustExist ? corv::FolderNotFileText(path, kPackageFile) : corv::FolderNotTargetText(path, kPackageFile),
+                title, int(ui::Icon::Information));
+        cmdBrowse->setFocus();
+        return false;
+    }
     if (!splitPackagePath(path, folder, file, extension)) {
         message(unsplittable, title, int(ui::Icon::Information));
         cmdBrowse->setFocus();
@@ -366,7 +375,7 @@ bool ExchangeWizard::CheckDuplicatePerson(QTreeWidgetItem* given, bool showMessa
             continue;
         if (row->text(0).trimmed() == name && row->text(1).trimmed() == sex && row->text(2).trimmed() == birth) {
             if (showMessage)
-                ui::msgBox(QStringLiteral("当前人员与编号为 ") + itemKey(row)
+                ui::msgBox(QStringLiteral("当前人员与编号为 ") + platform::shortForMessage(itemKey(row))
                                + QStringLiteral(" 的人同名同性同出生日期，并且该人员已经被选中！\n\r") + m_duplicateTail,
                            ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("人员选择"), this);
             return false;

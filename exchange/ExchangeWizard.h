@@ -62,7 +62,8 @@ protected:
     // over the box.
     void addPathBox(int step, int top, const QString& browseCaption, int browseWidth);
     virtual void cmdBrowse_Click() = 0;
-    // The trimmed path in the box must split (or `unsplittable` is shown),
+    // The trimmed path in the box must name no folder (said as such, the
+    // box kept), split (or `unsplittable` is shown),
     // its folder exist (export) or the file itself (import), its file name
     // be legal and its extension ".arj". A refusal is shown under the
     // window's caption, clears the box (all but an unsplittable path) and

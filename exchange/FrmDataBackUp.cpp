@@ -1,5 +1,6 @@
 #include "exchange/FrmDataBackUp.h"
 
+#include "core/FileChoice.h"
 #include "core/exchange/DatabaseMaintenance.h"
 #include "error/Error.h"
 #include "winkit/MainWindowRequests.h"
@@ -119,8 +120,18 @@ void FrmDataBackUp::cmdBackUp_Click()
         cmdBackUp->setEnabled(true);
         return;
     }
+    // A folder is no backup file, whether chosen as it is or with the ending added.
+    const QString chosen = path;
     if (!path.endsWith(QLatin1String(".mdb")))
         path += QStringLiteral(".mdb");
+    for (const QString& folder : {chosen, path}) {
+        if (corv::IsFolder(folder)) {
+            ui::msgBox(corv::FolderNotTargetText(folder, QStringLiteral("备份文件")), ui::Buttons::OK,
+                       ui::Icon::Exclamation, kBackup, this);
+            cmdBackUp->setEnabled(true);
+            return;
+        }
+    }
     const bool exists = QFileInfo::exists(path);
     if (exists && ui::msgBox(QStringLiteral("该文件已存在，覆盖原文件吗？"), ui::Buttons::YesNo, ui::Icon::Question,
                              kCaption, this)
@@ -147,6 +158,9 @@ void FrmDataBackUp::cmdResume_Click()
     if (path.isEmpty()) {
         ui::msgBox(QStringLiteral("请选择您所要恢复的数据库文件！"), ui::Buttons::OK, ui::Icon::Exclamation, kRestore,
                    this);
+    } else if (corv::IsFolder(path)) {
+        ui::msgBox(corv::FolderNotFileText(path, QStringLiteral("数据库文件")), ui::Buttons::OK, ui::Icon::Exclamation,
+                   kRestore, this);
     } else if (!path.endsWith(QLatin1String("mdb"))) {
         ui::msgBox(QStringLiteral("恢复文件的后缀名不符合要求，请更改！"), ui::Buttons::OK, ui::Icon::None, QString(),
                    this);

@@ -1,6 +1,7 @@
 #include "exchange/frmDataEmport.h"
 
 #include "core/Domain.h"
+#include "core/FileChoice.h"
 #include "core/Keys.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
@@ -245,6 +246,10 @@ void frmDataEmport::cmdBrowse_Click()
     const QString chosen = ui::services().saveFileName(request, this);
     if (chosen.isEmpty())
         return;
+    if (corv::IsFolder(chosen)) {
+        message(corv::FolderNotTargetText(chosen, QStringLiteral("上报文件")), captionTitle(), kInformation);
+        return;
+    }
     if (FileExists(chosen)) {
         // The old file stays until the new package is complete: the writer
         // replaces it only then, so a later cancel loses nothing. Only Yes
@@ -289,6 +294,10 @@ void frmDataEmport::finishClicked()
     // path: answered No at Browse, or typed, the question comes again, and
     // No keeps the file and the wizard on this step.
     const QFileInfo target(m_filePath);
+    if (corv::IsFolder(m_filePath)) {
+        message(corv::FolderNotTargetText(m_filePath, QStringLiteral("上报文件")), captionTitle(), kInformation);
+        return;
+    }
     if ((target.exists() || target.isSymLink()) && m_filePath != m_replaceAgreed) {
         if (!askReplace())
             return;

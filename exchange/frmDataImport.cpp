@@ -104,11 +104,8 @@ bool frmDataImport::nextFromPath()
         removeWorkFolder();
         return false;
     };
-    if (!CheckPackageVersion()) {
-        message(QStringLiteral("您所选择的上报文件和本程序的版本不对应,请核实版本信息！"), QStringLiteral("注意"),
-                kInformation);
+    if (!CheckPackageVersion())
         return refuse();
-    }
     if (IsBureauPackage())
         return refuse();
     const bool listed = fillLists(
@@ -142,16 +139,22 @@ void frmDataImport::missingMember(const QString& member)
 
 bool frmDataImport::CheckPackageVersion()
 {
+    // One box for the one fault: what is wrong with the member, and that the
+    // package is refused for it.
+    const QString refused = QStringLiteral("您所选择的上报文件和本程序的版本不对应,请核实版本信息！");
     if (!ex::memberExists(m_filePath, ex::Member::Version)) {
-        missingMember(ex::Member::Version);
+        message(missingMemberText(ex::Member::Version) + QLatin1Char('\n') + refused, kImportTitle, kInformation);
         return false;
     }
     try {
-        return ex::versionAccepted(m_package);
+        if (ex::versionAccepted(m_package))
+            return true;
     } catch (const std::exception& error) {
-        showFailure(error);
+        message(platform::errorText(error) + QLatin1Char('\n') + refused, captionTitle(), int(ui::Icon::Critical));
         return false;
     }
+    message(refused, QStringLiteral("注意"), kInformation);
+    return false;
 }
 
 bool frmDataImport::IsBureauPackage()

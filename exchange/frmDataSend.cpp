@@ -1,5 +1,6 @@
 #include "exchange/frmDataSend.h"
 
+#include "core/FileChoice.h"
 #include "core/KeyLists.h"
 #include "core/Keys.h"
 #include "core/exchange/DatabaseMaintenance.h"
@@ -123,7 +124,7 @@ void frmDataSend::issueCopy()
         return;
     }
     const QString key = line->data(KeyRole).toString();
-    const QString name = line->text().section(QLatin1Char('-'), 0, 0);
+    const QString name = line->data(NameRole).toString();
     ui::FileDialogRequest request;
     request.title = kCaption;
     request.fileName = name + QStringLiteral("下发文件.mdb");
@@ -131,8 +132,17 @@ void frmDataSend::issueCopy()
     QString path = ui::services().saveFileName(request, this);
     if (path.isEmpty())
         return;
+    // A folder is no copy, whether chosen as it is or with the ending added.
+    const QString chosen = path;
     if (!path.endsWith(QLatin1String(".mdb")))
         path += QStringLiteral(".mdb");
+    for (const QString& folder : {chosen, path}) {
+        if (corv::IsFolder(folder)) {
+            ui::msgBox(corv::FolderNotTargetText(folder, QStringLiteral("下发文件")), ui::Buttons::OK,
+                       ui::Icon::Exclamation, kCaption, this);
+            return;
+        }
+    }
     const bool exists = QFileInfo::exists(path);
     if (exists
         && ui::msgBox(QStringLiteral("该文件已存在，覆盖原文件吗？"), ui::Buttons::YesNo, ui::Icon::Question, kCaption,

@@ -117,8 +117,9 @@ void StatisticsWindow::cmdTongji_Click()
     if (cboYear->currentIndex() > 0)
         filter.year = cboYear->currentText();
     QList<corv::review::Figure> figures;
+    QStringList unusable;
     try {
-        m_compute(filter, figures);
+        m_compute(filter, figures, unusable);
     } catch (const std::exception& error) {
         // The figures worked out before the failure show their new values,
         // the others keep theirs.
@@ -127,14 +128,19 @@ void StatisticsWindow::cmdTongji_Click()
         return;
     }
     showFigures(this, figures);
+    // Every figure is worked out; what they leave out is named, in one box.
+    QStringList notices;
+    if (!unusable.isEmpty())
+        notices << corv::review::unusableAmountsText(unusable);
     try {
         const QStringList leftOut = corv::review::repeatedKeyPersons(sharedConnection(), filter);
         if (!leftOut.isEmpty())
-            ui::msgBox(corv::RepeatedKeyNotice(corv::ListKind::Persons, leftOut, QStringLiteral("统计其项目和调查数据")),
-                       ui::Buttons::OK, ui::Icon::Exclamation, m_caption, this);
+            notices << corv::RepeatedKeyNotice(corv::ListKind::Persons, leftOut, QStringLiteral("统计其项目和调查数据"));
     } catch (const std::exception& error) {
         ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, m_caption, this);
     }
+    if (!notices.isEmpty())
+        ui::msgBox(notices.join(QStringLiteral("\n\n")), ui::Buttons::OK, ui::Icon::Exclamation, m_caption, this);
 }
 
 void StatisticsWindow::cmdPrint_Click()

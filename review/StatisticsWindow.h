@@ -22,8 +22,10 @@ public:
 
 protected:
     // Works the figures out into the list, each appended once known: after a
-    // failure the list holds those worked out before it.
-    using Compute = std::function<void(const corv::review::StatisticsFilter&, QList<corv::review::Figure>&)>;
+    // failure the list holds those worked out before it. The stored amounts
+    // the sums could not use are named in the text list.
+    using Compute =
+        std::function<void(const corv::review::StatisticsFilter&, QList<corv::review::Figure>&, QStringList&)>;
     StatisticsWindow(const QString& className, const QString& caption, const QString& title,
                      const QList<corv::review::FigureRow>& grid, int sheet, Compute compute);
     void closingActions() override;

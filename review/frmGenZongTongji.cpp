@@ -8,8 +8,9 @@ namespace quenby {
 frmGenZongTongji::frmGenZongTongji(QWidget* parent)
     : StatisticsWindow(QStringLiteral("frmGenZongTongji"), QStringLiteral("跟踪统计报表"),
                        QStringLiteral("年Orvane人员调查、跟踪情况统计表"), corv::review::trackingGrid(), 2,
-                       [](const corv::review::StatisticsFilter& filter, QList<corv::review::Figure>& figures) {
-                           corv::review::trackingFigures(sharedConnection(), filter, figures);
+                       [](const corv::review::StatisticsFilter& filter, QList<corv::review::Figure>& figures,
+                          QStringList& unusable) {
+                           corv::review::trackingFigures(sharedConnection(), filter, figures, &unusable);
                        })
 {
     if (parent)

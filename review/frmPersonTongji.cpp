@@ -9,8 +9,10 @@ namespace quenby {
 frmPersonTongji::frmPersonTongji(QWidget* parent)
     : StatisticsWindow(QStringLiteral("frmPersonTongji"), QStringLiteral("人员统计报表"),
                        QStringLiteral("年度申请Orvane人员统计表"), corv::review::applicantGrid(), 1,
-                       [](const corv::review::StatisticsFilter& filter, QList<corv::review::Figure>& figures) {
-                           figures = corv::review::applicantFigures(sharedConnection(), filter, corv::today());
+                       [](const corv::review::StatisticsFilter& filter, QList<corv::review::Figure>& figures,
+                          QStringList& unusable) {
+                           figures = corv::review::applicantFigures(sharedConnection(), filter, corv::today(),
+                                                                    &unusable);
                        })
 {
     if (parent)

@@ -1,5 +1,7 @@
 #include "winkit/KeyCollection.h"
 
+#include "base/MessageText.h"
+
 #include "core/Keys.h"
 
 #include "error/Error.h"
@@ -18,7 +20,7 @@ void KeyCollection::add(const QString& element, const QString& key)
 {
     const QString k = folded(key);
     if (m_keys.contains(k))
-        throw platform::Error(QStringLiteral("编号“%1”重复。").arg(key));
+        throw platform::Error(QStringLiteral("编号“%1”重复。").arg(platform::shortForMessage(key)));
     m_keys.insert(k, int(m_elements.size()));
     m_elements.append(element);
 }

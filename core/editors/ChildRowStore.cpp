@@ -1,5 +1,7 @@
 #include "core/editors/ChildRowStore.h"
 
+#include "base/MessageText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -128,7 +130,7 @@ QString monthText(const QString& value)
 {
     QDateTime date;
     if (!db::parseDateText(value.trimmed(), &date))
-        throw db::DbError(QStringLiteral("“%1”不是有效的年月。").arg(value.trimmed()));
+        throw db::DbError(QStringLiteral("“%1”不是有效的年月。").arg(platform::shortForMessage(value.trimmed())));
     return date.date().toString(QStringLiteral("yyyy-MM"));
 }
 
@@ -145,7 +147,7 @@ const ChildRowSet& ChildRowSetOf(ChildRowKind kind)
 }
 
 AmountError::AmountError(const QString& text)
-    : platform::Error(QStringLiteral("“%1”不是有效的金额。").arg(text))
+    : platform::Error(QStringLiteral("“%1”不是有效的金额。").arg(platform::shortForMessage(text)))
 {
 }
 

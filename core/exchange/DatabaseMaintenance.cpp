@@ -1,5 +1,6 @@
 #include "core/exchange/DatabaseMaintenance.h"
 
+#include "core/FileChoice.h"
 #include "core/Logging.h"
 #include "base/FileFailure.h"
 #include "base/FileWriting.h"
@@ -127,6 +128,8 @@ db::DbError namingChosen(const db::DbError& error, const QString& prepared, cons
 void backupDatabase(const db::Connection& conn, const QString& target, bool overwrite)
 {
     const QFileInfo info(target);
+    if (IsFolder(target))
+        throw db::DbError(FolderNotTargetText(target, QStringLiteral("备份文件")));
     if (!overwrite && info.exists())
         throw db::DbError(QStringLiteral("文件 %1 已存在。").arg(native(target)));
     if (sameFile(target, conn.path()))
@@ -229,6 +232,8 @@ QString prepareRestore(const db::Connection& running, const QString& chosen, boo
 {
     if (upgraded)
         *upgraded = false;
+    if (IsFolder(chosen))
+        throw db::DbError(FolderNotFileText(chosen, QStringLiteral("数据库文件")));
     if (!QFileInfo(chosen).isFile())
         throw db::DbError(QStringLiteral("您所选择的数据库文件不存在！"));
     const QString working = running.path();
@@ -351,6 +356,8 @@ void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QSt
     // may have another shape); only an empty one names nobody.
     if (key.isEmpty())
         throw db::DbError(QStringLiteral("人员编号格式不正确。"));
+    if (IsFolder(target))
+        throw db::DbError(FolderNotTargetText(target, QStringLiteral("下发文件")));
     if (!overwrite && QFileInfo::exists(target))
         throw db::DbError(QStringLiteral("文件 %1 已存在。").arg(native(target)));
     const QString working = conn.path();

@@ -3,6 +3,7 @@
 #include "arj/ArjArchive.h"
 #include "base/FileFailure.h"
 #include "base/FileWriting.h"
+#include "base/MessageText.h"
 #include "core/Domain.h"
 #include "core/Keys.h"
 #include "core/Logging.h"
@@ -58,7 +59,7 @@ void requireGuidKeys(const QStringList& keys)
 {
     for (const QString& key : keys) {
         if (!IsGuidKey(key))
-            throw ExchangeError(QStringLiteral("人员或单位编号“%1”不合法。").arg(key));
+            throw ExchangeError(QStringLiteral("人员或单位编号“%1”不合法。").arg(platform::shortForMessage(key)));
     }
 }
 
@@ -121,15 +122,15 @@ Notice missingMemberNotice(const QString& code)
 
 Notice unreadableMemberNotice(const QString& code)
 {
-    return {QStringLiteral("上报文件”") + Member::ofSet(code)
-                + QStringLiteral("“无法打开，请确认是否为合法的数据文件或该文件已被破坏"),
+    return {QStringLiteral("上报文件“") + Member::ofSet(code)
+                + QStringLiteral("”无法打开，请确认是否为合法的数据文件或该文件已被破坏"),
             kMergeTitle, ui::Icon::Critical};
 }
 
 Notice foreignColumnNotice(const QString& code, const QString& column)
 {
     return {QStringLiteral("上报文件“%1”中的字段“%2”在本系统的信息集“%3”中不存在,无法导入!")
-                .arg(Member::ofSet(code), column, code),
+                .arg(Member::ofSet(code), platform::shortForMessage(column), code),
             kMergeTitle, ui::Icon::Critical};
 }
 
@@ -743,7 +744,7 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
         return Outcome::failure(emptySetListNotice());
     for (const QString& key : persons + units) {
         if (!IsGuidKey(key))
-            return Outcome::failure({QStringLiteral("上报文件中的编号“%1”不合法,无法导入!").arg(key), kMergeTitle,
+            return Outcome::failure({QStringLiteral("上报文件中的编号“%1”不合法,无法导入!").arg(platform::shortForMessage(key)), kMergeTitle,
                                      ui::Icon::Critical});
     }
     if (filesIn(folder).isEmpty())

@@ -1,5 +1,6 @@
 #include "core/exchange/ExportSelection.h"
 
+#include "base/MessageText.h"
 #include "db/Recordset.h"
 
 #include <QDir>
@@ -59,7 +60,7 @@ QString unitCondition(const QString& kinds)
 QString trimmedName(const QVariant& value)
 {
     const QString name = value.toString().trimmed();
-    return name.isEmpty() ? QStringLiteral(" ") : name;
+    return name.isEmpty() ? QStringLiteral(" ") : platform::shortForMessage(name);
 }
 
 QStringList namesOf(db::Connection& conn, const QString& sql, const QVariantList& params)

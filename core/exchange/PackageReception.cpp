@@ -1,6 +1,8 @@
 #include "core/exchange/PackageReception.h"
 
+#include "base/MessageText.h"
 #include "core/Keys.h"
+
 #include "db/Recordset.h"
 
 #include <QDir>
@@ -89,7 +91,8 @@ void requireDistinctListKeys(const UnpackedPackage& package, const QString& memb
         const QString text = value.toString();
         const QString folded = KeyFold(text);
         if (seen.contains(folded))
-            throw ExchangeError(QStringLiteral("上报文件“%1”中的编号“%2”重复出现,无法导入!").arg(member, text));
+            throw ExchangeError(QStringLiteral("上报文件“%1”中的编号“%2”重复出现,无法导入!")
+                                    .arg(member, platform::shortForMessage(text)));
         seen.insert(folded);
     }
 }
@@ -139,7 +142,7 @@ QString existingNames(db::Connection& conn, const QStringList& keys, const QStri
     QStringList names;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = rs.value(0).toString().trimmed();
-        names << (name.isEmpty() ? QStringLiteral(" ") : name);
+        names << (name.isEmpty() ? QStringLiteral(" ") : platform::shortForMessage(name));
     }
     return names.join(QLatin1Char(','));
 }

@@ -1,5 +1,6 @@
 #include "core/records/FundingStateStore.h"
 
+#include "base/MessageText.h"
 #include "core/KeyLists.h"
 #include "core/Keys.h"
 
@@ -63,7 +64,7 @@ QStringList FundingStateStore::withoutProject(ListKind kind, const QStringList& 
     rs.Open(sql, m_conn, {keyListParameter(keys)});
     QStringList names;
     for (; !rs.Eof(); rs.MoveNext())
-        names << rs.Fields(0).Value().toString();
+        names << platform::shortForMessage(rs.Fields(0).Value().toString());
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "core/records/PersonOrderStore.h"
 
+#include "base/MessageText.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -52,7 +53,7 @@ int PersonOrderStore::save(const QList<NewNumber>& numbers)
                       m_conn, {list});
             QStringList names;
             for (; !lost.Eof(); lost.MoveNext())
-                names << lost.value(0).toString().trimmed();
+                names << platform::shortForMessage(lost.value(0).toString().trimmed());
             throw db::DbError(QStringLiteral("人员 %1 的记录已不在数据库中（或已被改动），排序未保存。请重新打开人员排序。")
                                   .arg(names.join(QStringLiteral("、"))));
         }

@@ -1,5 +1,7 @@
 #include "core/review/ReviewText.h"
 
+#include "core/ValueText.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -19,7 +21,7 @@ QString valueText(const QVariant& value)
     }
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
+        return ValueText(value);
     default:
         return value.toString();
     }

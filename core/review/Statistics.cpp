@@ -6,6 +6,7 @@
 #include "core/review/ReviewText.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "base/MessageText.h"
 
 #include <QHash>
 
@@ -93,30 +94,36 @@ struct AmountColumn {
 };
 
 // Sums amount columns over the rows of a query whose first two columns are
-// the person's name and key; "0" each when there is no row.
+// the person's name and key; "0" each when there is no row. An amount that
+// is no number is left out and named.
 QStringList sumAmounts(db::Connection& connection, const QString& table, const QList<AmountColumn>& columns,
-                       const QString& sql, const QVariantList& params)
+                       const QString& sql, const QVariantList& params, QStringList* unusable)
 {
     db::Recordset rs;
     rs.Open(sql, connection, params);
-    QList<qint64> sums(columns.size(), 0);
+    QList<Amount> sums(columns.size());
     for (; !rs.Eof(); rs.MoveNext()) {
         for (int i = 0; i < columns.size(); ++i) {
-            qint64 amount = 0;
+            Amount amount;
             const QVariant value = rs.value(2 + i);
-            if (!ParseAmount(value, &amount)) {
-                throw AmountError(QStringLiteral("人员“%1”（%2）的%3（%4.%5）不是数字：“%6”，无法合计。")
-                                      .arg(valueText(rs.value(0)), valueText(rs.value(1)), columns.at(i).caption, table,
-                                           columns.at(i).column, valueText(value)));
+            if (ParseAmount(value, &amount)) {
+                sums[i] += amount;
+            } else if (unusable) {
+                unusable->append(QStringLiteral("人员“%1”（%2）的%3（%4.%5）不是数字：“%6”，未计入合计。")
+                                     .arg(platform::shortForMessage(valueText(rs.value(0))),
+                                          platform::shortForMessage(valueText(rs.value(1))), columns.at(i).caption,
+                                          table, columns.at(i).column, platform::shortForMessage(valueText(value))));
             }
-            sums[i] += amount;
         }
     }
     QStringList texts;
-    for (qint64 sum : sums)
-        texts << (rs.RecordCount() == 0 ? QStringLiteral("0") : AmountText(sum));
+    for (const Amount& sum : sums)
+        texts << sum.text();
     return texts;
 }
+
+// The most amounts a message names one by one.
+constexpr int kNamedAmounts = 10;
 
 }  // namespace
 
@@ -174,10 +181,19 @@ QStringList repeatedKeyPersons(db::Connection& connection, const StatisticsFilte
 
 QString averageAgeText(double years)
 {
-    return QString::number(years, 'g', 15).left(4);
+    return PlainNumberText(years, 15).left(4);
 }
 
-QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilter& filter, const QDate& today)
+QString unusableAmountsText(const QStringList& unusable)
+{
+    QString text = unusable.mid(0, kNamedAmounts).join(QLatin1Char('\n'));
+    if (unusable.size() > kNamedAmounts)
+        text += QStringLiteral("\n另有%1个金额不是数字，未计入合计。").arg(unusable.size() - kNamedAmounts);
+    return text;
+}
+
+QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilter& filter, const QDate& today,
+                               QStringList* unusable)
 {
     // Every count, distinct count and the average age in one pass over the
     // filtered persons.
@@ -219,7 +235,7 @@ QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilte
                                                         "JOIN P01 ON P01.A00 = A01.A00%1 %2 %3")
                                              .arg(totalWhere, totalWhere.isEmpty() ? QStringLiteral("WHERE") : QStringLiteral("AND"),
                                                   SoleKeySql(ListKind::Persons)),
-                                         totalParams);
+                                         totalParams, unusable);
     texts.insert(QStringLiteral("txtStat25"), total.first());
 
     QList<Figure> figures;
@@ -230,14 +246,15 @@ QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilte
     return figures;
 }
 
-QList<Figure> trackingFigures(db::Connection& connection, const StatisticsFilter& filter)
+QList<Figure> trackingFigures(db::Connection& connection, const StatisticsFilter& filter, QStringList* unusable)
 {
     QList<Figure> figures;
-    trackingFigures(connection, filter, figures);
+    trackingFigures(connection, filter, figures, unusable);
     return figures;
 }
 
-void trackingFigures(db::Connection& connection, const StatisticsFilter& filter, QList<Figure>& figures)
+void trackingFigures(db::Connection& connection, const StatisticsFilter& filter, QList<Figure>& figures,
+                     QStringList* unusable)
 {
     // Only persons whose key is their own: another record's rows of a shared key are not theirs.
     const QString unitCondition = (filter.unit.isEmpty() ? QString() : QStringLiteral(" AND A01.A0130 = ?"))
@@ -262,7 +279,7 @@ void trackingFigures(db::Connection& connection, const StatisticsFilter& filter,
         QStringLiteral("SELECT A01.A0101, E05.A00, E05.E0501, E05.E0502 FROM E05 JOIN A01 ON A01.A00 = E05.A00 "
                        "WHERE 1 = 1%1%2 ORDER BY A01.A0199, E05.E0599")
             .arg(unitCondition, withYear ? QStringLiteral(" AND E05.SHBYear = ?") : QString()),
-        params);
+        params, unusable);
     figures.append({QStringLiteral("txtStat12"), progress.at(0)});
     figures.append({QStringLiteral("txtStat13"), progress.at(1)});
 
@@ -281,7 +298,7 @@ void trackingFigures(db::Connection& connection, const StatisticsFilter& filter,
         QStringLiteral("SELECT A01.A0101, F05.A00, F05.F0501, F05.F0502, F05.F0503 FROM F05 JOIN A01 ON A01.A00 = F05.A00 "
                        "WHERE 1 = 1%1 ORDER BY A01.A0199")
             .arg(unitCondition),
-        unitParams);
+        unitParams, unusable);
     figures.append({QStringLiteral("txtStat22"), completion.at(0)});
     figures.append({QStringLiteral("txtStat23"), completion.at(1)});
     figures.append({QStringLiteral("txtStat24"), completion.at(2)});

@@ -2,13 +2,10 @@
 // The bureau's figures: the applicants statistics (49 figures over the
 // persons of A01) and the tracking statistics (7 figures over the progress
 // and completion reports), each narrowed to a supervising unit and a year.
-#include "error/Error.h"
-
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 namespace db {
 class Connection;
@@ -51,25 +48,27 @@ struct Figure {
 // are left out.
 QStringList applicationYears(db::Connection& connection);
 
-// The 49 applicant figures; ages counted on `today`. Throws db::DbError.
-QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilter& filter, const QDate& today);
+// The sums add every stored amount, of any size. A stored amount that is no
+// number is left out of its sum and named, with its record, in `unusable`
+// (when given), one sentence each; the other figures are worked out as ever.
 
-// A stored amount that is no number: the sums stop and say which record.
-class AmountError : public platform::Error {
-public:
-    explicit AmountError(const QString& description)
-        : platform::Error(description) {}
-    QString description() const { return userText(); }
-};
+// The 49 applicant figures; ages counted on `today`. Throws db::DbError.
+QList<Figure> applicantFigures(db::Connection& connection, const StatisticsFilter& filter, const QDate& today,
+                               QStringList* unusable = nullptr);
 
 // The 7 tracking figures. The year narrows the progress figures only.
-// Throws db::DbError, or AmountError naming the record whose amount is no
-// number.
-QList<Figure> trackingFigures(db::Connection& connection, const StatisticsFilter& filter);
+// Throws db::DbError.
+QList<Figure> trackingFigures(db::Connection& connection, const StatisticsFilter& filter,
+                              QStringList* unusable = nullptr);
 // The same, each figure appended to `figures` as soon as it is worked out
 // (the two or three sums of one set together), so that after a failure the
 // figures worked out before it are there.
-void trackingFigures(db::Connection& connection, const StatisticsFilter& filter, QList<Figure>& figures);
+void trackingFigures(db::Connection& connection, const StatisticsFilter& filter, QList<Figure>& figures,
+                     QStringList* unusable = nullptr);
+
+// The message naming the amounts the sums left out: every one up to a
+// screenful, then how many more.
+QString unusableAmountsText(const QStringList& unusable);
 
 // The figures over other sets (the requested total, the surveys and their
 // sums) take only persons whose key is their own: the rows of a key that

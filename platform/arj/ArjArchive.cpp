@@ -2,6 +2,7 @@
 
 #include "base/FileFailure.h"
 #include "base/FileWriting.h"
+#include "base/MessageText.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -49,10 +50,11 @@ QString shown(const QString& path)
 
 // The user's text for a failure while reading archive; `cause` says why a
 // file could not be written.
-QString readingDescription(Errc code, const QString& archive, const QString& member, const QString& folder = QString(),
-                           const QString& cause = QString())
+QString readingDescription(Errc code, const QString& archive, const QString& memberName,
+                           const QString& folder = QString(), const QString& cause = QString())
 {
     const QString a = shown(archive);
+    const QString member = platform::shortForMessage(memberName);
     switch (code) {
     case Errc::NotAnArchive:
         return QStringLiteral("文件“%1”不是ARJ压缩文件！").arg(a);
@@ -171,12 +173,14 @@ void checkInputNames(const QString& archivePath, const QList<ArchiveInput>& file
         const char* fault = ascii ? memberNameFault(name) : "non-ASCII character in the name";
         if (fault)
             writeFailure(Errc::BadMemberName,
-                         QStringLiteral("文件名“%1”不能放入压缩文件“%2”！").arg(input.name, shown(archivePath)),
+                         QStringLiteral("文件名“%1”不能放入压缩文件“%2”！")
+                             .arg(platform::shortForMessage(input.name), shown(archivePath)),
                          QStringLiteral("%1 (%2)").arg(QString::fromLatin1(fault), input.name));
         const QString folded = input.name.toLower();
         if (seen.contains(folded))
             writeFailure(Errc::DuplicateMember,
-                         QStringLiteral("文件名“%1”在压缩文件“%2”中重复！").arg(input.name, shown(archivePath)),
+                         QStringLiteral("文件名“%1”在压缩文件“%2”中重复！")
+                             .arg(platform::shortForMessage(input.name), shown(archivePath)),
                          QStringLiteral("the name occurs twice (%1)").arg(input.name));
         seen.insert(folded);
     }

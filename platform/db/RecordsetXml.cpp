@@ -1,5 +1,7 @@
 #include "db/RecordsetXml.h"
 
+#include "base/MessageText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -523,13 +525,6 @@ QString kindCaption(ValueKind kind)
     return QStringLiteral("文本");
 }
 
-QString shortened(QString text)
-{
-    if (text.size() > 60)
-        text = text.left(60) + QStringLiteral("…");
-    return text;
-}
-
 } // namespace
 
 QByteArray writeRowsetXml(const std::vector<RowsetColumn>& columns, int rowCount, const RowsetCellReader& cell)
@@ -569,7 +564,7 @@ QByteArray writeRowsetXml(const std::vector<RowsetColumn>& columns, int rowCount
             out.raw(prefixes[c]);
             if (!writeValue(out, v, kinds[c])) {
                 throw DbError(QStringLiteral("字段 %1 的值“%2”不能保存为%3。")
-                                  .arg(columns[c].info.name, shortened(v.toString()), kindCaption(kinds[c])));
+                                  .arg(platform::shortForMessage(columns[c].info.name), platform::shortForMessage(v.toString()), kindCaption(kinds[c])));
             }
             out.raw("'");
         }
@@ -855,7 +850,7 @@ struct ColumnFacts {
 
 QString schemaCount(const ColumnFacts& c, const char* what, const char* value)
 {
-    return QStringLiteral("字段“%1”的 %2 值“%3”无效").arg(c.xmlName, utf8(what), shortened(utf8(value)));
+    return QStringLiteral("字段“%1”的 %2 值“%3”无效").arg(platform::shortForMessage(c.xmlName), utf8(what), platform::shortForMessage(utf8(value)));
 }
 
 // The type facts of a column, from the column element or its datatype element.
@@ -864,7 +859,7 @@ void readTypeFacts(const Namespaces& ns, const pugi::xml_node& node, ColumnFacts
     for (const pugi::xml_attribute& a : node.attributes()) {
         const char* n = a.name();
         if (!ns.bound(n))
-            structureFault(QStringLiteral("字段“%1”的属性 %2 的前缀没有声明").arg(c.xmlName, shortened(utf8(n))));
+            structureFault(QStringLiteral("字段“%1”的属性 %2 的前缀没有声明").arg(platform::shortForMessage(c.xmlName), platform::shortForMessage(utf8(n))));
         if (ns.attribute(n, kNsDataType, "type")) {
             c.dtType = utf8(a.value()).trimmed();
         } else if (ns.attribute(n, kNsDataType, "maxLength")) {
@@ -918,7 +913,7 @@ ColumnFacts readColumn(const Namespaces& ns, const pugi::xml_node& node)
     for (const pugi::xml_node& child : node.children()) {
         if (child.type() != pugi::node_element || !ns.element(child.name(), kNsSchema, "datatype") || hasType
             || child.first_child())
-            structureFault(QStringLiteral("字段“%1”的定义中有不认识的内容").arg(c.xmlName));
+            structureFault(QStringLiteral("字段“%1”的定义中有不认识的内容").arg(platform::shortForMessage(c.xmlName)));
         hasType = true;
         readTypeFacts(ns, child, c);
     }
@@ -934,7 +929,7 @@ RowsetColumn columnFrom(const ColumnFacts& c, ValueKind* kind)
             type = &t;
     }
     if (!type)
-        structureFault(QStringLiteral("字段“%1”的数据类型“%2”无法识别").arg(c.xmlName, shortened(c.dtType)));
+        structureFault(QStringLiteral("字段“%1”的数据类型“%2”无法识别").arg(platform::shortForMessage(c.xmlName), platform::shortForMessage(c.dtType)));
     *kind = type->value;
     QString declared = QString::fromLatin1(type->declared);
     if (declared.isEmpty() && type->value == ValueKind::Text) {
@@ -964,7 +959,7 @@ RowsetColumn columnFrom(const ColumnFacts& c, ValueKind* kind)
 QString nodeLabel(const pugi::xml_node& n)
 {
     switch (n.type()) {
-    case pugi::node_element: return shortened(utf8(n.name()));
+    case pugi::node_element: return platform::shortForMessage(utf8(n.name()));
     case pugi::node_pcdata: case pugi::node_cdata: return QStringLiteral("（文本）");
     default: return QStringLiteral("（其他内容）");
     }
@@ -1022,7 +1017,7 @@ Rowset readRowsetXml(char* data, size_t size)
     if (!root)
         structureFault(QStringLiteral("文件没有根元素"));
     if (std::strcmp(root.name(), "xml") != 0)
-        structureFault(QStringLiteral("根元素应为 xml，而不是 %1").arg(shortened(utf8(root.name()))));
+        structureFault(QStringLiteral("根元素应为 xml，而不是 %1").arg(platform::shortForMessage(utf8(root.name()))));
     const Namespaces ns(root);
     for (const char* uri : {kNsSchema, kNsRowset, kNsRow}) {
         if (!ns.declares(uri))
@@ -1074,7 +1069,7 @@ Rowset readRowsetXml(char* data, size_t size)
     const bool numbered = !facts.empty() && facts.front().hasNumber;
     for (const ColumnFacts& c : facts) {
         if (c.hasNumber != numbered)
-            structureFault(QStringLiteral("字段“%1”%2序号").arg(c.xmlName, numbered ? QStringLiteral("没有") : QStringLiteral("不应有")));
+            structureFault(QStringLiteral("字段“%1”%2序号").arg(platform::shortForMessage(c.xmlName), numbered ? QStringLiteral("没有") : QStringLiteral("不应有")));
     }
     if (numbered) {
         std::stable_sort(facts.begin(), facts.end(), [](const ColumnFacts& a, const ColumnFacts& b) { return a.number < b.number; });
@@ -1096,7 +1091,7 @@ Rowset readRowsetXml(char* data, size_t size)
     }
     for (int i = 0; i < ncols; ++i) {
         if (!byName.emplace(xmlNames[size_t(i)], i).second)
-            structureFault(QStringLiteral("字段“%1”重复").arg(facts[size_t(i)].xmlName));
+            structureFault(QStringLiteral("字段“%1”重复").arg(platform::shortForMessage(facts[size_t(i)].xmlName)));
     }
 
     // Rows: counted first, so that the cells are allocated once and a
@@ -1130,12 +1125,12 @@ Rowset readRowsetXml(char* data, size_t size)
             } else {
                 const auto it = byName.find(std::string_view(name));
                 if (it == byName.end())
-                    fault(recordFault(row, QStringLiteral("含有架构中没有声明的字段“%1”").arg(shortened(utf8(name)))));
+                    fault(recordFault(row, QStringLiteral("含有架构中没有声明的字段“%1”").arg(platform::shortForMessage(utf8(name)))));
                 col = it->second;
             }
             expected = col + 1;
             if (seen[size_t(col)])
-                fault(recordFault(row, QStringLiteral("的字段“%1”出现了两次").arg(utf8(name))));
+                fault(recordFault(row, QStringLiteral("的字段“%1”出现了两次").arg(platform::shortForMessage(utf8(name)))));
             seen[size_t(col)] = 1;
 
             const char* value = a.value();
@@ -1188,7 +1183,7 @@ Rowset readRowsetXml(char* data, size_t size)
             }
             if (!ok) {
                 fault(recordFault(row, QStringLiteral("字段“%1”的值“%2”不是有效的%3")
-                                           .arg(rowset.columns[size_t(col)].info.name, shortened(utf8(value)),
+                                           .arg(platform::shortForMessage(rowset.columns[size_t(col)].info.name), platform::shortForMessage(utf8(value)),
                                                 kindCaption(kinds[size_t(col)]))));
             }
         }

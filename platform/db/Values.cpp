@@ -2,6 +2,7 @@
 // provider typed and converted them; date parsing and pattern formatting.
 
 #include "db/SqliteSupport.h"
+#include "base/MessageText.h"
 
 #include <QHash>
 #include <QLocale>
@@ -112,7 +113,7 @@ bool isTextVariant(const QVariant& v)
         || v.typeId() == QMetaType::QChar;
 }
 
-QString quoted(const QVariant& v) { return QStringLiteral("“%1”").arg(v.toString()); }
+QString quoted(const QVariant& v) { return QStringLiteral("“%1”").arg(platform::shortForMessage(v.toString())); }
 
 [[noreturn]] void conversionError(const QString& column, const QVariant& value, const QString& what)
 {
@@ -276,11 +277,18 @@ QString textOf(const QVariant& v)
     }
 }
 
+// 2^53: every whole number up to it is a double of its own.
+constexpr qint64 kLargestExactDouble = qint64(1) << 53;
+
 QVariant typedFromInt(DataType type, qint64 v)
 {
     switch (type) {
     case DataType::Boolean: return QVariant(v != 0);
-    case DataType::Double: case DataType::Currency: case DataType::Numeric: return QVariant(double(v));
+    case DataType::Double: case DataType::Currency: case DataType::Numeric:
+        // A whole number a double cannot hold exactly stays the integer it is.
+        if (v > kLargestExactDouble || v < -kLargestExactDouble)
+            return QVariant(qlonglong(v));
+        return QVariant(double(v));
     case DataType::VarWChar: case DataType::LongVarWChar: return QVariant(QString::number(v));
     case DataType::Date: return dateFromSerial(double(v));
     default: return intVariant(v);

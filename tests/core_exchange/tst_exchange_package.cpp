@@ -379,7 +379,7 @@ private slots:
         QTest::newRow("foreign column") << "A02.xml" << "column"
                                         << "上报文件“A02.xml”中的字段“ZZ9901”在本系统的信息集“A02”中不存在,无法导入!";
         QTest::newRow("malformed xml") << "N07.xml" << "truncate"
-                                       << "上报文件”N07.xml“无法打开，请确认是否为合法的数据文件或该文件已被破坏";
+                                       << "上报文件“N07.xml”无法打开，请确认是否为合法的数据文件或该文件已被破坏";
         QTest::newRow("missing member") << "C03.xml" << "remove" << "系统需要的人员信息文件“C03.xml”不存在,无法导入!";
         QTest::newRow("key with path characters") << "" << "key" << "上报文件中的编号“../../x”不合法,无法导入!";
         // A key is one key as the key columns compare it: a member that

@@ -165,23 +165,63 @@ private slots:
         QCOMPARE(texts(figures), expected);
     }
 
-    // An amount that is no number names its person and column.
+    // An amount that is no number is named with its person and column and
+    // left out of its sum; every other amount and figure is worked out.
     void amountThatIsNoNumber()
     {
         reviewtest::Database data;
         const QString key = data.person({{"A0101", "张三"}, {"A0130", "001001"}}, "02");
         data.insert("E05", {{"A00", key}, {"E0599", 1}, {"SHBYear", "2024"}, {"E0501", "1"}, {"E0502", "12万"}});
-        try {
-            corv::review::trackingFigures(data.connection(), StatisticsFilter{});
-            QFAIL("no error");
-        } catch (const corv::review::AmountError& error) {
-            QCOMPARE(error.description(),
-                     QStringLiteral("人员“张三”（%1）的实际配套金额（E05.E0502）不是数字：“12万”，无法合计。").arg(key));
-        }
+        data.insert("E05", {{"A00", key}, {"E0599", 2}, {"SHBYear", "2024"}, {"E0501", "2"}, {"E0502", "3.5"}});
+        QStringList unusable;
+        const auto figures = corv::review::trackingFigures(data.connection(), StatisticsFilter{}, &unusable);
+        QCOMPARE(unusable,
+                 QStringList{QStringLiteral("人员“张三”（%1）的实际配套金额（E05.E0502）不是数字：“12万”，未计入合计。").arg(key)});
+        QCOMPARE(texts(figures), (QStringList{"0", "3", "3.5", "0", "0", "0", "0"}));
     }
 
-    // After a failure the figures worked out before it are at hand, the
-    // sums of the failing set not among them.
+    // Every stored number is summed, whatever its size or how it is stored;
+    // a value that is no number is named and the rest still summed.
+    void sumsOfEveryStoredNumber_data()
+    {
+        QTest::addColumn<QVariantList>("stored");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("unusable");
+        QTest::newRow("beyond the old limit") << QVariantList{920000000000000.0, 1} << "920000000000001" << 0;
+        QTest::newRow("ten to the fifteenth") << QVariantList{1e15, 1e15} << "2000000000000000" << 0;
+        QTest::newRow("very large integers")
+            << QVariantList{qlonglong(9223372036854775807LL), qlonglong(9223372036854775807LL)}
+            << "18446744073709551614" << 0;
+        QTest::newRow("far beyond any integer") << QVariantList{1e30, 1} << "1000000000000000000000000000001" << 0;
+        QTest::newRow("negative amounts") << QVariantList{-12.5, 2.25, -0.0001} << "-10.2501" << 0;
+        QTest::newRow("many decimals") << QVariantList{1.8199999999999998, 0.12345} << "1.9435" << 0;
+        QTest::newRow("text in the numeric column")
+            << QVariantList{QStringLiteral(" 920000000000000 "), QStringLiteral("1e15"), QStringLiteral("12万")}
+            << "1920000000000000" << 1;
+        QTest::newRow("none of them numbers") << QVariantList{QStringLiteral("两万"), QStringLiteral("x")} << "0" << 2;
+    }
+    void sumsOfEveryStoredNumber()
+    {
+        QFETCH(QVariantList, stored);
+        QFETCH(QString, total);
+        QFETCH(int, unusable);
+        reviewtest::Database data;
+        for (const QVariant& amount : stored) {
+            const QString key = data.person({{"A0130", "001001"}});
+            // Stored as the value is: a text stays a text, a number keeps its size.
+            data.connection().Execute(QStringLiteral("UPDATE P01 SET P0102 = ? WHERE A00 = ?"), {amount, key});
+        }
+        QStringList left;
+        const auto figures = corv::review::applicantFigures(data.connection(), StatisticsFilter{}, kToday, &left);
+        for (const auto& f : figures) {
+            if (f.box == QLatin1String("txtStat25"))
+                QCOMPARE(f.text, total);
+        }
+        QCOMPARE(left.size(), unusable);
+    }
+
+    // A failure of the database stops the figures where it stands: those
+    // worked out before it are at hand.
     void figuresBeforeAFailure()
     {
         reviewtest::Database data;
@@ -189,15 +229,29 @@ private slots:
         data.insert("E02", {{"A00", key}, {"E0299", 1}, {"SHBYear", "2024"}});
         data.insert("E05", {{"A00", key}, {"E0599", 1}, {"SHBYear", "2024"}, {"E0501", "1.5"}, {"E0502", "2"}});
         data.insert("F02", {{"A00", key}, {"F0299", 1}});
-        data.insert("F05", {{"A00", key}, {"F0501", "10"}, {"F0502", "5"}, {"F0503", "四万"}});
+        data.connection().Execute(QStringLiteral("DROP TABLE F05"));
         QList<corv::review::Figure> figures;
-        QVERIFY_THROWS_EXCEPTION(corv::review::AmountError,
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
                                  corv::review::trackingFigures(data.connection(), StatisticsFilter{}, figures));
         QStringList boxes;
         for (const auto& f : figures)
             boxes << f.box;
         QCOMPARE(boxes, (QStringList{"txtStat11", "txtStat12", "txtStat13", "txtStat21"}));
         QCOMPARE(texts(figures), (QStringList{"1", "1.5", "2", "1"}));
+    }
+
+    // A message names a screenful of the amounts left out, then counts the rest.
+    void unusableAmountsText()
+    {
+        QStringList unusable;
+        for (int i = 1; i <= 12; ++i)
+            unusable << QStringLiteral("第%1个").arg(i);
+        const QStringList lines = corv::review::unusableAmountsText(unusable).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines.first(), QStringLiteral("第1个"));
+        QCOMPARE(lines.at(9), QStringLiteral("第10个"));
+        QCOMPARE(lines.last(), QStringLiteral("另有2个金额不是数字，未计入合计。"));
+        QCOMPARE(corv::review::unusableAmountsText({QStringLiteral("一个")}), QStringLiteral("一个"));
     }
 };
 

@@ -146,6 +146,28 @@ private slots:
         }
     }
 
+    // A folder chosen for the photo is named as a folder, and nothing is
+    // taken; a picture chosen before is dropped, as after a refused size.
+    void choosingAFolder()
+    {
+        childrows::Workspace ws(m_template);
+        ui::ScopedScriptedUi scripted;
+        const QString folder = ws.file(QStringLiteral("photos.jpg"));
+        QVERIFY(QDir().mkpath(folder));
+        frmPicturePreview dialog;
+        dialog.m_PersonID = kKey;
+        dialog.show();
+        scripted.services.enqueuePath(folder);
+        dialog.cmdSelPic->click();
+        QVERIFY(dialog.m_strNewPicture.isEmpty());
+        QCOMPARE(dialog.lblNewPicture->text(), QStringLiteral("当前没有照片"));
+        const QList<ui::LoggedCall> boxes = scripted.services.messageBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, QStringLiteral("您所选择的“%1”是文件夹，不是照片文件！").arg(folder));
+        QCOMPARE(boxes.first().title, QStringLiteral("选择照片"));
+        QCOMPARE(boxes.first().icon, ui::Icon::Exclamation);
+    }
+
     // Cancelling the file dialog drops a picture chosen before.
     void cancellingTheFileDialogDropsTheChoice()
     {

@@ -2,11 +2,17 @@
 // save what it reads, and checks what was typed.
 #include "CaptionLabel.h"
 #include "FieldKinds.h"
+#include "KeyFilters.h"
 #include "widgets/MaskedEdit.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +36,40 @@ corv::cFieldItem itemOf(const QString& type, const QVariant& stored, const QStri
     return item;
 }
 
+// The filtered boxes of the field kinds (the typed ones by their layout's
+// filter), and the child-row dialog's amount box.
+enum class PasteBox { Digits, Phone, Decimal, Amount, Year, YearMonth, Date };
+
+QLineEdit* pasteBox(PasteBox box, QWidget* holder)
+{
+    FieldLayout layout;
+    switch (box) {
+    case PasteBox::Digits: layout.filter = KeyFilter::Digits; break;
+    case PasteBox::Phone: layout.filter = KeyFilter::Phone; break;
+    case PasteBox::Decimal: layout.filter = KeyFilter::Decimal; break;
+    case PasteBox::Amount: {
+        auto* amount = new QLineEdit(holder);
+        InstallKeyFilter(amount, KeyFilter::Amount, FilterEnter::LeftToWindow);
+        return amount;
+    }
+    case PasteBox::Year: layout.kind = FieldKind::Year; break;
+    case PasteBox::YearMonth: layout.kind = FieldKind::YearMonth; break;
+    case PasteBox::Date: layout.kind = FieldKind::Date; break;
+    }
+    return qobject_cast<QLineEdit*>(FieldKindFor(layout.kind).build(layout, holder));
+}
+
+// The paste item of a line edit's context menu.
+QAction* pasteAction(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")
+            || action->text().contains(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+            return action;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestFieldKinds : public QObject {
@@ -46,6 +86,13 @@ private slots:
         QTest::addColumn<bool>("checked");
         QTest::newRow("text") << FieldKind::Text << "varchar" << QVariant(QStringLiteral("张三"))
                               << int(corv::ControlKind::TextBox) << "张三" << false;
+        // An amount shows every digit it holds, never an exponent.
+        QTest::newRow("amount beyond 15 digits") << FieldKind::Text << "Currency" << QVariant(1e15)
+                                                 << int(corv::ControlKind::TextBox) << "1000000000000000" << false;
+        QTest::newRow("negative amount") << FieldKind::Text << "Currency" << QVariant(-920000000000000.0)
+                                         << int(corv::ControlKind::TextBox) << "-920000000000000" << false;
+        QTest::newRow("tiny amount") << FieldKind::Text << "Currency" << QVariant(0.00001)
+                                     << int(corv::ControlKind::TextBox) << "0.00001" << false;
         QTest::newRow("lines") << FieldKind::MultiLine << "ntext" << QVariant(QStringLiteral("a\nb"))
                                << int(corv::ControlKind::MultiLineTextBox) << "a\nb" << false;
         QTest::newRow("year and month") << FieldKind::YearMonth << "datetime" << QVariant(QDate(1990, 3, 1))
@@ -161,6 +208,125 @@ private slots:
         const std::optional<QString> message = yearMonth.check(box, itemOf(type, QVariant()));
         QTEST(message.value_or(QString()), "message");
         QTEST(box->Text(), "shownAfter");
+    }
+
+    // Every kind of filtered box takes a paste whole or leaves itself as it
+    // was, its selection included, by every way of pasting: the keys, the
+    // context menu and a drop.
+    void pasteIntoFilteredBoxes_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("selectAll"); // else the caret at the start (masked) or the end (typed)
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("result"); // empty: refused, nothing changes
+        QTest::addColumn<QString>("way");
+        struct Case {
+            const char* name;
+            bool selectAll;
+            const char* pasted;
+            const char* result;
+        };
+        struct Box {
+            const char* name;
+            PasteBox box;
+            const char* start;
+            QList<Case> cases;
+        };
+        const QList<Box> boxes{
+            {"digits", PasteBox::Digits, "12",
+             {{"taken", false, "34", "1234"}, {"taken over a selection", true, "34", "34"},
+              {"refused", false, "3a", ""}, {"refused over a selection", true, "3a", ""}}},
+            {"phone", PasteBox::Phone, "010-1",
+             {{"taken", false, "23 4", "010-123 4"}, {"taken over a selection", true, "23 4", "23 4"},
+              {"refused", false, "(23)", ""}, {"refused over a selection", true, "(23)", ""}}},
+            {"decimal", PasteBox::Decimal, "1.5",
+             {{"taken", false, "25", "1.525"}, {"taken over a selection", true, "2.5", "2.5"},
+              {"refused", false, ".5", ""}, {"refused over a selection", true, "2a", ""}}},
+            {"amount", PasteBox::Amount, "1.5",
+             {{"taken", false, "2.5", "1.52.5"}, {"taken over a selection", true, "2.5", "2.5"},
+              {"refused", false, "2万", ""}, {"refused over a selection", true, "2万", ""}}},
+            {"year", PasteBox::Year, "2008",
+             {{"taken", false, "19", "1908"}, {"taken over a selection", true, "1999", "1999"},
+              {"refused", false, "abc", ""}, {"refused over a selection", true, "abc", ""},
+              {"refused in part", true, "20a8", ""}, {"refused, more digits than places", true, "20081", ""}}},
+            {"year and month", PasteBox::YearMonth, "2008年05月",
+             {{"taken", false, "1203", "1203年05月"}, {"taken over a selection", true, "1999年12月", "1999年12月"},
+              {"refused", false, "1999-12", ""}, {"refused over a selection", true, "x", ""},
+              {"refused, only a literal", true, "年", ""}}},
+            {"date", PasteBox::Date, "2008年05月06日",
+             {{"taken", false, "1999", "1999年05月06日"}, {"taken over a selection", true, "2024", "2024年__月__日"},
+              {"refused", false, "1999/12/01", ""}, {"refused over a selection", true, "二〇〇八", ""}}},
+        };
+        for (const Box& b : boxes) {
+            for (const Case& c : b.cases) {
+                for (const char* way : {"Ctrl+V", "Shift+Insert", "context menu", "drop"}) {
+                    // A drop goes where it is dropped and replaces no selection.
+                    if (QByteArray(way) == "drop" && (c.selectAll || !QByteArray(c.result).isEmpty()))
+                        continue;
+                    QTest::addRow("%s, %s, %s", b.name, c.name, way)
+                        << int(b.box) << QString::fromUtf8(b.start) << c.selectAll << QString::fromUtf8(c.pasted)
+                        << QString::fromUtf8(c.result) << QString::fromLatin1(way);
+                }
+            }
+        }
+    }
+
+    void pasteIntoFilteredBoxes()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, start);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, pasted);
+        QFETCH(QString, result);
+        QFETCH(QString, way);
+        QWidget holder;
+        QLineEdit* edit = pasteBox(PasteBox(box), &holder);
+        QVERIFY(edit);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        edit->setFocus();
+        edit->setText(start);
+        const bool masked = qobject_cast<platform::MaskedEdit*>(edit);
+        if (selectAll)
+            edit->selectAll();
+        else
+            edit->setCursorPosition(masked ? 0 : int(edit->text().size()));
+        const QString textBefore = edit->text();
+        const QString selectedBefore = edit->selectedText();
+        const int caretBefore = edit->cursorPosition();
+        QApplication::clipboard()->setText(pasted);
+
+        if (way == QLatin1String("Ctrl+V")) {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QLatin1String("Shift+Insert")) {
+            QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == QLatin1String("context menu")) {
+            const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+            QApplication::sendEvent(edit, &menuEvent);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction* paste = pasteAction(menu);
+            QVERIFY(paste);
+            paste->trigger();
+            menu->close();
+        } else {
+            QMimeData data;
+            data.setText(pasted);
+            QDropEvent drop(QPointF(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()), Qt::CopyAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(edit, &drop);
+        }
+
+        if (result.isEmpty()) {
+            QCOMPARE(edit->text(), textBefore);
+            QCOMPARE(edit->selectedText(), selectedBefore);
+            QCOMPARE(edit->cursorPosition(), caretBefore);
+        } else {
+            const QString shown = masked ? qobject_cast<platform::MaskedEdit*>(edit)->Text() : edit->text();
+            QCOMPARE(shown, result);
+        }
     }
 
     void tickBoxesCheckNothing()

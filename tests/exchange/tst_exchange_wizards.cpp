@@ -558,10 +558,12 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("version 0b") << "0b" << QStringList{"注意 | 您所选择的上报文件和本程序的版本不对应,请核实版本信息！"};
         QTest::newRow("null version") << "null" << QStringList{"注意 | 您所选择的上报文件和本程序的版本不对应,请核实版本信息！"};
+        // One fault, one box: what is wrong with the member, and that the
+        // package is refused for it.
         QTest::newRow("no version member")
             << "noversion"
-            << QStringList{"数据导入 | 数据包 <package> 中文件 Version.xml 不存在！",
-                           "注意 | 您所选择的上报文件和本程序的版本不对应,请核实版本信息！"};
+            << QStringList{"数据导入 | 数据包 <package> 中文件 Version.xml 不存在！\n"
+                           "您所选择的上报文件和本程序的版本不对应,请核实版本信息！"};
         QTest::newRow("bureau package") << "bureau"
                                         << QStringList{"注意 | 您所选择的上报文件是局级单位的上报文件，本系统不能接收！"};
         // Without the member the sender cannot be checked: the refusal says so.
@@ -573,8 +575,8 @@ private slots:
         QTest::newRow("damaged version member")
             << "badversion"
             << QStringList{"数据导入向导 - 指定要导入信息所在的路径和文件名 | 数据包 <package> 中文件 Version.xml "
-                           "无法读取，请确认是否为合法的数据文件或该文件已被破坏！",
-                           "注意 | 您所选择的上报文件和本程序的版本不对应,请核实版本信息！"};
+                           "无法读取，请确认是否为合法的数据文件或该文件已被破坏！\n"
+                           "您所选择的上报文件和本程序的版本不对应,请核实版本信息！"};
         // A list naming one record twice (the second time in other letter
         // case), or a row without a key, is refused in the system's words.
         const QString step1 = QStringLiteral("数据导入向导 - 指定要导入信息所在的路径和文件名 | ");
@@ -638,6 +640,7 @@ private slots:
         click(wizard, 3);
         const QString work = folder.file("inputTemp");
         QCOMPARE(messagesText(scripted.services), messages.join('\n').replace("<package>", package));
+        QCOMPARE(scripted.services.messageBoxes().size(), messages.size());
         QCOMPARE(wizard->currentStep(), 1);
         QVERIFY(!QFileInfo::exists(work));
     }

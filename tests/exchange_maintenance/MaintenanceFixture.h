@@ -37,4 +37,14 @@ inline QVariant scalarIn(const QString& path, const QString& sql, const QVariant
     return conn.scalar(sql, params);
 }
 
+// A window's child by its object name; the test stops when there is none.
+template <typename T>
+T* child(QWidget* window, const char* name)
+{
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
 } // namespace maintenancetest

@@ -182,6 +182,19 @@ private slots:
                  QStringLiteral("欧阳"));
     }
 
+    // The proposed name is the person's whole name as the list holds it, a
+    // "-" in it included (the line shows name and number joined by "-").
+    void proposedNameIsTheWholeName()
+    {
+        frmDataSend* window = open();
+        choose(window, QStringLiteral("欧阳-明-110101199001011234"));
+        services().enqueuePath(QString());
+        window->cmdOk->click();
+        QCOMPARE(services().calls().size(), 1);
+        QCOMPARE(services().calls().first().kind, QStringLiteral("save"));
+        QCOMPARE(services().calls().first().text, QStringLiteral("欧阳-明下发文件.mdb"));
+    }
+
     // The proposed file, "<name>下发文件.mdb" in the program folder, can be
     // taken; a file of that name the user keeps there is replaced only when
     // chosen and confirmed, and never touched by a copy saved elsewhere. The

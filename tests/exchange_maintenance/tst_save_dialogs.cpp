@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 using namespace quenby;
+using maintenancetest::child;
 using settingstest::shownMessages;
 using shelltest::ProgramFolder;
 
@@ -32,15 +33,6 @@ protected:
         return ui::QtUiServices().saveFileName(request, parent);
     }
 };
-
-template <typename T>
-T* child(QWidget* window, const char* name)
-{
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 } // namespace
 

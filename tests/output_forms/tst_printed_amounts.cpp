@@ -15,7 +15,7 @@ namespace {
 const QString kYear = QStringLiteral("2009");
 
 // Every currency column of every table holds the value.
-void storeEveryAmount(db::Connection& conn, double value)
+void storeEveryAmount(db::Connection& conn, const QVariant& value)
 {
     const formtest::Schema schema(conn);
     db::Recordset tables;
@@ -40,12 +40,58 @@ class TestPrintedAmounts : public QObject {
 private slots:
     void everyOutputRoundsAmounts_data()
     {
+        // An older file's binary noise, and more decimals than the type keeps.
+        addOutputRows({{"1.8199999999999998", 1.8199999999999998, "1.82"}, {"1.23456", 1.23456, "1.2346"}});
+    }
+
+    void everyOutputRoundsAmounts()
+    {
+        const QString text = printedText();
+        if (QTest::currentTestFailed())
+            return;
+        // No number prints more than four decimals.
+        static const QRegularExpression longFraction(QStringLiteral("\\d\\.\\d{5,}"));
+        const QRegularExpressionMatch match = longFraction.match(text);
+        QVERIFY2(!match.hasMatch(), qPrintable(match.captured(0)));
+    }
+
+    // An amount of any size a column can hold prints in plain digits, never
+    // with an exponent; a text in the amount's column prints as it stands.
+    void everyOutputPrintsAmountsOfAnySize_data()
+    {
+        addOutputRows({{"beyond the old limit", 920000000000000.0, "920000000000000"},
+                       {"ten to the fifteenth", 1e15, "1000000000000000"},
+                       {"very large integer", qlonglong(123456789012345678LL), "123456789012345678"},
+                       {"negative", -920000000000000.5, "-920000000000000.5"},
+                       {"text in the numeric column", QStringLiteral("约12万"), "约12万"}});
+    }
+
+    void everyOutputPrintsAmountsOfAnySize()
+    {
+        const QString text = printedText();
+        if (QTest::currentTestFailed())
+            return;
+        static const QRegularExpression exponent(QStringLiteral("\\d[eE][+-]?\\d"));
+        const QRegularExpressionMatch match = exponent.match(text);
+        QVERIFY2(!match.hasMatch(), qPrintable(match.captured(0)));
+    }
+
+private:
+    struct StoredValue {
+        const char* name;
+        QVariant stored;
+        const char* printed;
+    };
+
+    // One row per output that prints an amount and per value.
+    static void addOutputRows(const QList<StoredValue>& values)
+    {
         QTest::addColumn<QString>("kind");    // form output, "list", "review" or "statistics"
         QTest::addColumn<QString>("which");   // the output's case
         QTest::addColumn<bool>("unit");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("state");
-        QTest::addColumn<double>("stored");
+        QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("printed");
         struct Kind {
             const char* name;
@@ -76,29 +122,26 @@ private slots:
             {"applicant statistics workbook", "statistics", "applicants", false, "01", "01"},
             {"tracking statistics workbook", "statistics", "tracking", false, "02", "02"},
         };
-        // An older file's binary noise, and more decimals than the type keeps.
-        const struct {
-            const char* name;
-            double stored;
-            const char* printed;
-        } values[] = {{"1.8199999999999998", 1.8199999999999998, "1.82"}, {"1.23456", 1.23456, "1.2346"}};
         for (const Kind& k : kinds) {
-            for (const auto& v : values)
+            for (const StoredValue& v : values)
                 QTest::addRow("%s, %s", k.name, v.name) << QString::fromLatin1(k.kind) << QString::fromLatin1(k.which)
                                                         << k.unit << QString::fromLatin1(k.category)
                                                         << QString::fromLatin1(k.state) << v.stored
-                                                        << QString::fromLatin1(v.printed);
+                                                        << QString::fromUtf8(v.printed);
         }
     }
 
-    void everyOutputRoundsAmounts()
+    // What the row's output prints with the value in every amount column;
+    // fails unless it prints the value as `printed` (statistics: the sum of
+    // the amounts, each as printed).
+    static QString printedText()
     {
         QFETCH(QString, kind);
         QFETCH(QString, which);
         QFETCH(bool, unit);
         QFETCH(QString, category);
         QFETCH(QString, state);
-        QFETCH(double, stored);
+        QFETCH(QVariant, stored);
         QFETCH(QString, printed);
         formtest::FormFolder folder;
         formtest::RunLog log;
@@ -123,11 +166,17 @@ private slots:
                                                                    corv::output::yearList(list).templateFile);
             const corv::output::YearListDocument document = corv::output::showYearList(
                 folder.db(), list, year, copy, {platform::documentsFolder(), [](const QString&) { return true; }});
-            QVERIFY2(document.failure.isEmpty(), qPrintable(document.failure));
+            if (!document.failure.isEmpty()) {
+                QTest::qFail(qPrintable(document.failure), __FILE__, __LINE__);
+                return {};
+            }
             text = ooxml::WordDocument::load(document.document).text();
         } else if (kind == QLatin1String("review")) {
             const auto rows = corv::review::reviewResults(folder.db(), {}, QDate(2024, 6, 1));
-            QCOMPARE(rows.size(), 1);
+            if (rows.size() != 1) {
+                QTest::qFail("not one review row", __FILE__, __LINE__);
+                return {};
+            }
             text = corv::review::sheetLine(rows.first()).join(QLatin1Char('|'));
         } else if (kind == QLatin1String("statistics")) {
             QList<corv::review::Figure> figures;
@@ -138,24 +187,27 @@ private slots:
                 figures = corv::review::trackingFigures(folder.db(), {});
                 rows = folder.db().scalar(QStringLiteral("SELECT count(*) FROM E05")).toLongLong();
             }
-            // A sum of amounts each as printed.
-            qint64 one = 0;
-            QVERIFY(corv::ParseAmount(stored, &one));
-            wanted = corv::AmountText(one * rows);
+            // A sum of amounts each as printed; a text that is no amount adds nothing.
+            corv::Amount one;
+            if (!corv::ParseAmount(stored, &one))
+                wanted = QStringLiteral("=0|");
+            corv::Amount sum;
+            for (qint64 row = 0; row < rows; ++row)
+                sum += one;
+            if (wanted == printed)
+                wanted = QLatin1Char('=') + sum.text() + QLatin1Char('|');
             for (const corv::review::Figure& figure : figures)
                 text += figure.box + QLatin1Char('=') + figure.text + QLatin1Char('|');
         } else {
             auto run = formtest::runFor(kind, kYear);
             formtest::printRecord(*run, key, unit, folder, log);
             if (QTest::currentTestFailed())
-                return;
+                return {};
             text = ooxml::WordDocument::load(run->documents().first()).text();
         }
-        QVERIFY2(text.contains(wanted), qPrintable(wanted + QStringLiteral(" not in: ") + text.left(2000)));
-        // No number prints more than four decimals.
-        static const QRegularExpression longFraction(QStringLiteral("\\d\\.\\d{5,}"));
-        const QRegularExpressionMatch match = longFraction.match(text);
-        QVERIFY2(!match.hasMatch(), qPrintable(match.captured(0)));
+        if (!text.contains(wanted))
+            QTest::qFail(qPrintable(wanted + QStringLiteral(" not in: ") + text.left(2000)), __FILE__, __LINE__);
+        return text;
     }
 };
 

@@ -179,6 +179,13 @@ void TstDbValues::readTyping_data()
     QTest::newRow("smallint") << QVariant(qlonglong(7)) << DataType::SmallInt << QVariant(7);
     QTest::newRow("double from integer") << QVariant(qlonglong(7)) << DataType::Double << QVariant(7.0);
     QTest::newRow("text from number") << QVariant(qlonglong(7)) << DataType::VarWChar << QVariant("7");
+    // A whole amount a double cannot hold exactly keeps every digit.
+    QTest::newRow("largest exact amount") << QVariant(qlonglong(9007199254740992LL)) << DataType::Currency
+                                          << QVariant(9007199254740992.0);
+    QTest::newRow("amount beyond a double") << QVariant(qlonglong(9007199254740993LL)) << DataType::Currency
+                                            << QVariant(qlonglong(9007199254740993LL));
+    QTest::newRow("negative beyond a double") << QVariant(qlonglong(-9223372036854775807LL)) << DataType::Double
+                                              << QVariant(qlonglong(-9223372036854775807LL));
     QTest::newRow("empty text") << QVariant("") << DataType::VarWChar << QVariant("");
     QTest::newRow("unreadable date stays text") << QVariant("soon") << DataType::Date << QVariant("soon");
 }

@@ -188,29 +188,29 @@ private slots:
         QCOMPARE(sheet.cellText(6, 2), QStringLiteral("1"));
         QCOMPARE(sheet.cellText(6, 5), QStringLiteral("4"));
 
-        // An amount that is no number is named; the figures stay as they were.
+        // An amount that is no number is named and left out of its sum.
         program.db().Execute(QStringLiteral("UPDATE E05 SET E0501 = '两万' WHERE A00 = ?"), {a});
         program.messages();
         child<QPushButton>(window, "cmdTongji")->click();
         QCOMPARE(program.messages(),
-                 QStringList{critical(QStringLiteral("跟踪统计报表"),
-                                      QStringLiteral("人员“甲”（%1）的计划配套金额（E05.E0501）不是数字：“两万”，无法合计。").arg(a))});
-        QCOMPARE(boxText(window, "txtStat12"), QString("1.25"));
+                 QStringList{exclamation(QStringLiteral("跟踪统计报表"),
+                                         QStringLiteral("人员“甲”（%1）的计划配套金额（E05.E0501）不是数字：“两万”，未计入合计。").arg(a))});
+        QCOMPARE(boxText(window, "txtStat12"), QString("0"));
     }
 
-    // A stored amount that is no number stops the sums where it stands: the
-    // figures worked out before it show, the others keep what they showed.
-    void trackingFiguresBeforeAnError_data()
+    // A stored amount that is no number is named in one message and left out
+    // of its sum; every figure is worked out from the other amounts.
+    void trackingFiguresBesideAnUnusableAmount_data()
     {
         QTest::addColumn<QString>("set");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("planned matching amount") << "E05" << "E0501" << QStringList{"2", "", "", "", "", "", ""};
-        QTest::newRow("actual matching amount") << "E05" << "E0502" << QStringList{"2", "", "", "", "", "", ""};
-        QTest::newRow("project investment") << "F05" << "F0501" << QStringList{"2", "3.25", "3", "1", "", "", ""};
-        QTest::newRow("funding used") << "F05" << "F0503" << QStringList{"2", "3.25", "3", "1", "", "", ""};
+        QTest::newRow("planned matching amount") << "E05" << "E0501" << QStringList{"2", "1.25", "3", "1", "10", "5.5", "4"};
+        QTest::newRow("actual matching amount") << "E05" << "E0502" << QStringList{"2", "3.25", "0", "1", "10", "5.5", "4"};
+        QTest::newRow("project investment") << "F05" << "F0501" << QStringList{"2", "3.25", "3", "1", "0", "5.5", "4"};
+        QTest::newRow("funding used") << "F05" << "F0503" << QStringList{"2", "3.25", "3", "1", "10", "5.5", "0"};
     }
-    void trackingFiguresBeforeAnError()
+    void trackingFiguresBesideAnUnusableAmount()
     {
         QFETCH(QString, set);
         QFETCH(QString, column);
@@ -237,6 +237,32 @@ private slots:
         for (const char* box : {"txtStat11", "txtStat12", "txtStat13", "txtStat21", "txtStat22", "txtStat23", "txtStat24"})
             texts << boxText(window, QString::fromLatin1(box));
         QCOMPARE(texts, shown);
+    }
+
+    // Requested amounts of any size are summed and shown in plain digits; a
+    // value that is no number is named and every other figure still shown.
+    void applicantsWithAmountsOfAnySize()
+    {
+        Program program;
+        program.person({{"A0101", "甲"}, {"A0130", "001001"}, {"A0137", "2024"}, {"A0136", "01"}}, "01",
+                       {{"P0102", 920000000000000.0}});
+        program.person({{"A0101", "乙"}, {"A0130", "001001"}, {"A0137", "2024"}, {"A0136", "02"}}, "01",
+                       {{"P0102", 1e15}});
+        const QString c = program.person({{"A0101", "丙"}, {"A0130", "001001"}, {"A0137", "2024"}, {"A0136", "02"}},
+                                         "01", {{"P0102", QStringLiteral("12万")}});
+        Form* window = openStatistics(program, QStringLiteral("MnuStatX"), QStringLiteral("frmPersonTongji"));
+        QVERIFY(window && window->isVisible());
+        program.messages();
+        child<QPushButton>(window, "cmdTongji")->click();
+        QCOMPARE(program.messages(),
+                 QStringList{exclamation(QStringLiteral("人员统计报表"),
+                                         QStringLiteral("人员“丙”（%1）的申请资助金额（P01.P0102）不是数字：“12万”，未计入合计。").arg(c))});
+        QCOMPARE(boxText(window, "txtStat25"), QStringLiteral("1920000000000000"));
+        const auto boxes = window->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txtStat\\d\\d$")));
+        QCOMPARE(boxes.size(), 49);
+        for (QLineEdit* box : boxes)
+            QVERIFY2(!box->text().isEmpty(), qPrintable(box->objectName()));
+        QCOMPARE(boxText(window, "txtStat12"), QStringLiteral("2"));
     }
 
     void printWithoutWorkbook()

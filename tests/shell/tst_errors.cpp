@@ -10,7 +10,6 @@
 #include "core/exchange/DatabaseMaintenance.h"
 #include "core/exchange/ExchangePackage.h"
 #include "core/fields/cFieldItems.h"
-#include "core/review/Statistics.h"
 #include "editors/IUserCtrlClient.h"
 #include "error/Error.h"
 #include "loader/ClassFactory.h"
@@ -72,9 +71,6 @@ private slots:
         QTest::newRow("amount of a row")
             << Thrower([] { throw corv::AmountError(QStringLiteral("1.2.3")); }) << true
             << "“1.2.3”不是有效的金额。" << 0 << "";
-        QTest::newRow("stored amount")
-            << Thrower([] { throw corv::review::AmountError(QStringLiteral("张三的经费不是数字")); }) << true
-            << "张三的经费不是数字" << 0 << "";
         QTest::newRow("exchange")
             << Thrower([] { throw corv::exchange::ExchangeError(QStringLiteral("无法建立文件夹")); }) << true
             << "无法建立文件夹" << 0 << "";

@@ -543,6 +543,80 @@ private slots:
         QVERIFY(!main->menuItem(QStringLiteral("MnuUserUnitSet1"))->isVisible());
     }
 
+    // Every menu of both bars in both editions shows its separator lines as
+    // the menus mean them: the main bar's system menu begins with one, drawn
+    // as a line (not as an item the keys could reach), and no menu shows one
+    // first otherwise, two in a row or one last.
+    void separatorsAsTheMenusMeanThem_data()
+    {
+        QTest::addColumn<short>("edition");
+        QTest::addColumn<bool>("mainBar");
+        QTest::newRow("Ostrel, main window") << short(1) << true;
+        QTest::newRow("Ostrel, record list") << short(1) << false;
+        QTest::newRow("Pimsey, main window") << short(2) << true;
+        QTest::newRow("Pimsey, record list") << short(2) << false;
+    }
+
+    void separatorsAsTheMenusMeanThem()
+    {
+        QFETCH(short, edition);
+        QFETCH(bool, mainBar);
+        ProgramFolder folder;
+        setOwnUnit(folder, firstUnit(folder).first, QStringLiteral("某路1号"), QStringLiteral("100000"));
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = enterSystem(edition);
+        QVERIFY(main);
+        QWidget* owner = main;
+        if (!mainBar) {
+            owner = shelltest::openForm(QStringLiteral("frmPersonWh"));
+            QVERIFY(owner);
+        }
+        QStringList faults;
+        int menus = 0;
+        for (const char* menuName : {"MnuSystem", "MnuInfoManage", "mnuZZ", "MnuStat", "MnuPrintOunt", "MnuHelpAbout"}) {
+            QMenu* menu = mainBar ? main->menu(QString::fromLatin1(menuName))
+                                  : owner->findChild<QMenu*>(QString::fromLatin1(menuName));
+            QVERIFY(menu);
+            if (!menu->menuAction()->isVisible())
+                continue;
+            ++menus;
+            const QString name = menu->objectName();
+            const bool meansLeading = mainBar && name == QLatin1String("MnuSystem");
+            QList<QAction*> shown;
+            for (QAction* action : menu->actions()) {
+                if (action->isVisible())
+                    shown << action;
+            }
+            if (shown.isEmpty())
+                continue;
+            if (shown.first()->isSeparator() != meansLeading)
+                faults << name + (meansLeading ? QStringLiteral(": no separator first") : QStringLiteral(": a separator first"));
+            if (shown.last()->isSeparator())
+                faults << name + QStringLiteral(": a separator last");
+            for (int i = 1; i < shown.size(); ++i) {
+                if (shown.at(i)->isSeparator() && shown.at(i - 1)->isSeparator())
+                    faults << name + QStringLiteral(": two separators in a row");
+            }
+            // Each line takes its own row of the menu, the first above the first item.
+            for (QAction* action : shown) {
+                if (menu->actionGeometry(action).isEmpty())
+                    faults << name + QStringLiteral(": %1 not drawn").arg(action->objectName());
+            }
+            if (meansLeading && shown.size() > 1
+                && menu->actionGeometry(shown.first()).bottom() > menu->actionGeometry(shown.at(1)).top())
+                faults << name + QStringLiteral(": the first line not above the first item");
+            // The keys reach items only: the first the keys reach is an item.
+            menu->popup(owner->mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QTest::keyClick(menu, Qt::Key_Down);
+            if (!menu->activeAction() || menu->activeAction()->isSeparator())
+                faults << name + QStringLiteral(": the keys reach no item first");
+            menu->close();
+        }
+        QVERIFY(menus >= 4);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void ownUnitInTheStatusBar_data()
     {
         QTest::addColumn<QVariant>("address");

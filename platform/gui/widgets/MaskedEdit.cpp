@@ -1,5 +1,13 @@
 #include "widgets/MaskedEdit.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QValidator>
 
 namespace platform {
@@ -89,6 +97,18 @@ QString fitToMask(const QString& text, const QString& mask, QChar prompt)
     return out;
 }
 
+// The paste item of a line edit's standard menu: the one that shows the
+// paste keys beside its caption, in whatever language the caption is.
+QAction* pasteItem(const QMenu* menu)
+{
+    const QString keys = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") || action->text().endsWith(keys))
+            return action;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 MaskedEdit::MaskedEdit(QWidget* parent)
@@ -167,6 +187,89 @@ bool MaskedEdit::isComplete() const
             return false;
     }
     return true;
+}
+
+bool MaskedEdit::takesWhole(const QString& text, int at) const
+{
+    if (m_mask.isEmpty())
+        return true;
+    qsizetype place = at;
+    bool digit = false;
+    for (QChar c : text) {
+        if (isAsciiDigit(c)) {
+            while (place < m_mask.size() && m_mask.at(place) != kDigitSlot)
+                ++place;
+            digit = true;
+        } else {
+            if (c == kDigitSlot)
+                return false;
+            while (place < m_mask.size() && m_mask.at(place) != c)
+                ++place;
+        }
+        if (place >= m_mask.size())
+            return false;
+        ++place;
+    }
+    return digit;
+}
+
+void MaskedEdit::pasteWhole(const QString& text)
+{
+    if (isReadOnly())
+        return;
+    if (!takesWhole(text, hasSelectedText() ? selectionStart() : cursorPosition())) {
+        QApplication::beep();
+        return;
+    }
+    insert(text);
+}
+
+void MaskedEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_mask.isEmpty() && event->matches(QKeySequence::Paste)) {
+        pasteWhole(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void MaskedEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's paste goes through the same judgement as the keys'.
+    if (QAction* paste = pasteItem(menu); paste && !m_mask.isEmpty()) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, [this] { pasteWhole(QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void MaskedEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A middle click pastes the selection clipboard where the desktop has one.
+    if (!m_mask.isEmpty() && event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+        && !isReadOnly()) {
+        deselect();
+        pasteWhole(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void MaskedEdit::dropEvent(QDropEvent* event)
+{
+    const QString text = event->mimeData() ? event->mimeData()->text() : QString();
+    if (!m_mask.isEmpty() && !text.isNull() && !takesWhole(text, cursorPositionAt(event->position().toPoint()))) {
+        QApplication::beep();
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 bool maskedTextIsEmpty(const QString& text, const QString& mask, QChar prompt)

@@ -2,6 +2,9 @@
 // A masked edit box: "#" takes a digit, every other mask character is a
 // literal; unfilled positions show the prompt character. Text() includes the
 // prompt characters and literals, as the original control's did.
+// Text pasted or dropped into a masked box is taken whole, as typing it
+// would take it, or not at all: a refused paste beeps and leaves the box as
+// it was, its selection included.
 #include <QLineEdit>
 
 class QValidator;
@@ -29,8 +32,22 @@ public:
     // Every "#" position holds a digit.
     bool isComplete() const;
 
+    // Whether the mask takes every character of the text typed from the
+    // position `at` on: each digit into the next digit place, each of the
+    // mask's literals over its own place; at least one digit.
+    bool takesWhole(const QString& text, int at) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void applyMask(const QString& text);
+    // Pastes the text over the selection, or at the caret, when the mask
+    // takes it whole; beeps otherwise.
+    void pasteWhole(const QString& text);
 
     QString m_mask;
     QChar m_prompt = QLatin1Char('_');
