@@ -18,9 +18,11 @@ inline const QString kCurrentLayout = QStringLiteral("V2.0");
 inline const QString kPackageVersionValue = QStringLiteral("0B");
 
 // A consistent copy of the open database at `target`, written whole under a
-// hidden name beside it (recorded for the start-up clean-up) and renamed
-// into place, with the mode of any file the user saves. A file at `target`
-// is replaced only with `overwrite`. Failures name `target` and the cause.
+// hidden name beside it (recorded for the start-up clean-up while the
+// program records its writes) and renamed into place, with the mode of any
+// file the user saves; nothing is written in the program folder. A file at
+// `target` is replaced only with `overwrite`. Failures name `target` and the
+// cause.
 void backupDatabase(const db::Connection& conn, const QString& target, bool overwrite);
 
 // Ver of the first Version row of a database file; empty when the table has
@@ -83,13 +85,16 @@ private:
 void restoreDatabase(db::Connection& shared, const QString& chosen, bool* upgraded = nullptr,
                      const DatabaseFileReplacer& replace = replaceDatabaseFile);
 
-// Removes what a restore, a backup or a one-person copy cut short (a crash,
-// a power cut) left: beside the working file `working` the work files
-// ".<name>.restore.XXXXXX" and ".<name>.issue.XXXXXX" and their journals
-// (only files of exactly such a name, never through a link), and wherever a
-// backup or copy was being written the hidden files the register beside the
-// working file records (see platform::PendingFiles). Only the program that
-// holds the folder's lock may call it. Returns the number of files removed.
+// Removes what a write cut short (a crash, a power cut) left, and only what
+// this program made there for this user: wherever a backup, a copy, a
+// package, a document or a restore was being written, the hidden files this
+// user's register of `working` records (see platform::PendingFiles); beside
+// the working file the work files ".<name>.restore.XXXXXX" and
+// ".<name>.issue.XXXXXX" and their journals; in the photo folder a photo
+// change's ".<key>.jpg.XXXXXX"; and the exchange's work folders "outTemp"
+// and "inputTemp". Files of exactly such names only, the user's own with one
+// link, never through a link. Only the program that holds the folder's lock
+// may call it. Returns the number of files removed (the work folders aside).
 int removeLeftovers(const QString& working);
 
 // Person lines of the one-person copy window: key, name and ID number.
@@ -106,11 +111,11 @@ QList<PersonLine> personLines(db::Connection& conn, const QString& search = QStr
 // Writes a copy of the open database that holds only the person of `key`:
 // every other key's rows are removed from every table keyed by A00, B01 and
 // TS_DeptInfo are emptied, and the file is vacuumed so that no removed row
-// can be read back from it. The copy is built in a hidden work file of its
-// own beside the working file (removed on every path, and by the start-up
-// clean-up after a crash), then written whole beside `target` and renamed
-// into place as a backup is; a file at `target` is replaced only with
-// `overwrite`. Failures name `target` or the program folder, and the cause.
+// can be read back from it. The copy is built in its hidden file beside
+// `target`, owner-only until it holds the one person, then given the mode
+// of any file the user saves and renamed into place as a backup is; nothing
+// is written in the program folder. A file at `target` is replaced only
+// with `overwrite`. Failures name `target` and the cause.
 void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QString& target, bool overwrite);
 
 } // namespace corv

@@ -70,8 +70,7 @@ void copyReplacing(const QString& source, const QString& target)
     const QFileInfo where(target);
     std::optional<platform::HiddenFile> copy;
     try {
-        copy.emplace(where.absolutePath(), where.fileName(), platform::kUserFileMode, platform::PendingFiles(QString()),
-                     target);
+        copy.emplace(where.absolutePath(), where.fileName(), platform::kUserFileMode, target);
         platform::copyInto(source, source, *copy);
     } catch (const platform::FileError&) {
         throw ExchangeError(QStringLiteral("无法复制文件“%1”到“%2”。").arg(source, target));
@@ -879,14 +878,11 @@ Outcome completePhotoMoves(db::Connection& conn, const QString& photoFolder)
             qCInfo(corv::lcExchange).noquote() << "photos of an import cut short put in place:" << placed;
     }
     // Waiting copies no record names: an import cut short before its commit.
-    if (!photoFolder.isEmpty()) {
-        std::error_code ec;
-        for (const QString& name : photos.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!photoFolder.isEmpty())
+        platform::removeOwnFiles(photoFolder, [&owed](const QString& name) {
             const QString key = waitingPhotoKey(name);
-            if (!key.isEmpty() && !owed.contains(key))
-                fs::remove(nativePath(photos.filePath(name)), ec);
-        }
-    }
+            return !key.isEmpty() && !owed.contains(key);
+        });
     if (failures.isEmpty())
         return Outcome::success();
     return Outcome::failure(photoNotice(QStringLiteral("上次导入的人员照片没有全部放入照片文件夹！\n")

@@ -150,9 +150,10 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
 // After an import cut short: puts in place the photos whose moves a
 // committed merge recorded, then removes the hidden photo copies that no
 // record names (an import cut short before its commit). Only files of the
-// hidden copies' exact names are touched. A photo that cannot be put in
-// place comes back as a notice naming it and why, and stays recorded for
-// the next time. Runs at start-up and before every import.
+// hidden copies' exact names, the user's own, are touched. A photo that
+// cannot be put in place comes back as a notice naming it and why, and
+// stays recorded for the next time. Runs at start-up and before every
+// import.
 Outcome completePhotoMoves(db::Connection& conn, const QString& photoFolder);
 
 // Helpers of the merge.

@@ -1,6 +1,7 @@
 #include "base/SingleInstance.h"
 
 #include "base/FileFailure.h"
+#include "base/FileWriting.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,9 +23,7 @@ namespace {
 // folder, "..") share one lock.
 QFileInfo canonicalFile(const QString& guardedFile)
 {
-    const QFileInfo given(guardedFile);
-    const QString folder = QFileInfo(given.absolutePath()).canonicalFilePath();
-    return QFileInfo(QDir(folder.isEmpty() ? given.absolutePath() : folder).filePath(given.fileName()));
+    return QFileInfo(canonicalFolderPath(guardedFile));
 }
 
 QString besideLock(const QString& guardedFile)
