@@ -35,19 +35,42 @@ QString shownFile(const QString& path)
 }
 
 // The program's own work files, as failures name them: by the folder the
-// user knows, never by their hidden names.
-QString shownWorkFile(const QString& working)
+// user knows, never by their hidden names. `database` is the file the work
+// is for: the working file, or where a link at its name points.
+QString shownWorkFolder(const QString& working, const QString& database)
 {
-    return QStringLiteral("程序文件夹 %1 中的文件").arg(native(QFileInfo(working).absolutePath()));
+    const QString folder = native(QFileInfo(database).absolutePath());
+    return (database == working ? QStringLiteral("程序文件夹 ") : QStringLiteral("文件夹 ")) + folder;
 }
 
-// A work file beside the working file, ".<name>.<purpose>.XXXXXX", that the
+QString shownWorkFile(const QString& working, const QString& database)
+{
+    return shownWorkFolder(working, database) + QStringLiteral(" 中的文件");
+}
+
+// A work file beside the database file, ".<name>.<purpose>.XXXXXX", that the
 // start-up clean-up knows by its name.
-std::unique_ptr<platform::HiddenFile> workFileBeside(const QString& working, const QString& purpose)
+std::unique_ptr<platform::HiddenFile> workFileBeside(const QString& database, const QString& purpose,
+                                                     const QString& shown)
+{
+    const QFileInfo file(database);
+    return std::make_unique<platform::HiddenFile>(file.absolutePath(), file.fileName() + QLatin1Char('.') + purpose,
+                                                  platform::kPrivateFileMode, shown);
+}
+
+// The database file a restore writes: the working file, or the file a link
+// standing at its name points to, resolved once here. The program works on
+// that file; putting a file in the link's place would leave it behind.
+QString restoredDatabase(const QString& working)
 {
     const QFileInfo file(working);
-    return std::make_unique<platform::HiddenFile>(file.absolutePath(), file.fileName() + QLatin1Char('.') + purpose,
-                                                  platform::kPrivateFileMode, shownWorkFile(working));
+    if (!file.isSymLink())
+        return working;
+    const QString target = file.canonicalFilePath();
+    if (target.isEmpty() || !QFileInfo(target).isFile())
+        throw db::DbError(QStringLiteral("数据库文件 %1 是一个找不到目标的符号链接（目标不存在或链接成环），数据恢复未进行。")
+                              .arg(native(working)));
+    return target;
 }
 
 // Removes the journal the database engine may leave beside a work file.
@@ -218,15 +241,19 @@ void upgradeDatabase(db::Connection& file, const QString& runningPath)
     transaction.commit();
 }
 
-QString prepareRestore(const db::Connection& running, const QString& chosen, bool* upgraded)
+namespace {
+
+QString prepareRestoreOf(const db::Connection& running, const QString& database, const QString& chosen,
+                         bool* upgraded)
 {
     if (upgraded)
         *upgraded = false;
     if (!QFileInfo(chosen).isFile())
         throw db::DbError(QStringLiteral("您所选择的数据库文件不存在！"));
     const QString working = running.path();
+    const QString shown = shownWorkFile(working, database);
     // The chosen file is only read: checks and upgrade work on the copy.
-    const std::unique_ptr<platform::HiddenFile> copy = workFileBeside(working, kRestorePurpose);
+    const std::unique_ptr<platform::HiddenFile> copy = workFileBeside(database, kRestorePurpose, shown);
     const QString prepared = copy->path();
     JournalRemover journal{prepared};
     platform::copyInto(chosen, shownFile(chosen), *copy);
@@ -246,13 +273,20 @@ QString prepareRestore(const db::Connection& running, const QString& chosen, boo
         // A failure of the copy itself is never the chosen file's.
         if (!QFileInfo(prepared).isFile())
             throw db::DbError(QStringLiteral("%1 中的恢复工作文件已被删除，数据恢复未进行。")
-                                  .arg(QStringLiteral("程序文件夹 ") + native(QFileInfo(working).absolutePath())));
+                                  .arg(shownWorkFolder(working, database)));
         if (error.fileError())
-            rethrowForDisk(error, shownWorkFile(working));
+            rethrowForDisk(error, shown);
         throw namingChosen(error, prepared, chosen);
     }
     copy->keep();
     return prepared;
+}
+
+} // namespace
+
+QString prepareRestore(const db::Connection& running, const QString& chosen, bool* upgraded)
+{
+    return prepareRestoreOf(running, restoredDatabase(running.path()), chosen, upgraded);
 }
 
 void replaceDatabaseFile(const QString& prepared, const QString& working)
@@ -271,13 +305,15 @@ RestoreReopenError::RestoreReopenError(const QString& failure, const QString& re
 void restoreDatabase(db::Connection& shared, const QString& chosen, bool* upgraded,
                      const DatabaseFileReplacer& replace)
 {
-    // Checked and, when older, upgraded on a copy; nothing changes yet.
-    const QString prepared = prepareRestore(shared, chosen, upgraded);
+    // Checked and, when older, upgraded on a copy beside the file it is to
+    // replace; nothing changes yet.
     const QString working = shared.path();
+    const QString database = restoredDatabase(working);
+    const QString prepared = prepareRestoreOf(shared, database, chosen, upgraded);
     db::DbError failure(QString{});
     try {
         shared.Close();
-        replace(prepared, working);
+        replace(prepared, database);
         return;
     } catch (const db::DbError& error) {
         failure = error;

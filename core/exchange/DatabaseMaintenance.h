@@ -39,7 +39,8 @@ const QStringList& requiredTables();
 void checkRestoreFile(const QString& path);
 
 // Prepares a restore: copies the chosen file (never changed itself) to a
-// hidden work file next to the working database and, when its layout is not
+// hidden work file next to the database file (the working file, or the file
+// a link at its name points to) and, when its layout is not
 // the current one, upgrades that copy in one transaction with the unit code
 // tables and code map of the running database. Returns the prepared file,
 // which the caller moves over the working file once the shared connection is
@@ -75,7 +76,9 @@ private:
 
 // The restore once the user has confirmed it: prepares the chosen file
 // (prepareRestore), closes `shared` (the program's connection to the working
-// database), puts the prepared file in place of the working file and leaves
+// database), puts the prepared file in place of the working file (where a
+// link stands at its name: of the file it points to, resolved once; a link
+// to nothing refuses the restore in words) and leaves
 // `shared` closed: the program ends and its next start opens the restored
 // data. When a step fails, no prepared file is left behind and `shared` is
 // opened again on the working file, which is unchanged unless the replace

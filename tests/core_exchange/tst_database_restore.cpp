@@ -58,6 +58,20 @@ class TestDatabaseRestore : public QObject {
     QString working() const { return m_program.filePath(QStringLiteral("ExpertKemb.mdb")); }
     QString chosen() const { return m_elsewhere.filePath(QStringLiteral("备份.mdb")); }
 
+    // The working file moved elsewhere, a link at its name, the shared
+    // connection open through it; the file's new path (empty when that
+    // could not be done).
+    QString linkTheWorkingFile()
+    {
+        m_shared.Close();
+        const QString real = m_elsewhere.filePath(QStringLiteral("real.mdb"));
+        QFile::remove(real);
+        if (!QFile::rename(working(), real) || !QFile::link(real, working()))
+            return QString();
+        m_shared.Open(working());
+        return real;
+    }
+
 private slots:
     void init()
     {
@@ -165,6 +179,56 @@ private slots:
         QVERIFY(m_shared.isOpen());
         QCOMPARE(fileHash(working()), before);
         QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
+    }
+
+    // A database file reached through a link at the working file's name is
+    // restored where the link points: the link stays, the linked file holds
+    // the chosen data, and nothing is left in either folder.
+    void restoreWritesWhereALinkPoints()
+    {
+        const QString real = linkTheWorkingFile();
+        QVERIFY(!real.isEmpty());
+        const QByteArray chosenBefore = fileHash(chosen());
+        corv::restoreDatabase(m_shared, chosen());
+        QVERIFY(!m_shared.isOpen());
+        QVERIFY(QFileInfo(working()).isSymLink());
+        QCOMPARE(QFileInfo(working()).symLinkTarget(), real);
+        QCOMPARE(fileHash(real), chosenBefore);
+        QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
+        QCOMPARE(hiddenRestoreFiles(m_elsewhere.path()), QStringList());
+    }
+
+    // A link that leads nowhere (its file gone, or a loop) refuses the
+    // restore in words naming the link; the link and the program stay.
+    void restoreRefusesALinkToNothing_data()
+    {
+        QTest::addColumn<bool>("loop");
+        QTest::newRow("its file gone") << false;
+        QTest::newRow("a loop") << true;
+    }
+    void restoreRefusesALinkToNothing()
+    {
+        QFETCH(bool, loop);
+        QVERIFY(!linkTheWorkingFile().isEmpty());
+        QVERIFY(QFile::remove(working()));
+        if (loop)
+            QVERIFY(QFile::link(working(), working()));
+        else
+            QVERIFY(QFile::link(m_elsewhere.filePath(QStringLiteral("gone.mdb")), working()));
+        const QString link = QFileInfo(working()).symLinkTarget();
+        try {
+            corv::restoreDatabase(m_shared, chosen());
+            QFAIL("the restore went through");
+        } catch (const db::DbError& error) {
+            QCOMPARE(error.description(),
+                     QStringLiteral("数据库文件 %1 是一个找不到目标的符号链接（目标不存在或链接成环），数据恢复未进行。")
+                         .arg(QDir::toNativeSeparators(working())));
+        }
+        QVERIFY(m_shared.isOpen());
+        QVERIFY(QFileInfo(working()).isSymLink());
+        QCOMPARE(QFileInfo(working()).symLinkTarget(), link);
+        QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
+        QCOMPARE(hiddenRestoreFiles(m_elsewhere.path()), QStringList());
     }
 
     // What every writer cut short leaves in the program's own folders goes
