@@ -142,7 +142,11 @@ using ImportStepHook = std::function<void(ImportStep step)>;
 // and made right after its commit. So however the import is cut short, the
 // next start (completePhotoMoves) finds either the database as before and
 // removes the hidden copies, or the records merged and puts their photos in
-// place. `step` is called at each step (tests).
+// place. A photo an earlier import still owes and that still cannot be put
+// in place holds up only an import bringing a photo of the same person
+// (refused with completePhotoMoves' notice); any other import goes on and
+// its outcome says the owed photo again. `step` is called at each step
+// (tests).
 Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStringList& persons,
                          const QStringList& units, const QString& photoFolder = QString(),
                          const ImportStepHook& step = {});
