@@ -9,11 +9,14 @@
 
 namespace corv {
 
+QString GuidKeyPattern()
+{
+    return QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
+}
+
 bool IsGuidKey(const QString& key)
 {
-    static const QRegularExpression shape(
-        QRegularExpression::anchoredPattern(
-            QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")));
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(GuidKeyPattern()));
     return shape.match(key).hasMatch();
 }
 

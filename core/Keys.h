@@ -16,6 +16,8 @@ namespace corv {
 // Whether a key has the shape of the keys the database mints:
 // 8-4-4-4-12 hexadecimal digits.
 bool IsGuidKey(const QString& key);
+// That shape as a pattern, for names made of a key.
+QString GuidKeyPattern();
 
 // Whether a stored key names no record: NULL or the empty text (a damaged
 // or hand-edited file). Such a row is listed and can be deleted by its row,

@@ -4,6 +4,7 @@
 #include "base/Environment.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
+#include "core/editors/PhotoStore.h"
 #include "core/records/DeptInfoStore.h"
 #include "error/Error.h"
 #include "shell/EditionHelp.h"
@@ -237,7 +238,7 @@ void FrmMain::load()
                    + (gEditionType == corv::Edition::Bureau       ? QStringLiteral("（Ostrel）")
                       : gEditionType == corv::Edition::Grassroots ? QStringLiteral("（Pimsey）")
                                                                   : QString()));
-    gPhotoPath = programFile(QStringLiteral("ExpertPhotos"));
+    gPhotoPath = programFile(corv::kPhotoFolderName);
     setPanelVisible(2, false);
     if (gEditionType == corv::Edition::Bureau) {
         LoadOwnUnitInfo();

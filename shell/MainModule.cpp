@@ -3,9 +3,11 @@
 #include "core/Domain.h"
 #include "core/Logging.h"
 #include "core/exchange/DatabaseMaintenance.h"
+#include "core/editors/PhotoStore.h"
 #include "core/exchange/ExchangePackage.h"
 #include "core/records/RecordList.h"
 #include "core/records/RecordListPrefetch.h"
+#include "base/FileWriting.h"
 #include "base/SingleInstance.h"
 #include "widgets/EnterKey.h"
 #include "widgets/QtTranslations.h"
@@ -40,13 +42,12 @@ void showDatabaseBusy()
 
 // What an import cut short left: its photos go in place when its merge
 // committed, the hidden copies of one cut short before go, before anything
-// shows them; and the work folder with the package's personal data goes.
+// shows them.
 void completeImportPhotos()
 {
-    corv::exchange::removeWorkFolder(programFile(corv::exchange::kImportFolderName));
     try {
         const corv::exchange::Outcome done =
-            corv::exchange::completePhotoMoves(*gConn, programFile(QStringLiteral("ExpertPhotos")));
+            corv::exchange::completePhotoMoves(*gConn, programFile(corv::kPhotoFolderName));
         if (!done.ok)
             ui::msgBox(done.notice.text, ui::Buttons::OK, done.notice.icon, done.notice.title);
     } catch (const std::exception& error) {
@@ -58,6 +59,14 @@ std::unique_ptr<platform::SingleInstance>& instanceLock()
 {
     static std::unique_ptr<platform::SingleInstance> lock;
     return lock;
+}
+
+// The register every hidden file of this run is recorded in, for the next
+// start's clean-up; it lives while the lock is held.
+std::unique_ptr<platform::RecordedWrites>& recordedWrites()
+{
+    static std::unique_ptr<platform::RecordedWrites> recorded;
+    return recorded;
 }
 
 } // namespace
@@ -74,6 +83,7 @@ void PrefetchRecordList()
 
 void releaseInstanceLock()
 {
+    recordedWrites().reset();
     instanceLock().reset();
 }
 
@@ -158,15 +168,17 @@ bool StartUp(short editionFlag)
                        QStringLiteral("重要提示"));
         return false;
     }
-    // What a restore, backup or copy cut short by a crash or power cut left
-    // behind; only the holder of the folder's lock may clear it: no other
-    // program's restore or copy can be under way. A lock held elsewhere (a
-    // folder where nothing can be written) leaves nothing to clear.
+    // What a write cut short by a crash or power cut left behind; only the
+    // holder of the folder's lock may clear it: no other program's write
+    // can be under way. A lock held elsewhere (a folder where nothing can be
+    // written) leaves nothing to clear there.
     if (lock->heldBeside())
         corv::removeLeftovers(programFile(kDatabaseFile));
     if (!OpenDbConnection())
         return false;
     instanceLock() = std::move(lock);
+    recordedWrites() = std::make_unique<platform::RecordedWrites>(
+        platform::PendingFiles::registerFor(programFile(kDatabaseFile)));
     completeImportPhotos();
 
     gSkinPath = programFile(QStringLiteral("皮肤/WindowsVista1.skn"));

@@ -96,21 +96,6 @@ bool SplitFilePath(const QString& fullPath, QString& folder, QString& file, QStr
     return true;
 }
 
-bool CopyFileTo(const QString& source, const QString& target)
-{
-    std::error_code error;
-    const std::filesystem::path from = fsPath(source);
-    const std::filesystem::path to = fsPath(target);
-    // Copying a file onto itself would empty it.
-    if (std::filesystem::exists(to, error) && std::filesystem::equivalent(from, to, error))
-        return true;
-    error.clear();
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    if (error)
-        throw FileError(QStringLiteral("无法复制文件 %1 到 %2：%3").arg(source, target, systemMessage(error)));
-    return true;
-}
-
 QString GetMyDocumentsPath()
 {
     return platform::documentsFolder();

@@ -32,8 +32,6 @@ bool IsValidFileName(const QString& name);
 // With `atFirstDot` the extension is all after the file name's first dot.
 bool SplitFilePath(const QString& fullPath, QString& folder, QString& file, QString& extension,
                    bool atFirstDot = false);
-// Copies a file, replacing the target; true when it returns, FileError otherwise.
-bool CopyFileTo(const QString& source, const QString& target);
 // The user's documents folder, or the empty text.
 QString GetMyDocumentsPath();
 

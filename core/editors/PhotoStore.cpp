@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace corv {
 
@@ -18,6 +19,15 @@ namespace {
 }
 
 } // namespace
+
+const QRegularExpression& PhotoWorkFileNames()
+{
+    // ".<key>.jpg.import" is no such name: an import's photo waiting for its
+    // place, which the import itself completes.
+    static const QRegularExpression names(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\.%1\\.jpg\\.(?!import$)[A-Za-z0-9]{6}").arg(corv::GuidKeyPattern())));
+    return names;
+}
 
 QString PhotoFilePath(const QString& folder, const QString& key)
 {
@@ -92,8 +102,7 @@ void PhotoStore::copyPicture(const QString& source, const QString& target)
     // Written beside the target and renamed over its name, so a failed copy
     // never leaves half a photo behind.
     try {
-        platform::HiddenFile out(targetInfo.absolutePath(), targetInfo.fileName(), platform::kUserFileMode,
-                                 platform::PendingFiles(QString()), target);
+        platform::HiddenFile out(targetInfo.absolutePath(), targetInfo.fileName(), platform::kUserFileMode, target);
         out.write(bytes.constData(), bytes.size());
         out.renameTo(target, true, target, platform::Flush::Cached);
     } catch (const platform::FileError& error) {

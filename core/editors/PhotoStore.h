@@ -4,7 +4,16 @@
 // file. Shows nothing.
 #include <QString>
 
+class QRegularExpression;
+
 namespace corv {
+
+// The program folder's photo folder.
+inline const QString kPhotoFolderName = QStringLiteral("ExpertPhotos");
+
+// The whole names of the hidden files a photo change writes before it puts
+// the photo in place (".<key>.jpg.XXXXXX"): what one cut short leaves.
+const QRegularExpression& PhotoWorkFileNames();
 
 // The photo file of a key in a folder: "<folder>/<key>.jpg". Only a key of
 // the minted shape names a file; any other is an error (platform::Error),

@@ -2,6 +2,8 @@
 
 #include "core/FileChoice.h"
 #include "core/Logging.h"
+#include "core/editors/PhotoStore.h"
+#include "core/exchange/ExchangePackage.h"
 #include "base/FileFailure.h"
 #include "base/FileWriting.h"
 #include "db/Recordset.h"
@@ -18,6 +20,8 @@ namespace corv {
 namespace {
 
 const QString kRestorePurpose = QStringLiteral("restore");
+// The one-person copy's work file beside the working file, as earlier
+// versions made it: a start still clears what they left.
 const QString kIssuePurpose = QStringLiteral("issue");
 
 QString native(const QString& path)
@@ -32,29 +36,42 @@ QString shownFile(const QString& path)
 }
 
 // The program's own work files, as failures name them: by the folder the
-// user knows, never by their hidden names.
-QString shownWorkFile(const QString& working)
+// user knows, never by their hidden names. `database` is the file the work
+// is for: the working file, or where a link at its name points.
+QString shownWorkFolder(const QString& working, const QString& database)
 {
-    return QStringLiteral("程序文件夹 %1 中的文件").arg(native(QFileInfo(working).absolutePath()));
+    const QString folder = native(QFileInfo(database).absolutePath());
+    return (database == working ? QStringLiteral("程序文件夹 ") : QStringLiteral("文件夹 ")) + folder;
 }
 
-// The register of the hidden files written outside the program folder (a
-// backup's or a copy's, beside its target), beside the working file.
-platform::PendingFiles pendingBeside(const QString& working)
+QString shownWorkFile(const QString& working, const QString& database)
 {
-    const QFileInfo file(working);
-    return platform::PendingFiles(file.absoluteDir().filePath(QLatin1Char('.') + file.fileName()
-                                                              + QStringLiteral(".pending")));
+    return shownWorkFolder(working, database) + QStringLiteral(" 中的文件");
 }
 
-// A work file beside the working file, ".<name>.<purpose>.XXXXXX", that the
+// A work file beside the database file, ".<name>.<purpose>.XXXXXX", that the
 // start-up clean-up knows by its name.
-std::unique_ptr<platform::HiddenFile> workFileBeside(const QString& working, const QString& purpose)
+std::unique_ptr<platform::HiddenFile> workFileBeside(const QString& database, const QString& purpose,
+                                                     const QString& shown)
+{
+    const QFileInfo file(database);
+    return std::make_unique<platform::HiddenFile>(file.absolutePath(), file.fileName() + QLatin1Char('.') + purpose,
+                                                  platform::kPrivateFileMode, shown);
+}
+
+// The database file a restore writes: the working file, or the file a link
+// standing at its name points to, resolved once here. The program works on
+// that file; putting a file in the link's place would leave it behind.
+QString restoredDatabase(const QString& working)
 {
     const QFileInfo file(working);
-    return std::make_unique<platform::HiddenFile>(file.absolutePath(), file.fileName() + QLatin1Char('.') + purpose,
-                                                  platform::kPrivateFileMode, platform::PendingFiles(QString()),
-                                                  shownWorkFile(working));
+    if (!file.isSymLink())
+        return working;
+    const QString target = file.canonicalFilePath();
+    if (target.isEmpty() || !QFileInfo(target).isFile())
+        throw db::DbError(QStringLiteral("数据库文件 %1 是一个找不到目标的符号链接（目标不存在或链接成环），数据恢复未进行。")
+                              .arg(native(working)));
+    return target;
 }
 
 // Removes the journal the database engine may leave beside a work file.
@@ -63,12 +80,12 @@ struct JournalRemover {
     ~JournalRemover() { QFile::remove(file + QStringLiteral("-journal")); }
 };
 
-// A failure of the engine on a work file of ours whose cause is the disk
-// (full, write-protected): told of the program folder, in words.
-[[noreturn]] void rethrowForWorkFile(const db::DbError& error, const QString& working)
+// A failure of the engine on a file of ours whose cause is the disk (full,
+// write-protected): told of the file as `shown` names it, in words.
+[[noreturn]] void rethrowForDisk(const db::DbError& error, const QString& shown)
 {
     if (const int cause = error.fileError())
-        throw platform::FileError(QStringLiteral("无法写入") + shownWorkFile(working) + QStringLiteral("：")
+        throw platform::FileError(QStringLiteral("无法写入") + shown + QStringLiteral("：")
                                       + platform::fileFailureCause(cause),
                                   cause);
     throw error;
@@ -134,8 +151,7 @@ void backupDatabase(const db::Connection& conn, const QString& target, bool over
         throw db::DbError(QStringLiteral("文件 %1 已存在。").arg(native(target)));
     if (sameFile(target, conn.path()))
         throw db::DbError(QStringLiteral("不能把数据库复制到它自己的文件 %1。").arg(native(target)));
-    platform::HiddenFile file(info.absolutePath(), info.fileName(), platform::kUserFileMode,
-                              pendingBeside(conn.path()), shownFile(target));
+    platform::HiddenFile file(info.absolutePath(), info.fileName(), platform::kUserFileMode, shownFile(target));
     conn.readCommitted([&file](const char* data, qint64 size) { file.write(data, size); });
     file.renameTo(target, overwrite, shownFile(target));
 }
@@ -228,7 +244,10 @@ void upgradeDatabase(db::Connection& file, const QString& runningPath)
     transaction.commit();
 }
 
-QString prepareRestore(const db::Connection& running, const QString& chosen, bool* upgraded)
+namespace {
+
+QString prepareRestoreOf(const db::Connection& running, const QString& database, const QString& chosen,
+                         bool* upgraded)
 {
     if (upgraded)
         *upgraded = false;
@@ -237,8 +256,9 @@ QString prepareRestore(const db::Connection& running, const QString& chosen, boo
     if (!QFileInfo(chosen).isFile())
         throw db::DbError(QStringLiteral("您所选择的数据库文件不存在！"));
     const QString working = running.path();
+    const QString shown = shownWorkFile(working, database);
     // The chosen file is only read: checks and upgrade work on the copy.
-    const std::unique_ptr<platform::HiddenFile> copy = workFileBeside(working, kRestorePurpose);
+    const std::unique_ptr<platform::HiddenFile> copy = workFileBeside(database, kRestorePurpose, shown);
     const QString prepared = copy->path();
     JournalRemover journal{prepared};
     platform::copyInto(chosen, shownFile(chosen), *copy);
@@ -258,13 +278,20 @@ QString prepareRestore(const db::Connection& running, const QString& chosen, boo
         // A failure of the copy itself is never the chosen file's.
         if (!QFileInfo(prepared).isFile())
             throw db::DbError(QStringLiteral("%1 中的恢复工作文件已被删除，数据恢复未进行。")
-                                  .arg(QStringLiteral("程序文件夹 ") + native(QFileInfo(working).absolutePath())));
+                                  .arg(shownWorkFolder(working, database)));
         if (error.fileError())
-            rethrowForWorkFile(error, working);
+            rethrowForDisk(error, shown);
         throw namingChosen(error, prepared, chosen);
     }
     copy->keep();
     return prepared;
+}
+
+} // namespace
+
+QString prepareRestore(const db::Connection& running, const QString& chosen, bool* upgraded)
+{
+    return prepareRestoreOf(running, restoredDatabase(running.path()), chosen, upgraded);
 }
 
 void replaceDatabaseFile(const QString& prepared, const QString& working)
@@ -283,13 +310,15 @@ RestoreReopenError::RestoreReopenError(const QString& failure, const QString& re
 void restoreDatabase(db::Connection& shared, const QString& chosen, bool* upgraded,
                      const DatabaseFileReplacer& replace)
 {
-    // Checked and, when older, upgraded on a copy; nothing changes yet.
-    const QString prepared = prepareRestore(shared, chosen, upgraded);
+    // Checked and, when older, upgraded on a copy beside the file it is to
+    // replace; nothing changes yet.
     const QString working = shared.path();
+    const QString database = restoredDatabase(working);
+    const QString prepared = prepareRestoreOf(shared, database, chosen, upgraded);
     db::DbError failure(QString{});
     try {
         shared.Close();
-        replace(prepared, working);
+        replace(prepared, database);
         return;
     } catch (const db::DbError& error) {
         failure = error;
@@ -309,25 +338,23 @@ void restoreDatabase(db::Connection& shared, const QString& chosen, bool* upgrad
 
 int removeLeftovers(const QString& working)
 {
-    // What backups and copies left wherever they were written.
-    int removed = platform::PendingFiles::removeUnfinished(pendingBeside(working).path());
-    const QFileInfo file(working);
-    // The whole name: a name with a line break after it is another name.
-    const QRegularExpression leftover(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\.%1\\.(?:%2|%3)\\.[A-Za-z0-9]{6}(?:-journal)?")
-                                                .arg(QRegularExpression::escape(file.fileName()), kRestorePurpose,
-                                                     kIssuePurpose)));
-    const QDir folder = file.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (!leftover.match(name).hasMatch())
-            continue;
-        const QFileInfo found(folder.filePath(name));
-        // Looked at without following a link; removing takes the name only.
-        if (found.isSymLink() || !found.isFile())
-            continue;
-        if (QFile::remove(found.filePath()))
-            ++removed;
-    }
+    // What this user's writes left wherever they were written: backups,
+    // copies, packages, documents and workbooks, a restore's work file.
+    int removed = platform::PendingFiles::removeUnfinished(platform::PendingFiles::registerFor(working));
+    const QFileInfo file(platform::canonicalFolderPath(working));
+    const QString folder = file.absolutePath();
+    // Work files beside the working file (a restore's; a one-person copy's
+    // of earlier versions) and their journals. The whole name: a name with a
+    // line break after it is another name.
+    removed += platform::removeOwnFiles(
+        folder, QRegularExpression(QRegularExpression::anchoredPattern(
+                    QStringLiteral("\\.%1\\.(?:%2|%3)\\.[A-Za-z0-9]{6}(?:-journal)?")
+                        .arg(QRegularExpression::escape(file.fileName()), kRestorePurpose, kIssuePurpose))));
+    // A photo change's copy (the library writes it, unrecorded).
+    removed += platform::removeOwnFiles(QDir(folder).filePath(kPhotoFolderName), PhotoWorkFileNames());
+    // The exchange's work folders with the package's personal data.
+    for (const QString& work : {exchange::kExportFolderName, exchange::kImportFolderName})
+        platform::removeOwnWorkFolder(QDir(folder).filePath(work));
     return removed;
 }
 
@@ -360,50 +387,49 @@ void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QSt
         throw db::DbError(FolderNotTargetText(target, QStringLiteral("下发文件")));
     if (!overwrite && QFileInfo::exists(target))
         throw db::DbError(QStringLiteral("文件 %1 已存在。").arg(native(target)));
-    const QString working = conn.path();
-    if (sameFile(target, working))
+    if (sameFile(target, conn.path()))
         throw db::DbError(QStringLiteral("不能写入正在使用的数据库文件。"));
-    // The copy is made in a work file of its own beside the working file,
-    // then delivered whole to the target.
-    const std::unique_ptr<platform::HiddenFile> work = workFileBeside(working, kIssuePurpose);
-    JournalRemover journal{work->path()};
-    conn.readCommitted([&work](const char* data, qint64 size) { work->write(data, size); });
-    work->close();
+    // Made and reduced beside the target, so that a copy to a healthy disk
+    // needs nothing of the program folder; owner-only while it still holds
+    // every person.
+    const QFileInfo info(target);
+    platform::HiddenFile copy(info.absolutePath(), info.fileName(), platform::kPrivateFileMode, shownFile(target));
+    conn.readCommitted([&copy](const char* data, qint64 size) { copy.write(data, size); });
     try {
-        db::Connection copy;
-        copy.Open(work->path());
+        db::Connection reduced;
+        reduced.Open(copy.path());
+        // No journal beside the target: a failure drops the whole file.
         // Freed pages are overwritten, and the vacuum below leaves none; its
         // scratch copy stays in memory, off any other disk.
-        copy.Execute(QStringLiteral("PRAGMA secure_delete = ON"));
-        copy.Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        reduced.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        reduced.Execute(QStringLiteral("PRAGMA secure_delete = ON"));
+        reduced.Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
         {
-            db::TransactionGuard transaction(copy);
+            db::TransactionGuard transaction(reduced);
             db::Recordset tables;
             tables.Open(QStringLiteral("select name from sqlite_master where type = 'table' "
-                                       "and name not like 'sqlite%' order by name"), copy);
+                                       "and name not like 'sqlite%' order by name"), reduced);
             for (; !tables.Eof(); tables.MoveNext()) {
-                const QString table = copy.checkedTable(tables.value(0).toString());
+                const QString table = reduced.checkedTable(tables.value(0).toString());
                 const QString quoted = db::Connection::quoteIdentifier(table);
                 if (table.compare(QLatin1String("B01"), Qt::CaseInsensitive) == 0
                     || table.compare(QLatin1String("TS_DeptInfo"), Qt::CaseInsensitive) == 0)
-                    copy.Execute(QStringLiteral("delete from ") + quoted);
-                else if (copy.columnExists(table, QStringLiteral("A00")))
-                    copy.Execute(QStringLiteral("delete from ") + quoted
-                                     + QStringLiteral(" where A00 is null or A00 <> ?"),
-                                 {key});
+                    reduced.Execute(QStringLiteral("delete from ") + quoted);
+                else if (reduced.columnExists(table, QStringLiteral("A00")))
+                    reduced.Execute(QStringLiteral("delete from ") + quoted
+                                        + QStringLiteral(" where A00 is null or A00 <> ?"),
+                                    {key});
             }
             transaction.commit();
         }
-        copy.Execute(QStringLiteral("VACUUM"));
-        copy.Close();
+        reduced.Execute(QStringLiteral("VACUUM"));
+        reduced.Close();
     } catch (const db::DbError& error) {
-        rethrowForWorkFile(error, working);
+        rethrowForDisk(error, shownFile(target));
     }
-    const QFileInfo info(target);
-    platform::HiddenFile delivered(info.absolutePath(), info.fileName(), platform::kUserFileMode,
-                                   pendingBeside(working), shownFile(target));
-    platform::copyInto(work->path(), shownWorkFile(working), delivered);
-    delivered.renameTo(target, overwrite, shownFile(target));
+    // It holds the one person now: the mode of any file the user saves.
+    copy.setMode(platform::kUserFileMode);
+    copy.renameTo(target, overwrite, shownFile(target));
 }
 
 } // namespace corv

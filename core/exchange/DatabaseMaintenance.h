@@ -18,9 +18,11 @@ inline const QString kCurrentLayout = QStringLiteral("V2.0");
 inline const QString kPackageVersionValue = QStringLiteral("0B");
 
 // A consistent copy of the open database at `target`, written whole under a
-// hidden name beside it (recorded for the start-up clean-up) and renamed
-// into place, with the mode of any file the user saves. A file at `target`
-// is replaced only with `overwrite`. Failures name `target` and the cause.
+// hidden name beside it (recorded for the start-up clean-up while the
+// program records its writes) and renamed into place, with the mode of any
+// file the user saves; nothing is written in the program folder. A file at
+// `target` is replaced only with `overwrite`. Failures name `target` and the
+// cause.
 void backupDatabase(const db::Connection& conn, const QString& target, bool overwrite);
 
 // Ver of the first Version row of a database file; empty when the table has
@@ -37,7 +39,8 @@ const QStringList& requiredTables();
 void checkRestoreFile(const QString& path);
 
 // Prepares a restore: copies the chosen file (never changed itself) to a
-// hidden work file next to the working database and, when its layout is not
+// hidden work file next to the database file (the working file, or the file
+// a link at its name points to) and, when its layout is not
 // the current one, upgrades that copy in one transaction with the unit code
 // tables and code map of the running database. Returns the prepared file,
 // which the caller moves over the working file once the shared connection is
@@ -73,7 +76,9 @@ private:
 
 // The restore once the user has confirmed it: prepares the chosen file
 // (prepareRestore), closes `shared` (the program's connection to the working
-// database), puts the prepared file in place of the working file and leaves
+// database), puts the prepared file in place of the working file (where a
+// link stands at its name: of the file it points to, resolved once; a link
+// to nothing refuses the restore in words) and leaves
 // `shared` closed: the program ends and its next start opens the restored
 // data. When a step fails, no prepared file is left behind and `shared` is
 // opened again on the working file, which is unchanged unless the replace
@@ -83,13 +88,16 @@ private:
 void restoreDatabase(db::Connection& shared, const QString& chosen, bool* upgraded = nullptr,
                      const DatabaseFileReplacer& replace = replaceDatabaseFile);
 
-// Removes what a restore, a backup or a one-person copy cut short (a crash,
-// a power cut) left: beside the working file `working` the work files
-// ".<name>.restore.XXXXXX" and ".<name>.issue.XXXXXX" and their journals
-// (only files of exactly such a name, never through a link), and wherever a
-// backup or copy was being written the hidden files the register beside the
-// working file records (see platform::PendingFiles). Only the program that
-// holds the folder's lock may call it. Returns the number of files removed.
+// Removes what a write cut short (a crash, a power cut) left, and only what
+// this program made there for this user: wherever a backup, a copy, a
+// package, a document or a restore was being written, the hidden files this
+// user's register of `working` records (see platform::PendingFiles); beside
+// the working file the work files ".<name>.restore.XXXXXX" and
+// ".<name>.issue.XXXXXX" and their journals; in the photo folder a photo
+// change's ".<key>.jpg.XXXXXX"; and the exchange's work folders "outTemp"
+// and "inputTemp". Files of exactly such names only, the user's own with one
+// link, never through a link. Only the program that holds the folder's lock
+// may call it. Returns the number of files removed (the work folders aside).
 int removeLeftovers(const QString& working);
 
 // Person lines of the one-person copy window: key, name and ID number.
@@ -106,11 +114,11 @@ QList<PersonLine> personLines(db::Connection& conn, const QString& search = QStr
 // Writes a copy of the open database that holds only the person of `key`:
 // every other key's rows are removed from every table keyed by A00, B01 and
 // TS_DeptInfo are emptied, and the file is vacuumed so that no removed row
-// can be read back from it. The copy is built in a hidden work file of its
-// own beside the working file (removed on every path, and by the start-up
-// clean-up after a crash), then written whole beside `target` and renamed
-// into place as a backup is; a file at `target` is replaced only with
-// `overwrite`. Failures name `target` or the program folder, and the cause.
+// can be read back from it. The copy is built in its hidden file beside
+// `target`, owner-only until it holds the one person, then given the mode
+// of any file the user saves and renamed into place as a backup is; nothing
+// is written in the program folder. A file at `target` is replaced only
+// with `overwrite`. Failures name `target` and the cause.
 void makeOnePersonCopy(const db::Connection& conn, const QString& key, const QString& target, bool overwrite);
 
 } // namespace corv

@@ -71,8 +71,7 @@ void copyReplacing(const QString& source, const QString& target)
     const QFileInfo where(target);
     std::optional<platform::HiddenFile> copy;
     try {
-        copy.emplace(where.absolutePath(), where.fileName(), platform::kUserFileMode, platform::PendingFiles(QString()),
-                     target);
+        copy.emplace(where.absolutePath(), where.fileName(), platform::kUserFileMode, target);
         platform::copyInto(source, source, *copy);
     } catch (const platform::FileError&) {
         throw ExchangeError(QStringLiteral("无法复制文件“%1”到“%2”。").arg(source, target));
@@ -470,7 +469,7 @@ public:
             }
         }
         try {
-            forgetMoves(conn, placed, failures.isEmpty());
+            forgetMoves(conn, placed);
         } catch (const std::exception& error) {
             // The records are committed: the next start forgets the moves done.
             qCWarning(corv::lcExchange).noquote() << "forgetting the photo moves failed:" << platform::errorReport(error);
@@ -482,14 +481,17 @@ public:
                            + QStringLiteral("\n程序下次启动时将再次放入这些照片。"));
     }
 
-    // The moves done are no longer owed: the whole record goes when all are.
-    static void forgetMoves(db::Connection& conn, const QStringList& done, bool all)
+    // The moves done are no longer owed: the whole record goes once no move
+    // is, this import's or an earlier one's.
+    static void forgetMoves(db::Connection& conn, const QStringList& done)
     {
-        if (all)
-            conn.Execute(QStringLiteral("DROP TABLE IF EXISTS ") + kPhotoMovesTable);
-        else if (!done.isEmpty())
+        db::TransactionGuard transaction(conn);
+        if (!done.isEmpty())
             conn.Execute(QStringLiteral("DELETE FROM %1 WHERE A00 IN %2").arg(kPhotoMovesTable, keyListSql()),
                          {keyListParameter(done)});
+        if (conn.scalar(QStringLiteral("SELECT count(*) FROM ") + kPhotoMovesTable).toLongLong() == 0)
+            conn.Execute(QStringLiteral("DROP TABLE ") + kPhotoMovesTable);
+        transaction.commit();
     }
 
 private:
@@ -504,6 +506,60 @@ private:
     QStringList m_keys;
     bool m_committed = false;
 };
+
+// The photo moves an earlier import still owes and could not make now.
+struct OwedPhotos {
+    QStringList failures; // why, one line a photo
+    QSet<QString> owed;   // their keys
+    Notice notice() const
+    {
+        return photoNotice(QStringLiteral("上次导入的人员照片没有全部放入照片文件夹！\n") + failures.join(QLatin1Char('\n')));
+    }
+};
+
+// Puts in place the photos whose moves a committed merge recorded, then
+// removes the hidden photo copies no record names (see completePhotoMoves).
+OwedPhotos placeOwedPhotos(db::Connection& conn, const QString& photoFolder)
+{
+    OwedPhotos result;
+    const QDir photos(photoFolder);
+    if (!photoFolder.isEmpty() && conn.tableExists(kPhotoMovesTable)) {
+        QStringList keys;
+        {
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT A00 FROM ") + kPhotoMovesTable, conn);
+            for (; !rs.Eof(); rs.MoveNext())
+                keys << rs.value(0).toString();
+        }
+        QStringList done;
+        int placed = 0;
+        for (const QString& key : keys) {
+            // A photo already moved, or a key that names no file, is owed no more.
+            if (!IsGuidKey(key) || !isRegularFile(photos.filePath(waitingPhotoName(key)))) {
+                done << key;
+                continue;
+            }
+            const QString failure = placePhoto(photos, key);
+            if (failure.isEmpty()) {
+                done << key;
+                ++placed;
+            } else {
+                result.failures << failure;
+                result.owed.insert(key);
+            }
+        }
+        WaitingPhotos::forgetMoves(conn, done);
+        if (placed > 0)
+            qCInfo(corv::lcExchange).noquote() << "photos of an import cut short put in place:" << placed;
+    }
+    // Waiting copies no record names: an import cut short before its commit.
+    if (!photoFolder.isEmpty())
+        platform::removeOwnFiles(photoFolder, [&result](const QString& name) {
+            const QString key = waitingPhotoKey(name);
+            return !key.isEmpty() && !result.owed.contains(key);
+        });
+    return result;
+}
 
 }  // namespace
 
@@ -818,20 +874,22 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
         }
     }
 
-    // Photos an earlier import still owes go in place first: their waiting
-    // copies must not be taken for this import's.
+    // Photos an earlier import still owes go in place first. One that still
+    // cannot be placed stays owed, with its message, and holds up only an
+    // import bringing a photo of the same person: its waiting copy must not
+    // be taken for this import's.
     const bool withPhotos = !photoFolder.isEmpty() && QFileInfo(photoFolder).isDir();
-    if (withPhotos) {
-        const Outcome earlier = completePhotoMoves(conn, photoFolder);
-        if (!earlier.ok)
-            return earlier;
-    }
+    OwedPhotos earlier;
+    if (withPhotos)
+        earlier = placeOwedPhotos(conn, photoFolder);
     WaitingPhotos photos(photoFolder, step);
     if (withPhotos) {
         for (const QString& key : persons) {
             const QString photo = dir.filePath(Member::photoOf(key));
             if (!isRegularFile(photo))
                 continue;
+            if (earlier.owed.contains(key))
+                return Outcome::failure(earlier.notice());
             const Notice failure = photos.add(photo, key);
             if (!failure.isEmpty())
                 return Outcome::failure(failure);
@@ -880,59 +938,18 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
     transaction.commit();
     if (step)
         step(ImportStep::Committed);
-    if (photos.keys().isEmpty())
-        return Outcome::success();
-    const Notice placed = photos.place(conn);
-    return {true, placed};
+    const Notice placed = photos.keys().isEmpty() ? Notice{} : photos.place(conn);
+    if (earlier.failures.isEmpty())
+        return {true, placed};
+    // Still owed from before: said with this import's outcome.
+    return {true, photoNotice((placed.isEmpty() ? QStringLiteral("人员信息已导入。") : placed.text) + QLatin1Char('\n')
+                              + earlier.notice().text)};
 }
 
 Outcome completePhotoMoves(db::Connection& conn, const QString& photoFolder)
 {
-    const QDir photos(photoFolder);
-    QSet<QString> owed;
-    QStringList failures;
-    if (!photoFolder.isEmpty() && conn.tableExists(kPhotoMovesTable)) {
-        QStringList keys;
-        {
-            db::Recordset rs;
-            rs.Open(QStringLiteral("SELECT A00 FROM ") + kPhotoMovesTable, conn);
-            for (; !rs.Eof(); rs.MoveNext())
-                keys << rs.value(0).toString();
-        }
-        QStringList done;
-        int placed = 0;
-        for (const QString& key : keys) {
-            // A photo already moved, or a key that names no file, is owed no more.
-            if (!IsGuidKey(key) || !isRegularFile(photos.filePath(waitingPhotoName(key)))) {
-                done << key;
-                continue;
-            }
-            const QString failure = placePhoto(photos, key);
-            if (failure.isEmpty()) {
-                done << key;
-                ++placed;
-            } else {
-                failures << failure;
-                owed.insert(key);
-            }
-        }
-        WaitingPhotos::forgetMoves(conn, done, failures.isEmpty());
-        if (placed > 0)
-            qCInfo(corv::lcExchange).noquote() << "photos of an import cut short put in place:" << placed;
-    }
-    // Waiting copies no record names: an import cut short before its commit.
-    if (!photoFolder.isEmpty()) {
-        std::error_code ec;
-        for (const QString& name : photos.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            const QString key = waitingPhotoKey(name);
-            if (!key.isEmpty() && !owed.contains(key))
-                fs::remove(nativePath(photos.filePath(name)), ec);
-        }
-    }
-    if (failures.isEmpty())
-        return Outcome::success();
-    return Outcome::failure(photoNotice(QStringLiteral("上次导入的人员照片没有全部放入照片文件夹！\n")
-                                        + failures.join(QLatin1Char('\n'))));
+    const OwedPhotos owed = placeOwedPhotos(conn, photoFolder);
+    return owed.failures.isEmpty() ? Outcome::success() : Outcome::failure(owed.notice());
 }
 
 }  // namespace corv::exchange

@@ -144,7 +144,11 @@ using ImportStepHook = std::function<void(ImportStep step)>;
 // and made right after its commit. So however the import is cut short, the
 // next start (completePhotoMoves) finds either the database as before and
 // removes the hidden copies, or the records merged and puts their photos in
-// place. `step` is called at each step (tests).
+// place. A photo an earlier import still owes and that still cannot be put
+// in place holds up only an import bringing a photo of the same person
+// (refused with completePhotoMoves' notice); any other import goes on and
+// its outcome says the owed photo again. `step` is called at each step
+// (tests).
 Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStringList& persons,
                          const QStringList& units, const QString& photoFolder = QString(),
                          const ImportStepHook& step = {});
@@ -152,9 +156,10 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
 // After an import cut short: puts in place the photos whose moves a
 // committed merge recorded, then removes the hidden photo copies that no
 // record names (an import cut short before its commit). Only files of the
-// hidden copies' exact names are touched. A photo that cannot be put in
-// place comes back as a notice naming it and why, and stays recorded for
-// the next time. Runs at start-up and before every import.
+// hidden copies' exact names, the user's own, are touched. A photo that
+// cannot be put in place comes back as a notice naming it and why, and
+// stays recorded for the next time. Runs at start-up and before every
+// import.
 Outcome completePhotoMoves(db::Connection& conn, const QString& photoFolder);
 
 // Helpers of the merge.

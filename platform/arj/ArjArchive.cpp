@@ -262,8 +262,7 @@ void writeArchive(const QString& archivePath, const QList<ArchiveInput>& files)
     const QFileInfo where(archivePath);
     std::optional<platform::HiddenFile> out;
     try {
-        out.emplace(where.absolutePath(), where.fileName(), platform::kUserFileMode, platform::PendingFiles(QString()),
-                    shown(archivePath));
+        out.emplace(where.absolutePath(), where.fileName(), platform::kUserFileMode, shown(archivePath));
     } catch (const platform::FileError& error) {
         writeFailure(Errc::WriteFailed,
                      QStringLiteral("无法创建压缩文件“%1”：%2！").arg(shown(archivePath), platform::fileFailureCause(error.number())),

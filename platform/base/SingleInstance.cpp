@@ -1,6 +1,7 @@
 #include "base/SingleInstance.h"
 
 #include "base/FileFailure.h"
+#include "base/FileWriting.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,9 +23,7 @@ namespace {
 // folder, "..") share one lock.
 QFileInfo canonicalFile(const QString& guardedFile)
 {
-    const QFileInfo given(guardedFile);
-    const QString folder = QFileInfo(given.absolutePath()).canonicalFilePath();
-    return QFileInfo(QDir(folder.isEmpty() ? given.absolutePath() : folder).filePath(given.fileName()));
+    return QFileInfo(canonicalFolderPath(guardedFile));
 }
 
 QString besideLock(const QString& guardedFile)
@@ -65,8 +64,10 @@ enum class Outcome { Held, Refused, Unavailable, Blocked };
 // it is a regular file (or nothing).
 QString notALockFile(const struct stat& info)
 {
+    // A second name of a file elsewhere (someone's private file): changing
+    // its mode would change that file's.
     if (S_ISREG(info.st_mode))
-        return QString();
+        return info.st_nlink > 1 ? QStringLiteral("是一个硬链接") : QString();
     if (S_ISLNK(info.st_mode))
         return QStringLiteral("是一个符号链接");
     if (S_ISDIR(info.st_mode))
@@ -106,12 +107,13 @@ Outcome lockFile(const QByteArray& path, int* held, QString* obstacle)
             return Outcome::Blocked;
         }
         struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (::fstat(fd, &info) != 0 || !notALockFile(info).isEmpty()) {
             ::close(fd);
             *obstacle = shown + QLatin1Char(' ') + notALockFile(info);
             return Outcome::Blocked;
         }
-        // Every user who starts the program on this folder can open it.
+        // Every user who starts the program on this folder can open it: a
+        // file of one name, the user's own, checked on the file opened.
         if (info.st_uid == ::geteuid() && (info.st_mode & 0044) != 0044)
             ::fchmod(fd, (info.st_mode | 0644) & 0777);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -5,8 +5,9 @@
 // copy of the folder carries no lock, so backups and copies of the folder
 // never keep a program from starting. Every login and every user that opens
 // the file meets the same lock: nothing else lying at the lock's path (a
-// link, a folder, a file nobody may open) switches it off; such a thing
-// blocks the start instead (obstacle()). Only a folder where no lock file
+// link, soft or hard, a folder, a pipe, a file nobody may open) switches it
+// off; such a thing blocks the start instead (obstacle()), and it is opened
+// without blocking and never changed. Only a folder where no lock file
 // can be made at all (read-only media) is guarded by a lock in the user's
 // runtime folder.
 #include <QString>

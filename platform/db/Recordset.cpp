@@ -400,8 +400,7 @@ void Recordset::Save(const QString& destination, PersistFormat format) const
     // Written under a hidden name beside the file and put in its place whole.
     const QFileInfo where(destination);
     try {
-        platform::HiddenFile out(where.absolutePath(), where.fileName(), platform::kUserFileMode,
-                                 platform::PendingFiles(QString()), shown);
+        platform::HiddenFile out(where.absolutePath(), where.fileName(), platform::kUserFileMode, shown);
         out.write(document.constData(), document.size());
         out.replace(destination, shown);
     } catch (const platform::FileError& error) {

@@ -88,8 +88,7 @@ std::unique_ptr<platform::HiddenFile> writeHidden(const QString& folder, const Q
     try {
         // Made like any other file the user saves, not owner-only.
         auto file = std::make_unique<platform::HiddenFile>(folder, QFileInfo(shownPath).fileName(),
-                                                           platform::kUserFileMode, platform::PendingFiles(QString()),
-                                                           QDir::toNativeSeparators(shownPath));
+                                                           platform::kUserFileMode, QDir::toNativeSeparators(shownPath));
         file->write(bytes.constData(), bytes.size());
         return file;
     } catch (const platform::FileError& error) {

@@ -4,15 +4,22 @@
 // clean-up of what a restore cut short left behind.
 #include "core/exchange/DatabaseMaintenance.h"
 
+#include "platform/CoreTestMain.h"
+
 #include "base/FileWriting.h"
 #include "db/Connection.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +57,20 @@ class TestDatabaseRestore : public QObject {
 
     QString working() const { return m_program.filePath(QStringLiteral("ExpertKemb.mdb")); }
     QString chosen() const { return m_elsewhere.filePath(QStringLiteral("备份.mdb")); }
+
+    // The working file moved elsewhere, a link at its name, the shared
+    // connection open through it; the file's new path (empty when that
+    // could not be done).
+    QString linkTheWorkingFile()
+    {
+        m_shared.Close();
+        const QString real = m_elsewhere.filePath(QStringLiteral("real.mdb"));
+        QFile::remove(real);
+        if (!QFile::rename(working(), real) || !QFile::link(real, working()))
+            return QString();
+        m_shared.Open(working());
+        return real;
+    }
 
 private slots:
     void init()
@@ -160,6 +181,179 @@ private slots:
         QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
     }
 
+    // A database file reached through a link at the working file's name is
+    // restored where the link points: the link stays, the linked file holds
+    // the chosen data, and nothing is left in either folder.
+    void restoreWritesWhereALinkPoints()
+    {
+        const QString real = linkTheWorkingFile();
+        QVERIFY(!real.isEmpty());
+        const QByteArray chosenBefore = fileHash(chosen());
+        corv::restoreDatabase(m_shared, chosen());
+        QVERIFY(!m_shared.isOpen());
+        QVERIFY(QFileInfo(working()).isSymLink());
+        QCOMPARE(QFileInfo(working()).symLinkTarget(), real);
+        QCOMPARE(fileHash(real), chosenBefore);
+        QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
+        QCOMPARE(hiddenRestoreFiles(m_elsewhere.path()), QStringList());
+    }
+
+    // A link that leads nowhere (its file gone, or a loop) refuses the
+    // restore in words naming the link; the link and the program stay.
+    void restoreRefusesALinkToNothing_data()
+    {
+        QTest::addColumn<bool>("loop");
+        QTest::newRow("its file gone") << false;
+        QTest::newRow("a loop") << true;
+    }
+    void restoreRefusesALinkToNothing()
+    {
+        QFETCH(bool, loop);
+        QVERIFY(!linkTheWorkingFile().isEmpty());
+        QVERIFY(QFile::remove(working()));
+        if (loop)
+            QVERIFY(QFile::link(working(), working()));
+        else
+            QVERIFY(QFile::link(m_elsewhere.filePath(QStringLiteral("gone.mdb")), working()));
+        const QString link = QFileInfo(working()).symLinkTarget();
+        try {
+            corv::restoreDatabase(m_shared, chosen());
+            QFAIL("the restore went through");
+        } catch (const db::DbError& error) {
+            QCOMPARE(error.description(),
+                     QStringLiteral("数据库文件 %1 是一个找不到目标的符号链接（目标不存在或链接成环），数据恢复未进行。")
+                         .arg(QDir::toNativeSeparators(working())));
+        }
+        QVERIFY(m_shared.isOpen());
+        QVERIFY(QFileInfo(working()).isSymLink());
+        QCOMPARE(QFileInfo(working()).symLinkTarget(), link);
+        QCOMPARE(hiddenRestoreFiles(m_program.path()), QStringList());
+        QCOMPARE(hiddenRestoreFiles(m_elsewhere.path()), QStringList());
+    }
+
+    // What every writer cut short leaves in the program's own folders goes
+    // at the next start: a restore's work file, a photo change's copy, the
+    // exchange's work folders. Only what this program made for this user:
+    // nothing through a link, nothing of another user's, no other name.
+    void leftoversInTheProgramsFolders_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("kept");
+        const QString key = QStringLiteral("0A1B2C3D-0000-4000-8000-000000000001");
+        QTest::newRow("a restore's work file") << "file" << QStringList{".ExpertKemb.mdb.restore.aBcDeF"} << QStringList{};
+        QTest::newRow("a photo change's copy")
+            << "file" << QStringList{"ExpertPhotos/." + key + ".jpg.aB3dE6"} << QStringList{"ExpertPhotos/" + key + ".jpg"};
+        QTest::newRow("no key's photo copy") << "file" << QStringList{} << QStringList{"ExpertPhotos/.notakey.jpg.aB3dE6"};
+        QTest::newRow("an import's photo waiting for its place")
+            << "file" << QStringList{} << QStringList{"ExpertPhotos/." + key + ".jpg.import"};
+        QTest::newRow("a photo copy of another shape")
+            << "file" << QStringList{} << QStringList{"ExpertPhotos/." + key + ".jpg.aB3dE", "ExpertPhotos/" + key + ".jpg.aB3dE6"};
+        QTest::newRow("an export's work folder")
+            << "file" << QStringList{"outTemp/A01.xml", "outTemp/" + key + ".jpg", "outTemp/.A01.xml.aB3dE6", "outTemp"}
+            << QStringList{};
+        QTest::newRow("an import's work folder") << "file" << QStringList{"inputTemp/PersonLst.xml", "inputTemp"}
+                                                 << QStringList{};
+        QTest::newRow("another user's work file") << "foreign" << QStringList{}
+                                                  << QStringList{".ExpertKemb.mdb.restore.aBcDeF"};
+        QTest::newRow("another user's file in a work folder")
+            << "foreign in folder" << QStringList{"outTemp/A01.xml"} << QStringList{"outTemp/B01.xml", "outTemp"};
+        QTest::newRow("a hard link at a work file's name") << "hard link" << QStringList{}
+                                                           << QStringList{".ExpertKemb.mdb.restore.aBcDeF"};
+        QTest::newRow("a link at a work file's name") << "link" << QStringList{}
+                                                      << QStringList{".ExpertKemb.mdb.restore.aBcDeF"};
+        QTest::newRow("a link as a work folder") << "link" << QStringList{} << QStringList{"outTemp"};
+        QTest::newRow("a link in a work folder") << "link in folder" << QStringList{"outTemp/A01.xml"}
+                                                 << QStringList{"outTemp/link", "outTemp"};
+    }
+    void leftoversInTheProgramsFolders()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, kept);
+        const QString someones = m_elsewhere.filePath(QStringLiteral("someone's"));
+        const QString someonesFolder = m_elsewhere.filePath(QStringLiteral("someone's folder"));
+        QVERIFY(QDir().mkpath(someonesFolder + QStringLiteral("/inner")));
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write(someones, "someone's own");
+        write(someonesFolder + QStringLiteral("/A01.xml"), "someone's own");
+        for (const QString& name : gone) {
+            if (!name.endsWith(QLatin1String("Temp")))
+                write(m_program.filePath(name), "left by a write");
+        }
+        std::optional<platform::AssumedFileOwner> someoneElse;
+        for (const QString& name : kept) {
+            const QString path = m_program.filePath(name);
+            if (kind == QLatin1String("link") || (kind == QLatin1String("link in folder") && name.endsWith("link"))) {
+                QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+                QVERIFY(QFile::link(name == QLatin1String("outTemp") ? someonesFolder : someones, path));
+            } else if (kind == QLatin1String("hard link")) {
+                QCOMPARE(::link(QFile::encodeName(someones).constData(), QFile::encodeName(path).constData()), 0);
+            } else if (!name.endsWith(QLatin1String("Temp"))) {
+                write(path, "kept");
+                if (kind.startsWith(QLatin1String("foreign")) && ::geteuid() == 0)
+                    QCOMPARE(::lchown(QFile::encodeName(path).constData(), 4242, 4242), 0);
+            }
+        }
+        if (kind == QLatin1String("foreign") && ::geteuid() != 0)
+            someoneElse.emplace(::geteuid() + 1); // every file stands for someone else's
+        if (kind == QLatin1String("foreign in folder") && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+
+        corv::removeLeftovers(working());
+        for (const QString& name : gone)
+            QVERIFY2(!QFileInfo::exists(m_program.filePath(name)), qPrintable(name));
+        for (const QString& name : kept)
+            QVERIFY2(QFileInfo::exists(m_program.filePath(name)) || QFileInfo(m_program.filePath(name)).isSymLink(),
+                     qPrintable(name));
+        QVERIFY(QFileInfo::exists(working()));
+        QFile own(someones);
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("someone's own"));
+        QVERIFY(QFileInfo::exists(someonesFolder + QStringLiteral("/A01.xml")));
+        QVERIFY(QFileInfo::exists(someonesFolder + QStringLiteral("/inner")));
+    }
+
+    // The register of earlier versions beside the working file, in the
+    // shared program folder, is never read: whatever lies there (a pipe,
+    // entries naming the user's files) changes nothing and holds up nothing.
+    void theProgramFoldersOldRegisterIsNeverRead_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("entries naming the user's files") << false;
+        QTest::newRow("a pipe") << true;
+    }
+    void theProgramFoldersOldRegisterIsNeverRead()
+    {
+        QFETCH(bool, pipe);
+        const QString old = m_program.filePath(QStringLiteral(".ExpertKemb.mdb.pending"));
+        const QString users = m_elsewhere.filePath(QStringLiteral(".notes.backup"));
+        QFile file(users);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(old).constData(), 0666), 0);
+        } else {
+            const QByteArray path = QFile::encodeName(users);
+            const QByteArray nul = QFile::encodeName(working()) + '\0' + "/.x.aBcDeF";
+            QFile list(old);
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            list.write("P " + path.toHex() + "\nP " + nul.toHex() + "\n");
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(corv::removeLeftovers(working()), 0);
+        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(QFileInfo::exists(users));
+        QVERIFY(QFileInfo::exists(working()));
+        QVERIFY(QFileInfo::exists(old));
+    }
+
     // What a restore or a one-person copy cut short leaves beside the working
     // file goes at the next start; only exactly those names.
     // The restore's own copy in the program folder vanished (removed by
@@ -250,5 +444,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseRestore)
+CORV_CORE_TEST_MAIN(TestDatabaseRestore)
 #include "tst_database_restore.moc"

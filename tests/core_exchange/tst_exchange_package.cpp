@@ -805,6 +805,66 @@ private slots:
         }
     }
 
+    // A photo that cannot be put in place stays owed and is said at every
+    // import, but it holds up only an import bringing a photo of that very
+    // person: unrelated imports go on.
+    void anOwedPhotoHoldsUpOnlyItself()
+    {
+        Installation from(3, 0, 81, 1);
+        const QStringList keys = from.report.personKeys;
+        const auto packageOf = [&](const QStringList& persons, const QString& name) {
+            const QString made = exportPackage(from, persons, {}, kAllKinds, QStringLiteral("2024"));
+            const QString path = from.file(name);
+            QFile::remove(path);
+            QFile::rename(made, path);
+            return path;
+        };
+        const QString first = packageOf({keys.at(0)}, QStringLiteral("first.arj"));
+        const QString second = packageOf({keys.at(1)}, QStringLiteral("second.arj"));
+        const QString again = packageOf({keys.at(0), keys.at(2)}, QStringLiteral("again.arj"));
+        Installation to;
+        const auto photoOf = [&](const QString& key) { return QDir(to.photoFolder()).filePath(key + QStringLiteral(".jpg")); };
+        const auto sentPhoto = [&](const QString& key) {
+            return fileBytes(QDir(from.photoFolder()).filePath(key + QStringLiteral(".jpg")));
+        };
+        const QString blocked = photoOf(keys.at(0));
+        QVERIFY(QDir().mkpath(blocked + QStringLiteral("/x")));
+        Outcome outcome = receive(to, first, {keys.at(0)}, {});
+        QVERIFY(outcome.ok);
+        QCOMPARE(to.conn->scalar(QStringLiteral("SELECT group_concat(A00) FROM ZZPhotoMoves")).toString(), keys.at(0));
+
+        // Another person's import goes on, its photo put in place; the owed
+        // photo is said again and stays owed.
+        outcome = receive(to, second, {keys.at(1)}, {});
+        QVERIFY2(outcome.ok, qPrintable(outcome.notice.text));
+        QVERIFY2(outcome.notice.text.startsWith(
+                     QStringLiteral("人员信息已导入。\n上次导入的人员照片没有全部放入照片文件夹！\n无法写入照片文件“%1”：")
+                         .arg(blocked)),
+                 qPrintable(outcome.notice.text));
+        QCOMPARE(outcome.notice.title, QStringLiteral("人员照片导入"));
+        QCOMPARE(to.conn->scalar(QStringLiteral("SELECT count(*) FROM A01 WHERE A00 = ?"), {keys.at(1)}).toInt(), 1);
+        QCOMPARE(fileBytes(photoOf(keys.at(1))), sentPhoto(keys.at(1)));
+        QCOMPARE(to.conn->scalar(QStringLiteral("SELECT group_concat(A00) FROM ZZPhotoMoves")).toString(), keys.at(0));
+        QVERIFY(QFileInfo(blocked).isDir());
+
+        // An import bringing a photo of the person whose photo is owed is
+        // held up, nothing of it merged.
+        const QByteArray before = fingerprint(*to.conn);
+        outcome = receive(to, again, {keys.at(0), keys.at(2)}, {});
+        QVERIFY(!outcome.ok);
+        QVERIFY2(outcome.notice.text.startsWith(QStringLiteral("上次导入的人员照片没有全部放入照片文件夹！\n")),
+                 qPrintable(outcome.notice.text));
+        QCOMPARE(fingerprint(*to.conn), before);
+
+        // Once the folder is gone, that import goes through and nothing is owed.
+        QVERIFY(QDir(blocked).removeRecursively());
+        outcome = receive(to, again, {keys.at(0), keys.at(2)}, {});
+        QVERIFY2(outcome.ok && outcome.notice.isEmpty(), qPrintable(outcome.notice.text));
+        QCOMPARE(fileBytes(photoOf(keys.at(0))), sentPhoto(keys.at(0)));
+        QCOMPARE(fileBytes(photoOf(keys.at(2))), sentPhoto(keys.at(2)));
+        QVERIFY(!to.conn->tableExists(QStringLiteral("ZZPhotoMoves")));
+    }
+
     void exportChecks()
     {
         Installation inst(6, 2, 71, 0);

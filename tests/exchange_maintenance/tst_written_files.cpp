@@ -161,10 +161,8 @@ private slots:
                                              << copy + "无法写入文件 %1：没有访问权限" + critical;
         QTest::newRow("copy: missing folder") << "copy" << "missing" << -1 << 0 << false
                                               << copy + "无法写入文件 %1：文件或文件夹不存在" + critical;
-        QTest::newRow("copy: program folder full") << "copy" << "program" << write << ENOSPC << false
-                                                   << copy + "无法写入程序文件夹 %2 中的文件：磁盘已满" + critical;
-        QTest::newRow("copy: program folder read-only") << "copy" << "program" << create << EROFS << false
-                                                        << copy + "无法写入程序文件夹 %2 中的文件：磁盘是只读的" + critical;
+        QTest::newRow("copy: database unreadable") << "copy" << "program" << read << EIO << false
+                                                   << copy + "无法读取数据库文件 ExpertKemb.mdb：磁盘读写出错" + critical;
 
         QTest::newRow("restore: program folder full") << "restore" << "program" << write << ENOSPC << false
                                                       << restore + "无法写入程序文件夹 %2 中的文件：磁盘已满" + critical;
@@ -224,6 +222,49 @@ private slots:
         QVERIFY(gConn->isOpen());
         QCOMPARE(filesUnder(m_folder->path()), programBefore);
         QCOMPARE(filesUnder(m_elsewhere->path()), elsewhereBefore);
+    }
+
+    // A backup or a copy to a healthy disk needs neither room nor rights in
+    // the program folder, nor a register of writes that can be written: it
+    // is made, whole, where the user asked, and the program folder is as it
+    // was.
+    void backupsAndCopiesNeedNothingOfTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("cause");
+        for (const char* operation : {"backup", "copy"}) {
+            for (const char* cause : {"full", "read-only", "no permission", "old register's name taken",
+                                      "register unwritable"})
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(operation), QLatin1String(cause))))
+                    << operation << cause;
+        }
+    }
+    void backupsAndCopiesNeedNothingOfTheProgramFolder()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, cause);
+        const QString folder = m_folder->path() + QLatin1Char('/');
+        const QString registerPath = platform::PendingFiles::registerFor(working());
+        const int error = cause == QLatin1String("full") ? ENOSPC : cause == QLatin1String("read-only") ? EROFS : EACCES;
+        if (cause == QLatin1String("old register's name taken"))
+            QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral(".ExpertKemb.mdb.pending/x"))));
+        else
+            platform::setFileStepHook([=](platform::FileStep step, const QString& path, qint64) {
+                if (cause == QLatin1String("register unwritable"))
+                    return path == registerPath ? ENOSPC : 0;
+                return step != platform::FileStep::Read && path.startsWith(folder) ? error : 0;
+            });
+        platform::RecordedWrites recorded(registerPath);
+        const QMap<QString, QByteArray> programBefore = filesUnder(m_folder->path());
+
+        const QString path = elsewhere(QStringLiteral("备份.mdb"));
+        const QStringList shown = run(operation, path);
+        platform::setFileStepHook({});
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown.last().endsWith(QLatin1String("|Information")), qPrintable(shown.last()));
+        QCOMPARE(maintenancetest::scalarIn(path, QStringLiteral("select count(*) from A01 where A0101 = '张三'")).toInt(), 1);
+        QCOMPARE(filesUnder(m_elsewhere->path()).keys(), QStringList{QStringLiteral("备份.mdb")});
+        QCOMPARE(filesUnder(m_folder->path()), programBefore);
     }
 
     // Backups and copies get the mode of any file the user saves; the

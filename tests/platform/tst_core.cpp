@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -257,6 +258,7 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("link to a file") << "link" << "是一个符号链接";
         QTest::newRow("dangling link") << "dangling" << "是一个符号链接";
+        QTest::newRow("hard link to someone's private file") << "hard link" << "是一个硬链接";
         QTest::newRow("folder") << "folder" << "是一个文件夹";
         QTest::newRow("pipe") << "fifo" << "不是普通文件";
     }
@@ -272,7 +274,14 @@ private slots:
         SingleInstance here(database);
         const QString lock = here.lockFilePath();
         const QString pointee = elsewhere.filePath(QStringLiteral("a file"));
-        if (kind == QLatin1String("link") || kind == QLatin1String("dangling")) {
+        if (kind == QLatin1String("hard link")) {
+            QFile file(pointee);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("someone's private file");
+            file.close();
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(::link(QFile::encodeName(pointee).constData(), QFile::encodeName(lock).constData()), 0);
+        } else if (kind == QLatin1String("link") || kind == QLatin1String("dangling")) {
             if (kind == QLatin1String("link")) {
                 QFile file(pointee);
                 QVERIFY(file.open(QIODevice::WriteOnly));
@@ -297,6 +306,14 @@ private slots:
             QCOMPARE(file.readAll(), QByteArray("someone's file"));
         } else if (kind == QLatin1String("dangling")) {
             QVERIFY(!QFileInfo::exists(pointee));
+        } else if (kind == QLatin1String("hard link")) {
+            // Neither opened up to others nor written.
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(pointee).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, 0600u);
+            QFile file(pointee);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("someone's private file"));
         }
         // Once it is gone, the program starts.
         if (kind == QLatin1String("folder"))

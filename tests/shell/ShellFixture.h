@@ -40,13 +40,24 @@ public:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         quenby::setProgramFolder(m_dir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        // The user's data folder (the register of the program's writes) too.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(QDir(m_settings.path()).filePath(QStringLiteral("data"))));
     }
-    ~ProgramFolder() { quenby::setProgramFolder(QString()); }
+    ~ProgramFolder()
+    {
+        quenby::setProgramFolder(QString());
+        if (m_dataWasSet)
+            qputenv("XDG_DATA_HOME", m_data);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
     QString settingsFolder() const { return m_settings.path(); }
 
 private:
+    bool m_dataWasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    QByteArray m_data = qgetenv("XDG_DATA_HOME");
     QTemporaryDir m_dir;
     QTemporaryDir m_settings;
 };

@@ -210,29 +210,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("a.txt"));
-        const QString target = dir.filePath(QStringLiteral("b.txt"));
         QFile f(source);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("new");
         f.close();
-        QFile t(target);
-        QVERIFY(t.open(QIODevice::WriteOnly));
-        t.write("old and longer");
-        t.close();
 
         QVERIFY(FileExists(source));
         QVERIFY(!FileExists(dir.path()));          // a folder is not a file
         QVERIFY(!FileExists(dir.filePath(QStringLiteral("none"))));
         QVERIFY(FolderExists(dir.path()));
         QVERIFY(!FolderExists(source));
-
-        QVERIFY(CopyFileTo(source, target));
-        QVERIFY(t.open(QIODevice::ReadOnly));
-        QCOMPARE(t.readAll(), QByteArray("new"));
-        t.close();
-        QVERIFY(CopyFileTo(source, source)); // onto itself: the file stays
-        QCOMPARE(QFileInfo(source).size(), 3);
-        QVERIFY_THROWS_EXCEPTION(FileError, CopyFileTo(source, dir.filePath(QStringLiteral("no/such/b.txt"))));
     }
 
     void deleteFolderWithFiles()
