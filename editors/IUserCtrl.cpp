@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "error/Error.h"
 #include "LibraryState.h"
+#include "widgets/CutTextTips.h"
 #include "widgets/EnterKey.h"
 #include "widgets/QtTranslations.h"
 
@@ -26,6 +27,7 @@ bool IUserCtrl::ShowPersonWh()
         // Hosts other than the main program get these too; in the program
         // they are in place already.
         platform::enterPressesFocusedButton();
+        platform::showCutTextAsToolTip();
         platform::installQtTranslations();
         DataEntryValues values;
         values.personID = m_personID;

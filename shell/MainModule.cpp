@@ -9,6 +9,7 @@
 #include "core/records/RecordListPrefetch.h"
 #include "base/FileWriting.h"
 #include "base/SingleInstance.h"
+#include "widgets/CutTextTips.h"
 #include "widgets/EnterKey.h"
 #include "widgets/QtTranslations.h"
 #include "winkit/FileHelpers.h"
@@ -148,9 +149,11 @@ bool DatabaseFree()
 bool StartUp(short editionFlag)
 {
     // Every window shows the program's icon, Enter presses the focused
-    // button in every window, and Qt's own dialogs and menus speak Chinese.
+    // button in every window, a list cell shown cut tells its whole text,
+    // and Qt's own dialogs and menus speak Chinese.
     QApplication::setWindowIcon(ProgramIcon());
     platform::enterPressesFocusedButton();
+    platform::showCutTextAsToolTip();
     platform::installQtTranslations();
     releaseInstanceLock();
     // One program at a time works on the folder's database, whoever started

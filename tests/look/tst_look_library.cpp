@@ -3,6 +3,7 @@
 // a generated holder's rows, the person editors with a photo), the window
 // itself naming the unit of the longest name, the code picker, the photo
 // dialog and the four child-row dialogs.
+#include "../fixtures/CellToolTips.h"
 #include "A1ctrlUser.h"
 #include "core/Domain.h"
 #include "EntryFixture.h"
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QListWidget>
 #include <QResizeEvent>
 #include <QTest>
 
@@ -141,6 +143,76 @@ private slots:
                               .arg(needed);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
+    }
+
+    // Every list and grid of the library, in the data-entry window opened
+    // through the library's entry class as the program opens it: a cell
+    // shown cut tells its whole text as a tooltip, a cell shown whole
+    // tells nothing.
+    void listsTellCutText_data()
+    {
+        QTest::addColumn<QString>("editor"); // the editor shown; none: the window's own list, or the picker
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("vertical menu") << QString() << 1 << "VerticalMenuItems";
+        QTest::newRow("editor grid") << "A02" << 1 << "DGItems";
+        QTest::newRow("child rows C04") << "C04" << 1 << "DGItems_1";
+        QTest::newRow("child rows P02") << "P02_DG" << 1 << "DGItems_1";
+        QTest::newRow("child rows P03 budget") << "P03" << 1 << "DGItems_1";
+        QTest::newRow("child rows P03 fund use") << "P03" << 6 << "DGItems_q";
+        QTest::newRow("code picker tree") << "fmGrpCod" << 1 << "tvGrpCod";
+        QTest::newRow("code picker search") << "fmGrpCod" << 1 << "lstDmCpt";
+    }
+
+    void listsTellCutText()
+    {
+        QFETCH(QString, editor);
+        QFETCH(int, category);
+        QFETCH(QString, list);
+        ui::ScopedScriptedUi ui;
+        const QString where = QString::fromLatin1(QTest::currentDataTag());
+        QStringList faults;
+        const auto inspect = [&](frmPersonWh& window) {
+            QWidget* shown = &window;
+            std::unique_ptr<fmGrpCod> picker;
+            if (editor == QLatin1String("fmGrpCod")) {
+                picker = std::make_unique<fmGrpCod>();
+                picker->setSource(m_db.conn.get(), QString(), PickerKind::Library);
+                picker->l_sDmGrp = QStringLiteral("ZB01");
+                picker->setUp();
+                picker->show();
+                if (!QTest::qWaitForWindowExposed(picker.get()))
+                    faults << where + QStringLiteral(": the picker does not show");
+                if (list == QLatin1String("lstDmCpt")) {
+                    picker->Tab1->setCurrentIndex(1);
+                    picker->txtDm->setFocus();
+                    picker->txtDm->setText(QStringLiteral("bj"));
+                    QTest::keyClick(picker->txtDm, Qt::Key_Return);
+                }
+                shown = picker.get();
+            } else if (!editor.isEmpty()) {
+                CurrentRecord().FundingType = category;
+                A1ctrlUser* ctrl = window.LoadUCtrl(QStringLiteral("A1ctrlUser") + editor);
+                const QString table = ctrl->layout().childRows.table.isEmpty() ? ctrl->layout().table
+                                                                                : ctrl->layout().childRows.table;
+                // The holder of the most rows.
+                window.personID = m_db.scalarText(
+                    QStringLiteral("SELECT A00 FROM %1 GROUP BY A00 ORDER BY COUNT(*) DESC, A00 LIMIT 1").arg(table));
+                window.IniUCtrl(ctrl, ctrl->layout().table, 4);
+                QCoreApplication::processEvents();
+                shown = ctrl;
+            }
+            auto* view = shown->findChild<QAbstractItemView*>(list);
+            if (!view)
+                faults << QStringLiteral("%1: no list %2").arg(where, list);
+            else
+                faults << fixtures::cutCellTipFaults(view, where);
+        };
+        bool shown = false;
+        QString error;
+        entrytest::openThroughUserCtrl(m_db, 4, m_db.person(1, QStringLiteral("02")), 1, inspect, &shown, &error);
+        QVERIFY2(shown, qPrintable(error));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
 private:

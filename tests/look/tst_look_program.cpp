@@ -5,16 +5,21 @@
 // designed size; the backup window opens centred on the main window. The
 // database holds generated persons and units (long unit names among them), so
 // every list and grid shows rows.
+#include "../fixtures/CellToolTips.h"
 #include "FixtureGenerator.h"
 #include "LookCheck.h"
 #include "ShellFixture.h"
 #include "base/Twips.h"
+#include "core/exchange/ExchangePackage.h"
+#include "db/Recordset.h"
+#include "editors/fmGrpCod.h"
 #include "winkit/CommandTable.h"
 #include "winkit/Form.h"
 #include "shell/FrmMain.h"
 #include "winkit/Globals.h"
 #include "shell/MainModule.h"
 #include "shell/frmSplash.h"
+#include "shell/frmWelCome.h"
 #include "records/frmPersonWh.h"
 #include "ui/ScriptedUiServices.h"
 
@@ -24,6 +29,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QMdiArea>
 #include <QMenu>
@@ -83,6 +90,72 @@ FrmMain* startMain(const ProgramFolder& folder, short edition = 1, int persons =
     FrmMain* main = shelltest::startMainWindow(folder, edition);
     main->showMaximized(); // as the welcome window shows it
     return main;
+}
+
+// The edition started as a person starts it (the program's start-up, then
+// "进入系统" on the welcome window), with its own unit, so that it opens the
+// record list and nothing else.
+FrmMain* enterProgram(const ProgramFolder& folder, short edition, int persons = 40, int units = 8)
+{
+    fill(folder, persons, units);
+    {
+        auto conn = shelltest::openDatabase(folder);
+        conn->Execute(QStringLiteral("DELETE FROM TS_DeptInfo"));
+        conn->Execute(QStringLiteral("INSERT INTO TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
+                                     "SELECT 'x', min(DmCod), '某路1号', '100000' FROM RZQ94"));
+    }
+    if (!StartUp(edition))
+        return nullptr;
+    auto* welcome = qobject_cast<frmWelCome*>(shelltest::openForm(QStringLiteral("frmWelCome")));
+    if (!welcome)
+        return nullptr;
+    welcome->cmdEnter_Click();
+    return gMainForm.data();
+}
+
+// The export wizard moved on to its lists: applications of the year that
+// has most.
+void toExportLists(Form* wizard)
+{
+    wizard->findChild<QPushButton*>(QStringLiteral("cmdNav3"))->click();
+    wizard->findChild<QCheckBox*>(QStringLiteral("chkType1"))->setChecked(true);
+    const QString year = sharedConnection()
+                             .scalar(QStringLiteral("SELECT A0137 FROM A01 JOIN P01 USING (A00) "
+                                                    "WHERE P0123 = '01' GROUP BY A0137 ORDER BY count(*) DESC"))
+                             .toString();
+    auto* years = wizard->findChild<QComboBox*>(QStringLiteral("cboSHBYear"));
+    years->setCurrentIndex(years->findText(year));
+    wizard->findChild<QPushButton*>(QStringLiteral("cmdNav3"))->click();
+    QCoreApplication::processEvents();
+}
+
+// A package of every person and unit of the filled database, all kinds of
+// its most frequent year.
+QString packageOfFilled(const QString& folder)
+{
+    auto conn = std::make_shared<db::Connection>();
+    const QString copy = folder + QStringLiteral("/source.mdb");
+    QFile::copy(filledDatabase(), copy);
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    conn->Open(copy);
+    corv::exchange::ExportRequest request;
+    request.packagePath = folder + QStringLiteral("/sent.arj");
+    const auto keys = [&](const QString& table) {
+        QStringList all;
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT A00 FROM %1").arg(table), *conn);
+        for (; !rs.Eof(); rs.MoveNext())
+            all.append(rs.value(QStringLiteral("A00")).toString());
+        return all;
+    };
+    request.persons = keys(QStringLiteral("A01"));
+    request.units = keys(QStringLiteral("B01"));
+    request.kinds = {true, true, true, true};
+    request.year = conn->scalar(QStringLiteral("SELECT A0137 FROM A01 GROUP BY A0137 ORDER BY count(*) DESC")).toString();
+    request.programFolder = folder;
+    request.photoFolder = folder;
+    corv::exchange::ExportPersonData(*conn, request);
+    return request.packagePath;
 }
 
 // A window as its command shows it: alone, or whole inside its frame.
@@ -335,19 +408,8 @@ private slots:
         QCoreApplication::processEvents();
         Form* shown = shelltest::openForm(window);
         QVERIFY(shown);
-        if (window == QLatin1String("frmDataEmport")) {
-            // To the list of applications of a year that has some.
-            shown->findChild<QPushButton*>(QStringLiteral("cmdNav3"))->click();
-            shown->findChild<QCheckBox*>(QStringLiteral("chkType1"))->setChecked(true);
-            const QString year = sharedConnection()
-                                     .scalar(QStringLiteral("SELECT A0137 FROM A01 JOIN P01 USING (A00) "
-                                                            "WHERE P0123 = '01' GROUP BY A0137 ORDER BY count(*) DESC"))
-                                     .toString();
-            auto* years = shown->findChild<QComboBox*>(QStringLiteral("cboSHBYear"));
-            years->setCurrentIndex(years->findText(year));
-            shown->findChild<QPushButton*>(QStringLiteral("cmdNav3"))->click();
-            QCoreApplication::processEvents();
-        }
+        if (window == QLatin1String("frmDataEmport"))
+            toExportLists(shown);
         auto* rows = shown->findChild<QAbstractItemView*>(list);
         QVERIFY(rows && rows->isVisible());
         QVERIFY2(rows->model()->rowCount() > 0, qPrintable(window));
@@ -356,6 +418,128 @@ private slots:
         QCoreApplication::processEvents();
         faults << look::cutCells(rows, window + QStringLiteral(" scrolled down"), true);
         QVERIFY2(faults.isEmpty(), qPrintable(look::report(faults)));
+    }
+
+    // Every list and grid of the program's windows, each as its command
+    // shows it: a cell shown cut (a long unit name at the widest column)
+    // tells its whole text as a tooltip, a cell shown whole tells nothing.
+    void listsTellCutText_data()
+    {
+        QTest::addColumn<short>("edition");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("list");
+        const auto row = [](const char* name, short edition, const char* item, const char* window, const char* list) {
+            QTest::newRow(name) << edition << QString::fromLatin1(item) << QString::fromLatin1(window)
+                                << QString::fromLatin1(list);
+        };
+        row("record list, persons", 2, "", "frmPersonWh", "lstvPerson");
+        row("record list, units", 1, "", "frmPersonWh", "lstvPerson");
+        row("application output", 1, "mnuReportSB", "frmPersonApplyOut", "lvPerson");
+        row("plan output", 1, "mnuReportJH", "frmPlanApplyOut", "lvPerson");
+        row("progress output", 1, "mnuReportJZ", "frmDevApplyOut", "lvPerson");
+        row("completion output", 1, "mnuReportJT", "frmPersonApplyOut", "lvPerson");
+        row("funding states", 1, "menuPSType", "frmPSTypeSet", "lvPerson");
+        row("person order", 1, "MnuPersonOrder", "frmPersonOrder", "FlexGrdPerson");
+        row("export persons", 1, "MnuDataEmport", "frmDataEmport", "lvPerson");
+        row("export units", 1, "MnuDataEmport", "frmDataEmport", "lvDept");
+        row("import persons", 1, "MnuDataImport", "frmDataImport", "lvPerson");
+        row("import units", 1, "MnuDataImport", "frmDataImport", "lvDept");
+        row("data sending", 1, "MnuDataSend", "frmDataSend", "lstPerson");
+        row("reminder units", 1, "mnuAwoke", "frmAwoke", "tvDept");
+        row("reminder progress", 1, "mnuAwoke", "frmAwoke", "lvwJZPerson");
+        row("reminder completion", 1, "mnuAwoke", "frmAwoke", "lvwJTPerson");
+        row("review results", 1, "mnuPSManage", "frmPSfilterResult", "lsvPSfilterResult");
+        row("code picker tree", 1, "", "fmGrpCod", "tvGrpCod");
+        row("code picker search", 1, "", "fmGrpCod", "lstDmCpt");
+    }
+
+    void listsTellCutText()
+    {
+        QFETCH(short, edition);
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QString, list);
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        const bool importing = window == QLatin1String("frmDataImport");
+        QTemporaryDir sender;
+        const QString package = importing ? packageOfFilled(sender.path()) : QString();
+        // The import lists take new persons and units: a folder without any.
+        FrmMain* main = enterProgram(folder, edition, importing ? 0 : 40, importing ? 0 : 8);
+        QVERIFY(main);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCoreApplication::processEvents();
+        QStringList faults;
+        // One bureau for every person, as a real file has, so that the
+        // export wizard goes on to its units.
+        sharedConnection().Execute(QStringLiteral("UPDATE A01 SET A0130 = (SELECT min(A0130) FROM A01)"));
+        const auto check = [&](QWidget* shown) {
+            auto* view = shown->findChild<QAbstractItemView*>(list);
+            if (!view)
+                faults << QStringLiteral("%1 has no list %2").arg(window, list);
+            else
+                faults << fixtures::cutCellTipFaults(view, QString::fromLatin1(QTest::currentDataTag()));
+        };
+        if (window == QLatin1String("fmGrpCod")) {
+            velmora::fmGrpCod picker;
+            picker.setSource(&sharedConnection(), gSkinPath, velmora::PickerKind::Program);
+            picker.l_sDmGrp = QStringLiteral("ZB01");
+            picker.setUp();
+            picker.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&picker));
+            if (list == QLatin1String("lstDmCpt")) {
+                picker.Tab1->setCurrentIndex(1);
+                picker.txtDm->setFocus();
+                picker.txtDm->setText(QStringLiteral("bj"));
+                QTest::keyClick(picker.txtDm, Qt::Key_Return);
+            }
+            check(&picker);
+        } else if (item.isEmpty()) {
+            auto* records = qobject_cast<quenby::frmPersonWh*>(shelltest::openForm(window));
+            QVERIFY(records);
+            if (edition == 1)
+                records->tbList_ButtonClick(QStringLiteral("JTProject"));
+            check(records);
+        } else if (commandRow(item)->shownAs == ShownAs::Modal) {
+            bool seen = false;
+            shelltest::whenModal([&](Form* form) {
+                seen = true;
+                check(form);
+                form->closeWindow();
+            });
+            main->runCommand(item);
+            QVERIFY(seen);
+        } else {
+            main->runCommand(item);
+            QCoreApplication::processEvents();
+            Form* shown = shelltest::openForm(window);
+            QVERIFY(shown);
+            auto* next = shown->findChild<QPushButton*>(QStringLiteral("cmdNav3"));
+            if (window == QLatin1String("frmDataEmport")) {
+                toExportLists(shown);
+            } else if (importing) {
+                next->click();
+                shown->findChild<QLineEdit*>(QStringLiteral("txtFileDir"))->setText(package);
+                next->click();
+            } else if (list == QLatin1String("lvwJZPerson")) {
+                // The progress reports due in a year that has some.
+                shown->findChild<QTabWidget*>(QStringLiteral("SSTabAwoke"))->setCurrentIndex(0);
+                auto* years = shown->findChild<QComboBox*>(QStringLiteral("cboJZYear"));
+                auto* found = shown->findChild<QAbstractItemView*>(list);
+                for (int year = 0; year < years->count() && found->model()->rowCount() == 0; ++year) {
+                    years->setCurrentIndex(year);
+                    shown->findChild<QPushButton*>(QStringLiteral("cmdJZQuery"))->click();
+                }
+            } else if (window == QLatin1String("frmPSfilterResult")) {
+                shown->findChild<QPushButton*>(QStringLiteral("cmdQuery"))->click();
+            }
+            if (list == QLatin1String("lvDept"))
+                next->click();
+            QCoreApplication::processEvents();
+            check(shown);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     // Not maximised, at the size of a first run, and narrower still: the

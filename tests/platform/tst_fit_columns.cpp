@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -91,6 +92,18 @@ struct Frame {
         }
         return QString();
     }
+};
+
+// Counts the cells measured (the view's own measures of its rows included).
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
 };
 
 const QString kSkin = QStringLiteral("QHeaderView::section { padding: 2px 14px; } "
@@ -183,6 +196,72 @@ private slots:
         QVERIFY(made.view->verticalScrollBar()->value() > 0);
         QCOMPARE(made.cutCell(), QString());
         QCOMPARE(made.widths(), reference.widths());
+    }
+
+    void measuredOncePerChange_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("way");
+        for (const char* kind : {"tree", "table"}) {
+            for (const char* way : {"skin and font before it shows", "skin while shown", "font while shown"})
+                QTest::addRow("%s, %s", kind, way) << QString::fromLatin1(kind) << QString::fromLatin1(way);
+        }
+    }
+
+    // A list filled and then given its skin, its font and its frame measures
+    // the cells in view once (a skin restyles the list and its header one
+    // after the other, a font reaches both too): the cells measured beyond
+    // those the same list measures for itself without the rule.
+    void measuredOncePerChange()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, way);
+        const auto measured = [&](bool fitted, int* cellsInView) {
+            Frame list(kind);
+            auto* delegate = new CountingDelegate(list.view);
+            list.view->setItemDelegate(delegate);
+            if (auto* tree = qobject_cast<QTreeView*>(list.view))
+                tree->setUniformRowHeights(true);
+            list.window.resize(700, 500);
+            const auto restyle = [&] {
+                list.window.setStyleSheet(kSkin);
+                QFont font = list.window.font();
+                font.setPointSize(font.pointSize() + 3);
+                list.window.setFont(font);
+            };
+            if (fitted)
+                platform::fitColumnsToContents(list.view);
+            if (way == QLatin1String("skin and font before it shows"))
+                restyle();
+            list.window.show();
+            if (!QTest::qWaitForWindowExposed(&list.window))
+                return -1;
+            list.settle();
+            if (way == QLatin1String("skin while shown")) {
+                delegate->measured = 0;
+                list.window.setStyleSheet(kSkin);
+            } else if (way == QLatin1String("font while shown")) {
+                delegate->measured = 0;
+                QFont font = list.window.font();
+                font.setPointSize(font.pointSize() + 3);
+                list.window.setFont(font);
+            }
+            list.settle();
+            const int cells = delegate->measured;
+            if (fitted && !list.cutCell().isEmpty())
+                return -1;
+            const QModelIndex top = list.view->indexAt(QPoint(0, 0));
+            const QModelIndex bottom = list.view->indexAt(QPoint(0, list.view->viewport()->height() - 1));
+            *cellsInView = ((bottom.isValid() ? bottom.row() : kRows - 1) - top.row() + 1) * list.model->columnCount();
+            return cells;
+        };
+        int cellsInView = 0;
+        const int plain = measured(false, &cellsInView);
+        const int fitted = measured(true, &cellsInView);
+        QVERIFY(plain >= 0 && fitted >= 0);
+        QVERIFY2(fitted - plain <= cellsInView, qPrintable(QStringLiteral("%1 cells measured for the rule, %2 in view")
+                                                                .arg(fitted - plain)
+                                                                .arg(cellsInView)));
     }
 
     void columnSizedByHandStays_data()

@@ -26,9 +26,12 @@ const QString kFitterName = QStringLiteral("corv_column_fitter");
 // it: a list is often filled before it has its size, its skin or its font
 // (set up hidden, then shown in a frame that is maximised later), so the
 // first measure may be of other rows and another look than the user sees.
-// A change of look measures every column anew; more rows coming into view
-// (the list shown, grown, scrolled) only widen the columns they need wider,
-// until the user sizes a column by hand.
+// Every column is measured once per change of the rows or of the look, in
+// the look the list shows with: not while it is hidden (it is measured when
+// it shows), and after a skin's or font's events are all handled (a skin
+// restyles the list, its header and their fonts one after the other). More
+// rows coming into view (the list shown, grown, scrolled) only widen the
+// columns they need wider, until the user sizes a column by hand.
 class ColumnFitter : public QObject {
 public:
     ColumnFitter(QAbstractItemView* view, QHeaderView* header) : QObject(view), m_view(view), m_header(header)
@@ -37,7 +40,7 @@ public:
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
         header->installEventFilter(this);
-        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { widenSoon(); });
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { sizeSoon(); });
         connect(header, &QHeaderView::sectionResized, this, [this] {
             if (!m_sizing)
                 m_sizedByHand = true;
@@ -54,40 +57,17 @@ public:
     void setFloors(QList<int> floors) { m_floors = std::move(floors); }
     bool hasFloors() const { return !m_floors.isEmpty(); }
 
-    // Every column as its caption and the rows in view need.
+    // New rows: every column as its caption and the rows in view need, at
+    // once while the list shows, else once it shows.
     void fit()
     {
         if (!m_view->model())
             return;
         if (m_floors.isEmpty())
             m_header->setStretchLastSection(false);
-        m_sizedByHand = false;
-        // A list measured hidden is measured again once it shows.
-        m_measuredHidden = !m_view->isVisible();
-        size(false);
-    }
-
-    // Columns that the rows now in view need wider, none narrower.
-    void widen()
-    {
-        if (!m_sizedByHand && m_view->model() && m_view->isVisible())
-            size(true);
-    }
-
-    // Once the events at hand are handled: a drag of the scroll bar or a
-    // resize in steps measures only where it ends.
-    void widenSoon()
-    {
-        if (m_widenPending)
-            return;
-        m_widenPending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_widenPending = false;
-                widen();
-            },
-            Qt::QueuedConnection);
+        m_stale = true;
+        if (m_view->isVisible())
+            measure();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -97,20 +77,22 @@ public:
         case QEvent::FontChange:
             // A skin or font that comes after the fill gives every caption and
             // cell other room than they were measured with.
-            if (watched != m_view->viewport() && !m_sizing)
-                fit();
+            if (watched != m_view->viewport() && !m_sizing) {
+                m_stale = true;
+                sizeSoon();
+            }
             break;
         case QEvent::Show:
             if (watched == m_view) {
-                if (m_measuredHidden)
-                    fit();
+                if (m_stale)
+                    measure();
                 else
-                    widenSoon();
+                    sizeSoon();
             }
             break;
         case QEvent::Resize:
             if (watched == m_view->viewport())
-                widenSoon();
+                sizeSoon();
             break;
         default:
             break;
@@ -119,6 +101,36 @@ public:
     }
 
 private:
+    // Every column anew, in the look the list shows with.
+    void measure()
+    {
+        m_stale = false;
+        m_sizedByHand = false;
+        size(false);
+    }
+
+    // Once the events at hand are handled, and only while the list shows: a
+    // restyle measures once for all its events, a drag of the scroll bar or a
+    // resize in steps only where it ends; more rows in view only widen.
+    void sizeSoon()
+    {
+        if (m_pending || !m_view->isVisible())
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_pending = false;
+                if (!m_view->model() || !m_view->isVisible())
+                    return;
+                if (m_stale)
+                    measure();
+                else if (!m_sizedByHand)
+                    size(true);
+            },
+            Qt::QueuedConnection);
+    }
+
     // The row at a height of the viewport, or -1 below the last one.
     int rowAt(int y) const
     {
@@ -193,8 +205,9 @@ private:
     QList<int> m_floors;
     bool m_sizing = false;
     bool m_sizedByHand = false;
-    bool m_measuredHidden = false;
-    bool m_widenPending = false;
+    // Rows or look changed since the columns were last measured.
+    bool m_stale = false;
+    bool m_pending = false;
     // The rows measured since the last fit, of this model at this length.
     QPointer<QAbstractItemModel> m_measuredModel;
     QBitArray m_measured;

@@ -10,11 +10,11 @@ constexpr int kColumnMinimum = 40;
 constexpr int kColumnMaximum = 320;
 
 // Sizes the visible columns of a table or tree view from its caption and the
-// rows in view, and keeps them so: measured anew when the look of the view
-// or its header changes (a skin or font applied later), again when a view
-// measured hidden shows, and widened as more rows come into view (the view
-// grows or scrolls) until the user sizes a column by hand. A list shows the
-// same however and whenever it was filled. Other views are left.
+// rows in view, and keeps them so: measured once per fill and once per change
+// of the look of the view or its header (a skin or font applied later), a
+// hidden view when it shows, and widened as more rows come into view (the
+// view grows or scrolls) until the user sizes a column by hand. A list shows
+// the same however and whenever it was filled. Other views are left.
 void fitColumnsToContents(QAbstractItemView* view, int minimum = kColumnMinimum, int maximum = kColumnMaximum);
 // The same rule for a list whose columns have designed widths: each column
 // keeps at least the width it has now and widens only where its caption or

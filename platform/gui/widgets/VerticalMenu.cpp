@@ -186,7 +186,6 @@ int VerticalMenu::addItem(int group, const QString& caption, const QString& key)
         return -1;
     auto* item = new QListWidgetItem(caption, d->groups[group].items);
     item->setData(kKeyRole, key);
-    item->setToolTip(caption);
     return d->groups[group].items->count() - 1;
 }
 
