@@ -1,13 +1,9 @@
 #include "winkit/WindowFrame.h"
 
-#include "winkit/Form.h"
-#include "widgets/ButtonRow.h"
 #include "widgets/Skin.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QString>
-#include <QVBoxLayout>
 
 namespace quenby {
 
@@ -79,17 +75,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
-}
-
-QPushButton* addExitButtonRow(Form* window, const QString& caption)
-{
-    QPushButton* cmdExit = makeButton(window, "cmdExit", caption);
-    QObject::connect(cmdExit, &QPushButton::clicked, window, [window] { window->closeWindow(); });
-    window->addExitButton(cmdExit);
-    auto* layout = new QVBoxLayout(window);
-    layout->addStretch();
-    layout->addLayout(platform::buttonRow({cmdExit}));
-    return cmdExit;
 }
 
 } // namespace quenby
