@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
 namespace velmora {
 
@@ -109,10 +108,6 @@ void frmPicturePreview::showEvent(QShowEvent* event)
 void frmPicturePreview::Form_Load()
 {
     m_ExitMode = 1;
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
     try {
         m_strOldPicture = GetOldPhotoPath(m_PersonID);
         m_VirtualPhotoPath = GetPhotoPath(m_PersonID);

@@ -146,7 +146,6 @@ void frmAwoke::setUp()
     cboJTtime->setCurrentIndex(cboJTtime->findData(today.year()));
     cboJTMonth->setCurrentIndex(cboJTMonth->findData(today.month()));
     QueryAwokePerson(QString());
-    CenterForm(this, true);
     applySkin(this, gSkinPath);
 }
 

@@ -18,7 +18,8 @@ namespace quenby {
 
 // One window of the program and its frame.
 using ProgramWindow = platform::WindowKindRow;
-// Every window of the program, the main window and the question windows included.
+// Every window of the program, the main window and the question windows
+// included (the code picker gives its own frame and place).
 const platform::WindowKindTable& programWindows();
 // The row of a window class; nullptr when the table has none.
 const ProgramWindow* programWindow(const QString& windowClass);

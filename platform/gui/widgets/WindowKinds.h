@@ -12,7 +12,10 @@
 //   (Alt+F4, a task bar's close) as a press of its cancel button, with that
 //   button's questions, and ignores it where it has no such button;
 // - a window without a maximise button never stays maximised, on its own or
-//   inside an MDI area.
+//   inside an MDI area;
+// - each time it opens the window takes its place (WindowPlacement.h).
+#include "WindowPlacement.h"
+
 #include <QList>
 #include <QString>
 #include <Qt>
@@ -64,28 +67,32 @@ Qt::WindowFlags windowFlags(WindowKind kind, WindowRole role);
 // The flags of the sub-window that holds a window of that kind in an MDI area.
 Qt::WindowFlags subWindowFlags(WindowKind kind);
 
-// Gives a window its kind: its flags and the behaviours above. `cancel`
-// names, when the window manager closes a window without a close box, the
-// button that close presses (none: the close is ignored); it is asked at that
-// moment, so a window with several pages can name the one shown.
-void giveWindowKind(QWidget* window, WindowKind kind, WindowRole role,
+// Gives a window its kind: its flags, its place and the behaviours above.
+// `cancel` names, when the window manager closes a window without a close
+// box, the button that close presses (none: the close is ignored); it is
+// asked at that moment, so a window with several pages can name the one shown.
+void giveWindowKind(QWidget* window, WindowKind kind, WindowRole role, WindowPlace place = WindowPlace::OnOwner,
                     std::function<QAbstractButton*()> cancel = {});
-// One window class of a binary and its frame: a row of the binary's table.
+// One window class of a binary, its frame and its place: a row of the
+// binary's table.
 struct WindowKindRow {
     QString windowClass;
     WindowKind kind;
     WindowRole role;
+    WindowPlace place;
 };
 using WindowKindTable = QList<WindowKindRow>;
 // The row of a window class; nullptr when the table has none.
 const WindowKindRow* findWindowKind(const WindowKindTable& table, const QString& windowClass);
-// Gives a window the kind its class's row names; a class without a row keeps
-// a sizeable frame of a window of its own.
+// Gives a window the kind and place its class's row names; a class without a
+// row keeps a sizeable frame of a window of its own and its own place.
 void giveWindowKind(QWidget* window, const WindowKindTable& table, const QString& windowClass,
                     std::function<QAbstractButton*()> cancel = {});
 
 // The kind given to a window or to its sub-window; Sizeable when none was.
 WindowKind windowKindOf(const QWidget* window);
+// The place given to a window; Own when none was.
+WindowPlace windowPlaceOf(const QWidget* window);
 
 // Shows a window inside an MDI area in a sub-window of its kind, which never
 // stays maximised when the kind has no maximise button (the area maximises a
