@@ -1,8 +1,10 @@
 #include "WindowKinds.h"
 
 #include "DrawnFrame.h"
+#include "WindowManagerHints.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,6 +51,32 @@ WindowFrame frameOfFlags(Qt::WindowFlags flags, bool sizeable)
 bool framedByWindowManager(WindowKind kind)
 {
     return kind == WindowKind::Sizeable;
+}
+
+// The top-level widget of a native window, if it is one of this program's.
+QWidget* widgetOf(const QWindow* window)
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* widget : windows) {
+        if (widget->windowHandle() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
+// The window a window belongs to: its parent's, else the one the window
+// system keeps it over.
+QWidget* ownerWindow(const QWidget* window)
+{
+    if (const QWidget* parent = window->parentWidget())
+        return parent->window();
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->transientParent() ? widgetOf(handle->transientParent()) : nullptr;
+}
+
+bool blocksOthers(const QWidget* window)
+{
+    return window->isModal() || window->windowModality() != Qt::NonModal;
 }
 
 // Keeps a window to its kind while it lives.
@@ -101,6 +129,8 @@ protected:
                 break;
             if (!frame.maximise && m_window->isMaximized())
                 restoreLater(m_window);
+            if (!frame.minimise && m_window->isMinimized())
+                comeBackLater();
             break;
         default:
             break;
@@ -114,6 +144,7 @@ private:
         if (!framedByWindowManager(m_kind)) {
             const WindowFrame frame = frameOfKind(m_kind);
             DrawnFrame::add(m_window, frame.caption, frame.minimise, frame.closeBox);
+            setWindowManagerFunctions(m_window, functionsOfKind(m_kind));
         }
         // A window that places itself sizes itself as well (the main window).
         if (m_place == WindowPlace::Own)
@@ -145,6 +176,39 @@ private:
             [button] {
                 if (button && button->isEnabled() && button->isVisible())
                     button->click();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // A window without a minimise button that was minimised all the same
+    // comes back once the window system has told the program all it changed:
+    // a window that blocks the others always, with the windows it blocks
+    // (a window manager may have hidden them with it, and nothing could
+    // bring them back); another one unless its owner went as well, when it
+    // comes back with its owner.
+    void comeBackLater()
+    {
+        QMetaObject::invokeMethod(
+            m_window,
+            [guard = QPointer<QWidget>(m_window)] {
+                if (!guard || !guard->isMinimized())
+                    return;
+                QList<QWidget*> back{guard};
+                const bool blocking = blocksOthers(guard);
+                for (QWidget* owner = ownerWindow(guard); owner; owner = ownerWindow(owner)) {
+                    if (!owner->isMinimized())
+                        break;
+                    if (!blocking)
+                        return;
+                    back.append(owner);
+                }
+                // Each as it was before (a maximised main window maximised).
+                for (auto it = back.crbegin(); it != back.crend(); ++it) {
+                    (*it)->setWindowState((*it)->windowState() & ~Qt::WindowMinimized);
+                    (*it)->show();
+                }
+                guard->raise();
+                guard->activateWindow();
             },
             Qt::QueuedConnection);
     }
@@ -221,6 +285,12 @@ WindowFrame shownFrame(const QWidget* window)
                 shows(drawn->closeButton())};
     }
     return frameOfFlags(window->windowFlags(), !isFixed(window));
+}
+
+WindowFunctions functionsOfKind(WindowKind kind)
+{
+    const WindowFrame frame = frameOfKind(kind);
+    return {frame.caption, frame.sizeable, frame.minimise, frame.maximise, frame.closeBox};
 }
 
 Qt::WindowFlags windowFlags(WindowKind kind, WindowRole role)

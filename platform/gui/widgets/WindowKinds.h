@@ -13,6 +13,12 @@
 //   button's questions, and ignores it where it has no such button;
 // - a window without a maximise button never stays maximised, on its own or
 //   inside an MDI area;
+// - the window manager is told the functions of the kind (moving where there
+//   is a caption, resizing where the border is sizeable, minimising,
+//   maximising and closing where the caption has the button), and a window
+//   without a minimise button that is minimised all the same (a window
+//   manager that offers it regardless, another program) comes back at once,
+//   with the windows it blocks;
 // - each time it opens the window takes its place (WindowPlacement.h).
 #include "WindowPlacement.h"
 
@@ -61,6 +67,17 @@ WindowFrame frameOfKind(WindowKind kind);
 // window manager's frame its flags ask for, for a window inside an MDI area
 // its sub-window's. A drawn frame is there once the window was first shown.
 WindowFrame shownFrame(const QWidget* window);
+
+// What the window manager may do with a window of a kind.
+struct WindowFunctions {
+    bool move = false;
+    bool resize = false;
+    bool minimise = false;
+    bool maximise = false;
+    bool close = false;
+    bool operator==(const WindowFunctions&) const = default;
+};
+WindowFunctions functionsOfKind(WindowKind kind);
 
 // The flags of a window of its own of that kind.
 Qt::WindowFlags windowFlags(WindowKind kind, WindowRole role);
