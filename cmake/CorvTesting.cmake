@@ -53,3 +53,20 @@ function(corv_add_test)
     set_tests_properties(${entries} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# corv_add_screen_runs(TEST name SCREENS WxH ... [FUNCTIONS f ...])
+# Runs a test built by corv_add_test again under each offscreen screen size
+# (tests named <name>_<WxH>), its given test functions only.
+function(corv_add_screen_runs)
+  cmake_parse_arguments(S "" "TEST" "SCREENS;FUNCTIONS" ${ARGN})
+  foreach(screen ${S_SCREENS})
+    string(REGEX MATCH "^([0-9]+)x([0-9]+)$" size ${screen})
+    set(config ${CMAKE_BINARY_DIR}/tests/screens/${screen}.json)
+    file(WRITE ${config} "{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":${CMAKE_MATCH_1},"
+                         "\"height\":${CMAKE_MATCH_2},\"logicalDpi\":96}]}\n")
+    add_test(NAME ${S_TEST}_${screen} COMMAND ${S_TEST} ${S_FUNCTIONS})
+    set_tests_properties(${S_TEST}_${screen} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config};QUENBY_UI_SCRIPT=;QUENBY_UI_LOG="
+      TIMEOUT 300)
+  endforeach()
+endfunction()

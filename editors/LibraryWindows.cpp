@@ -7,14 +7,14 @@ using platform::WindowRole;
 
 const platform::WindowKindTable& libraryWindows()
 {
+    using Place = platform::WindowPlace;
+    // The code picker, shared with the program, gives its frame and place itself.
     static const platform::WindowKindTable table = {
         // The data-entry window: modal over the record list, so no minimise
         // button that would hide it and leave the program blocked.
-        {"frmPersonWh", WindowKind::FixedClose, WindowRole::Dialog},
-        {"frmC04", WindowKind::FixedNoButtons, WindowRole::Dialog},
-        {"frmPicturePreview", WindowKind::FixedClose, WindowRole::Dialog},
-        // Shared with the program, which gives it this frame itself.
-        {"fmGrpCod", WindowKind::FixedClose, WindowRole::Dialog},
+        {"frmPersonWh", WindowKind::FixedClose, WindowRole::Dialog, Place::Centred},
+        {"frmC04", WindowKind::FixedNoButtons, WindowRole::Dialog, Place::Centred},
+        {"frmPicturePreview", WindowKind::FixedClose, WindowRole::Dialog, Place::Centred},
     };
     return table;
 }

@@ -72,9 +72,11 @@ fmGrpCod::fmGrpCod(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmGrpCod"));
     setWindowTitle(kStandardCaption);
-    // Built into the program and the library alike, so its frame is given
-    // here: fixed, with a close box only (a close is a cancel).
-    platform::giveWindowKind(this, platform::WindowKind::FixedClose, platform::WindowRole::Dialog);
+    // Built into the program and the library alike, so its frame and place
+    // are given here: fixed, with a close box only (a close is a cancel),
+    // centred on the window it opens over, at every opening.
+    platform::giveWindowKind(this, platform::WindowKind::FixedClose, platform::WindowRole::Dialog,
+                             platform::WindowPlace::OnOwner);
 
     Tab1 = new QTabWidget(this);
     Tab1->setObjectName(QStringLiteral("Tab1"));

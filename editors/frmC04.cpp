@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace velmora {
@@ -242,10 +241,6 @@ void frmC04::Form_Load()
     }
     if (first)
         first->setFocus(Qt::OtherFocusReason);
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
 }
 
 void frmC04::showEvent(QShowEvent* event)

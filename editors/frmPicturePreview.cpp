@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
 namespace velmora {
 
@@ -110,10 +109,6 @@ void frmPicturePreview::showEvent(QShowEvent* event)
 void frmPicturePreview::Form_Load()
 {
     m_ExitMode = 1;
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
     try {
         m_strOldPicture = GetOldPhotoPath(m_PersonID);
         m_VirtualPhotoPath = GetPhotoPath(m_PersonID);

@@ -251,7 +251,6 @@ void ExchangeWizard::setUp()
         frame->move(twipsToPixels(kOffStageTwips), frame->y());
     m_CurStep = 0;
     ShowStep(0);
-    CenterForm(this, true);
     applySkin(this, gSkinPathNoFrame);
 }
 

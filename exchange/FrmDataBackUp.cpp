@@ -70,14 +70,8 @@ FrmDataBackUp::FrmDataBackUp(QWidget* parent) : Form(parent, QStringLiteral("Frm
 void FrmDataBackUp::setUp()
 {
     applySkin(this, gSkinPath);
-    // Opens centred on its owner, the main window (else on the screen).
-    if (QWidget* owner = mainWindow() ? mainWindow()->ownerWidget() : nullptr) {
-        const QRect frame = frameGeometry();
-        const QPoint offset = pos() - frame.topLeft();
-        move(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2) + offset);
-    } else {
-        CenterForm(this, false);
-    }
+    // Opens centred on its owner, the main window.
+    platform::setPlacementOwner(this, mainWindow() ? mainWindow()->ownerWidget() : nullptr);
 }
 
 void FrmDataBackUp::showEvent(QShowEvent* event)

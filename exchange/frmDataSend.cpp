@@ -57,7 +57,6 @@ frmDataSend::frmDataSend(QWidget* parent) : Form(parent, QStringLiteral("frmData
 void frmDataSend::setUp()
 {
     fillList(QString());
-    CenterForm(this, true);
     applySkin(this, gSkinPath);
 }
 

@@ -3,11 +3,8 @@
 #include "base/Twips.h"
 #include "winkit/WindowFrame.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <algorithm>
 
 namespace quenby {
 
@@ -49,19 +46,7 @@ dlgPrintGoOn::dlgPrintGoOn(QWidget* parent) : QDialog(parent)
 
 void dlgPrintGoOn::centreOn(const QWidget* owner)
 {
-    const QRect ownerRect = owner && owner->isVisible()
-                                ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size())
-                                : QRect();
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QPoint centre = ownerRect.isValid() ? ownerRect.center() : available.center();
-    QRect placed(QPoint(0, 0), size());
-    placed.moveCenter(centre);
-    if (available.isValid()) {
-        placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() + 1 - placed.width())));
-        placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() + 1 - placed.height())));
-    }
-    move(placed.topLeft());
+    platform::setPlacementOwner(this, owner);
 }
 
 void dlgPrintGoOn::cmdOK_Click()

@@ -74,7 +74,6 @@ void frmDevApplyOut::setUp()
         optGr->hide();
         optJt->hide();
     }
-    CenterForm(this, true);
     applySkin(this, gSkinPath);
     activated();
 }

@@ -80,7 +80,6 @@ void frmListApplyOut::setUp()
     const QString year = QString::number(QDate::currentDate().year());
     for (QLineEdit* box : {txtSHBYear, txtJZYear, txtJTYear})
         box->setText(year);
-    CenterForm(this, true);
     applySkin(this, gSkinPath);
 }
 

@@ -17,7 +17,6 @@ void frmPlanApplyOut::setUp()
 {
     Occurerror = false;
     fillList(corv::output::OutputKind::Plan, corv::ListKind::Persons);
-    CenterForm(this, true);
     applySkin(this, gSkinPath);
     activated();
 }

@@ -140,7 +140,6 @@ void frmPSTypeSet::setUp()
             optGr->hide();
             optJt->hide();
         }
-        CenterForm(this, true);
         applySkin(this, gSkinPath);
     } catch (const std::exception& error) {
         ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, kCaption, this);

@@ -71,7 +71,6 @@ void frmPersonOrder::setUp()
     SetOrderGridTitles();
     m_grid.FillGridtitle(FlexGrdPerson, m_titles);
     FillOrderGrid();
-    CenterForm(this, true);
     applySkin(this, gSkinPath);
 }
 

@@ -171,7 +171,6 @@ void frmUserUnitSet::setUp()
 {
     Occurerror = false;
     LoadDeptInfo();
-    CenterForm(this, true);
     applySkin(this, gSkinPathNoFrame);
 }
 

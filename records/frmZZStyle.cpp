@@ -133,7 +133,6 @@ void frmZZStyle::setUp()
     if (index < 0)
         index = cboYear->findData(QDate::currentDate().year());
     cboYear->setCurrentIndex(index);
-    CenterForm(this, true);
     applySkin(this, gSkinPath);
 }
 

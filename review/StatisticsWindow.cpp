@@ -94,10 +94,8 @@ void StatisticsWindow::setUp()
         cboYear->addItem(QStringLiteral("所有"));
         cboYear->addItems(years);
         cboYear->setCurrentIndex(-1);
-        if (years.isEmpty()) {
-            CenterForm(this, true);
+        if (years.isEmpty())
             return;
-        }
     } catch (const std::exception& error) {
         Occurerror = true;
         ui::msgBox(platform::errorText(error), ui::Buttons::OK, ui::Icon::Critical, m_caption);
@@ -105,7 +103,6 @@ void StatisticsWindow::setUp()
     }
     cboYear->setCurrentIndex(0);
     Occurerror = false;
-    CenterForm(this, true);
     applySkin(this, gSkinPathNoFrame);
 }
 

@@ -147,7 +147,6 @@ void frmAwoke::setUp()
     cboJTtime->setCurrentIndex(cboJTtime->findData(today.year()));
     cboJTMonth->setCurrentIndex(cboJTMonth->findData(today.month()));
     QueryAwokePerson(QString());
-    CenterForm(this, true);
     applySkin(this, gSkinPath);
 }
 

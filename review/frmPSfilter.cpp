@@ -151,7 +151,6 @@ void frmPSfilter::setUp()
     txtOld_d->setText(QStringLiteral("40"));
     txtOldG_1->setText(QStringLiteral("45"));
     txtOldG_2->setText(QStringLiteral("45"));
-    CenterForm(this, true);
     applySkin(this, gSkinPathNoFrame);
 }
 

@@ -96,7 +96,6 @@ void frmPSfilterResult::setUp()
     // A choice in either list queries at once; typing a year does not.
     connect(cboIsTongGuo, &QComboBox::activated, this, &frmPSfilterResult::QueryFilterResult, Qt::UniqueConnection);
     connect(cboA0136, &QComboBox::activated, this, &frmPSfilterResult::QueryFilterResult, Qt::UniqueConnection);
-    CenterForm(this, true);
     applySkin(this, gSkinPath);
 }
 

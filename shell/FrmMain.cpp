@@ -310,9 +310,8 @@ void FrmMain::placeChild(QMdiSubWindow* frame, bool grow)
 {
     // A working window opens wholly inside this window's area: when the
     // area is too small this window grows (as far as its screen allows),
-    // and the child is centred in the area, a little above the middle as
-    // CenterForm places windows on the screen; never off the area's left or
-    // top edge.
+    // and the child takes its place in the area as a window of its own
+    // does on the screen; never off the area's left or top edge.
     QSize area = m_mdi->viewport()->size();
     const QSize need = frame->size();
     const QSize lack(std::max(0, need.width() - area.width()), std::max(0, need.height() - area.height()));
@@ -325,18 +324,16 @@ void FrmMain::placeChild(QMdiSubWindow* frame, bool grow)
             const QRect available = screen->availableGeometry();
             grown = grown.boundedTo(available.size() - decoration);
             // Grown to the right and down, then moved back onto the screen.
-            place.setX(std::max(available.left(),
-                                std::min(place.x(), available.right() + 1 - grown.width() - decoration.width())));
-            place.setY(std::max(available.top(),
-                                std::min(place.y(), available.bottom() + 1 - grown.height() - decoration.height())));
+            place = platform::keptWithin(place, grown + decoration, available);
         }
         area += grown - size();
         move(place);
         resize(grown);
     }
-    const int left = std::max(0, (area.width() - need.width()) / 2);
-    const int top = std::max(0, (area.height() - need.height() - platform::twipsToPixels(1200)) / 2);
-    frame->move(left, top);
+    const QRect inArea(QPoint(0, 0), area);
+    const QWidget* window = frame->widget();
+    const platform::WindowPlace place = window ? platform::windowPlaceOf(window) : platform::WindowPlace::Centred;
+    frame->move(platform::keptWithin(platform::placedTopLeft(place, need, inArea), need, inArea));
 }
 
 Form* FrmMain::singleInstance(const QString& windowClass) const

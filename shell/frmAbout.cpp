@@ -115,7 +115,6 @@ void frmAbout::setUp()
     showDeveloperLines(lblCompany, lblCompanyAddress, lblCompanyTel);
     Skin1.load(gSkinPath);
     Skin1.apply(this);
-    CenterForm(this, true);
 }
 
 bool frmAbout::GetKeyValue(const QString& KeyRoot, const QString& KeyName, const QString& SubKeyRef,

@@ -55,7 +55,6 @@ void frmSplash::setUp()
 {
     lblProductName->setText(productTitle());
     showDeveloperLines(lblCompany, lblCompanyAddress, lblCompanyTel);
-    CenterForm(this, true);
 }
 
 } // namespace quenby

@@ -82,7 +82,6 @@ void frmWelCome::setUp()
         VersionInfo->setText(QStringLiteral("Pimsey V2.0"));
     Skin1.load(gSkinPath);
     Skin1.apply(this);
-    CenterForm(this, true);
 }
 
 void frmWelCome::cmdEnter_Click()

@@ -2,12 +2,13 @@
 # Installs the Debian packages the build needs, when missing.
 #   tools/deps.sh          what building and running need
 #   tools/deps.sh test     and what the tests need besides (LibreOffice renders
-#                          the templates, poppler-utils reads the PDFs)
+#                          the templates, poppler-utils reads the PDFs, a
+#                          window manager for the tests of the window frames)
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           libsqlite3-dev libzip-dev libpugixml-dev libbenchmark-dev
-          qt6-translations-l10n ccache lld xauth xvfb fonts-noto-cjk arj 7zip unicode-data)
-test_packages=(libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils valgrind)
+          qt6-translations-l10n ccache lld xauth xvfb fonts-noto-cjk arj 7zip unicode-data libxcb1-dev)
+test_packages=(libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils valgrind openbox)
 case "${1:-}" in
   "") ;;
   test) packages+=("${test_packages[@]}") ;;

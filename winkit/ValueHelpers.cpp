@@ -1,13 +1,13 @@
 #include "winkit/ValueHelpers.h"
 
 #include "base/Twips.h"
+#include "widgets/WindowPlacement.h"
 #include "winkit/FileHelpers.h"
 #include "winkit/Globals.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <cmath>
 
 namespace quenby {
 
@@ -41,11 +41,7 @@ void setObjectEnabled(QObject* object, const QVariant& value)
 QPoint centeredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight,
                         bool nearCentre)
 {
-    // Whole numbers with halves to the even neighbour, then halved towards zero.
-    const auto half = [](double free) { return static_cast<long long>(std::nearbyint(free)) / 2; };
-    const long long left = half(screenWidth - windowWidth);
-    const long long top = nearCentre ? half(screenHeight - windowHeight - 1200.0) : 0;
-    return QPoint(int(left), int(top));
+    return platform::centredTwips(screenWidth, screenHeight, windowWidth, windowHeight, nearCentre);
 }
 
 void CenterForm(QWidget* window, bool nearCentre)

@@ -1,13 +1,9 @@
 #include "winkit/WindowFrame.h"
 
-#include "winkit/Form.h"
-#include "widgets/ButtonRow.h"
 #include "widgets/Skin.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QString>
-#include <QVBoxLayout>
 
 namespace quenby {
 
@@ -18,34 +14,35 @@ using platform::WindowRole;
 
 platform::WindowKindTable buildProgramWindows()
 {
+    using Place = platform::WindowPlace;
     // Fixed sizes throughout but for the main window and the record list; no
-    // window but those two can be maximised.
+    // window but those two can be maximised. A working window inside the main
+    // window takes its place in the main window's area (FrmMain); the code
+    // picker, built in from the pickers, gives its frame and place itself.
     return {
-        {"FrmMain", WindowKind::Sizeable, WindowRole::Window},
-        {"frmWelCome", WindowKind::FixedMinimise, WindowRole::Window},
-        {"frmSplash", WindowKind::NoCaption, WindowRole::Splash},
-        {"frmAbout", WindowKind::FixedClose, WindowRole::Dialog},
-        {"frmPersonWh", WindowKind::Sizeable, WindowRole::Window},
-        {"frmUserUnitSet", WindowKind::FixedNoButtons, WindowRole::Window},
-        {"frmZZStyle", WindowKind::FixedNoButtons, WindowRole::Window},
-        {"frmPSTypeSet", WindowKind::FixedMinimise, WindowRole::Window},
-        {"frmPersonOrder", WindowKind::FixedClose, WindowRole::Window},
-        {"frmDataSend", WindowKind::FixedNoButtons, WindowRole::Dialog},
-        {"FrmDataBackUp", WindowKind::FixedNoButtons, WindowRole::Dialog},
-        {"frmDataEmport", WindowKind::FixedClose, WindowRole::Window},
-        {"frmDataImport", WindowKind::FixedClose, WindowRole::Window},
-        {"frmPersonApplyOut", WindowKind::FixedMinimise, WindowRole::Window},
-        {"frmPlanApplyOut", WindowKind::FixedMinimise, WindowRole::Window},
-        {"frmDevApplyOut", WindowKind::FixedMinimise, WindowRole::Window},
-        {"frmListApplyOut", WindowKind::FixedMinimise, WindowRole::Window},
-        {"dlgPrintGoOn", WindowKind::NoCaption, WindowRole::Tool},
-        {"frmAwoke", WindowKind::FixedMinimise, WindowRole::Window},
-        {"frmPSfilter", WindowKind::FixedMinimise, WindowRole::Window},
-        {"frmPSfilterResult", WindowKind::FixedMinimise, WindowRole::Window},
-        {"frmPersonTongji", WindowKind::FixedMinimise, WindowRole::Window},
-        {"frmGenZongTongji", WindowKind::FixedMinimise, WindowRole::Window},
-        // Built in from the pickers, which give it this frame themselves.
-        {"fmGrpCod", WindowKind::FixedClose, WindowRole::Dialog},
+        {"FrmMain", WindowKind::Sizeable, WindowRole::Window, Place::Own},
+        {"frmWelCome", WindowKind::FixedMinimise, WindowRole::Window, Place::Centred},
+        {"frmSplash", WindowKind::NoCaption, WindowRole::Splash, Place::Centred},
+        {"frmAbout", WindowKind::FixedClose, WindowRole::Dialog, Place::Centred},
+        {"frmPersonWh", WindowKind::Sizeable, WindowRole::Window, Place::Own},
+        {"frmUserUnitSet", WindowKind::FixedNoButtons, WindowRole::Window, Place::AboveCentre},
+        {"frmZZStyle", WindowKind::FixedNoButtons, WindowRole::Window, Place::Centred},
+        {"frmPSTypeSet", WindowKind::FixedMinimise, WindowRole::Window, Place::AboveCentre},
+        {"frmPersonOrder", WindowKind::FixedClose, WindowRole::Window, Place::AboveCentre},
+        {"frmDataSend", WindowKind::FixedNoButtons, WindowRole::Dialog, Place::Centred},
+        {"FrmDataBackUp", WindowKind::FixedNoButtons, WindowRole::Dialog, Place::OnOwner},
+        {"frmDataEmport", WindowKind::FixedClose, WindowRole::Window, Place::AboveCentre},
+        {"frmDataImport", WindowKind::FixedClose, WindowRole::Window, Place::AboveCentre},
+        {"frmPersonApplyOut", WindowKind::FixedMinimise, WindowRole::Window, Place::AboveCentre},
+        {"frmPlanApplyOut", WindowKind::FixedMinimise, WindowRole::Window, Place::AboveCentre},
+        {"frmDevApplyOut", WindowKind::FixedMinimise, WindowRole::Window, Place::AboveCentre},
+        {"frmListApplyOut", WindowKind::FixedMinimise, WindowRole::Window, Place::Centred},
+        {"dlgPrintGoOn", WindowKind::NoCaption, WindowRole::Tool, Place::OnOwner},
+        {"frmAwoke", WindowKind::FixedMinimise, WindowRole::Window, Place::Centred},
+        {"frmPSfilter", WindowKind::FixedMinimise, WindowRole::Window, Place::Centred},
+        {"frmPSfilterResult", WindowKind::FixedMinimise, WindowRole::Window, Place::Centred},
+        {"frmPersonTongji", WindowKind::FixedMinimise, WindowRole::Window, Place::Centred},
+        {"frmGenZongTongji", WindowKind::FixedMinimise, WindowRole::Window, Place::Centred},
     };
 }
 
@@ -79,17 +76,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
-}
-
-QPushButton* addExitButtonRow(Form* window, const QString& caption)
-{
-    QPushButton* cmdExit = makeButton(window, "cmdExit", caption);
-    QObject::connect(cmdExit, &QPushButton::clicked, window, [window] { window->closeWindow(); });
-    window->addExitButton(cmdExit);
-    auto* layout = new QVBoxLayout(window);
-    layout->addStretch();
-    layout->addLayout(platform::buttonRow({cmdExit}));
-    return cmdExit;
 }
 
 } // namespace quenby

@@ -16,11 +16,10 @@ class QPushButton;
 
 namespace quenby {
 
-class Form;
-
 // One window of the program and its frame.
 using ProgramWindow = platform::WindowKindRow;
-// Every window of the program, the main window and the question windows included.
+// Every window of the program, the main window and the question windows
+// included (the code picker gives its own frame and place).
 const platform::WindowKindTable& programWindows();
 // The row of a window class; nullptr when the table has none.
 const ProgramWindow* programWindow(const QString& windowClass);
@@ -35,9 +34,5 @@ void applySkin(QWidget* window, const QString& skinPath);
 
 // A push button with a name, for the windows' command rows.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
-
-// Lays a working window out with only its exit button "cmdExit" at the bottom
-// right, which closes the window through its closing actions.
-QPushButton* addExitButtonRow(Form* window, const QString& caption);
 
 } // namespace quenby

@@ -1,10 +1,14 @@
-// Every window of the library as its row in the library's table of windows
-// gives it: the frame it shows (a drawn one where the caption lacks any of the
-// usual buttons), that it is a dialog over its owner and cannot be maximised;
-// and that a close from the window manager does what its cancel or exit
-// button does: the child-row dialog (no close box) cancels each layout, the
-// code picker and the photo dialog cancel, the data-entry window asks as its
-// exit does.
+// Every window of the library as a clerk meets it, written out below (not
+// read from the library's table of windows, so that a changed row there fails
+// here): the frame it shows (a drawn one where the caption lacks any of the
+// usual buttons), that it is a dialog over its owner and cannot be maximised,
+// and where it opens, the first time and every later time alike, with its
+// caption and its buttons on the screen (run under several screens,
+// tests/entry/CMakeLists.txt: the data-entry window is wider than 1024
+// pixels); and that a close from the window manager does what its cancel or
+// exit button does: the child-row dialog (no close box) cancels each layout,
+// the code picker and the photo dialog cancel, the data-entry window asks as
+// its exit does.
 #include "A1ctrlUser.h"
 #include "ClassRegistration.h"
 #include "EntryFixture.h"
@@ -16,11 +20,15 @@
 #include "ui/ScriptedUiServices.h"
 #include "widgets/WindowKinds.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace velmora;
@@ -28,6 +36,62 @@ using entrytest::EntryDb;
 using entrytest::OpenWindow;
 
 namespace {
+
+// Where a window opens, each time.
+enum class Opens {
+    Centred, // in the middle of the screen
+    OnOwner, // centred on the window it is opened from
+};
+
+struct Expected {
+    const char* windowClass;
+    const char* frame;
+    Opens opens;
+};
+
+// Every window of the library: each a dialog over the window it opens from.
+const QList<Expected>& expectedWindows()
+{
+    static const QList<Expected> windows = {
+        {"frmPersonWh", "fixed, close box", Opens::Centred},
+        {"frmC04", "fixed", Opens::Centred},
+        {"frmPicturePreview", "fixed, close box", Opens::Centred},
+        // The code picker, shared with the program.
+        {"fmGrpCod", "fixed, close box", Opens::OnOwner},
+    };
+    return windows;
+}
+
+const Expected* expectedWindow(const QString& windowClass)
+{
+    return fixtures::findExpected(expectedWindows(), windowClass);
+}
+
+QString describe(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// The place worked out here for the window's size: the screen's middle or
+// the owner's, moved the least onto the screen's free part.
+QRect expectedRect(Opens opens, const QSize& size, const QRect& screen, const QRect& available, const QRect& owner)
+{
+    const QRect on = opens == Opens::OnOwner ? owner : screen;
+    QPoint at = on.topLeft() + QPoint((on.width() - size.width()) / 2, (on.height() - size.height()) / 2);
+    at.setX(std::max(available.left(), std::min(at.x(), available.left() + available.width() - size.width())));
+    at.setY(std::max(available.top(), std::min(at.y(), available.top() + available.height() - size.height())));
+    return QRect(at, size);
+}
+
+// Whether a control lies in an area that scrolls inside its window.
+bool inScrollingArea(const QWidget* control, const QWidget* window)
+{
+    for (const QWidget* above = control->parentWidget(); above && above != window; above = above->parentWidget()) {
+        if (qobject_cast<const QScrollArea*>(above))
+            return true;
+    }
+    return false;
+}
 
 void settle()
 {
@@ -113,18 +177,26 @@ class TestLibraryWindows : public QObject {
 private slots:
     void initTestCase() { registerClasses(); }
 
+    // The library's table of windows holds every window written out above
+    // (but the code picker, which gives its frame itself) and no other.
+    void everyWindowHasARow()
+    {
+        QCOMPARE(fixtures::classesOf(libraryWindows()), fixtures::classesInTable(expectedWindows()));
+    }
+
     void frames_data()
     {
         QTest::addColumn<QString>("name");
-        for (const LibraryWindow& row : libraryWindows())
-            QTest::newRow(qPrintable(row.windowClass)) << row.windowClass;
+        for (const Expected& window : expectedWindows())
+            QTest::newRow(window.windowClass) << QString::fromLatin1(window.windowClass);
     }
 
-    // The frame of its kind, a dialog over its owner, never maximised.
+    // Its frame, a dialog over its owner, never maximised.
     void frames()
     {
         QFETCH(QString, name);
-        const LibraryWindow* row = libraryWindow(name);
+        const Expected* expected = expectedWindow(name);
+        QVERIFY(expected);
         EntryDb db;
         db.open();
         ui::ScopedScriptedUi ui;
@@ -132,13 +204,61 @@ private slots:
         QDialog* window = opened.window.get();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QCOMPARE(fixtures::describeFrame(platform::shownFrame(window)),
-                 fixtures::describeFrame(platform::frameOfKind(row->kind)));
+        QCOMPARE(fixtures::describeFrame(platform::shownFrame(window)), QString::fromLatin1(expected->frame));
         QCOMPARE(window->windowType(), Qt::Dialog);
         window->showMaximized();
         settle();
         QVERIFY2(!window->isMaximized(), "maximised");
         window->hide();
+    }
+
+    void placement_data() { frames_data(); }
+
+    // Where it opens over the window it is opened from, the first time and
+    // again after the user moved it away: its place each time, wholly within
+    // the screen's free part, at its own size where that fits and otherwise
+    // at the size that does, its content scrolling.
+    void placement()
+    {
+        QFETCH(QString, name);
+        const Expected* expected = expectedWindow(name);
+        QVERIFY(expected);
+        EntryDb db;
+        db.open();
+        ui::ScopedScriptedUi ui;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect available = screen->availableGeometry();
+        QWidget owner;
+        owner.setWindowTitle(QStringLiteral("信息维护"));
+        owner.setGeometry(available.left() + 20, available.top() + 30, 300, 200);
+        owner.show();
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        Opened opened = openWindow(name, db);
+        QDialog* window = opened.window.get();
+        for (int opening = 0; opening < 2; ++opening) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            settle();
+            const QRect at = window->frameGeometry();
+            QCOMPARE(describe(at), describe(expectedRect(expected->opens, at.size(), screen->geometry(), available,
+                                                         owner.frameGeometry())));
+            QVERIFY2(available.contains(at), qPrintable(describe(at) + QStringLiteral(" off the screen")));
+            // Every button the window shows on the screen, or in content that
+            // scrolls into it.
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(window) || button->visibleRegion().isEmpty()
+                    || inScrollingArea(button, window))
+                    continue;
+                const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+                QVERIFY2(available.contains(place), qPrintable(button->objectName() + QStringLiteral(" off the screen")));
+            }
+            window->move(at.topLeft() + QPoint(37, 23));
+            window->hide();
+            settle();
+            owner.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&owner));
+        }
     }
 
     void frameClose_data()

@@ -1,10 +1,14 @@
-// Every window of the program as its row in the table of windows gives it:
-// the frame it shows (border, caption, minimise, maximise and close buttons,
-// whatever the window manager would add) and its place among the desktop's
-// windows; that a window without a maximise button cannot be maximised, and
-// that a fixed-size child stays as it is when it is activated while the
-// record list is maximised; and that a close from the window manager of a
-// window without a close box does what its exit or cancel button does.
+// Every window of the program as a clerk meets it, written out below (not
+// read from the program's table of windows, so that a changed row there
+// fails here): the frame it shows (border, caption, minimise, maximise and
+// close buttons, whatever the window manager would add), its place among
+// the desktop's windows, and where it opens, at its first opening and at a
+// later one alike, with its caption and its buttons on the screen (run under
+// several screens, tests/shell/CMakeLists.txt); that a window without a
+// maximise button cannot be maximised, and that a fixed-size child stays as
+// it is when it is activated while the record list is maximised; and that a
+// close from the window manager of a window without a close box does what
+// its exit or cancel button does.
 #include "ShellFixture.h"
 #include "WindowManagerClose.h"
 
@@ -22,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 
 using namespace quenby;
 using platform::WindowFrame;
@@ -31,19 +36,87 @@ using shelltest::ProgramFolder;
 
 namespace {
 
-Qt::WindowType typeOfRole(WindowRole role)
+// Where a window stands: inside the main window, or as a window of its own
+// in the task bar, over its owner and out of the task bar (a dialog, a small
+// tool window), or as a splash screen above the others.
+enum class Stands { Child, Window, Dialog, Tool, Splash };
+
+// Where it opens, each time.
+enum class Opens {
+    Centred,     // in the middle of the screen
+    AboveCentre, // across the middle, 600 twips above the middle (a child: of the main window's area)
+    OnOwner,     // centred on the window it is opened from
+    Maximised,   // maximised (the main window; the record list inside it)
+};
+
+struct Expected {
+    const char* windowClass;
+    const char* frame;
+    Stands stands;
+    Opens opens;
+};
+
+// Every window of the program.
+const QList<Expected>& expectedWindows()
 {
-    switch (role) {
-    case WindowRole::Window:
-        return Qt::Window;
-    case WindowRole::Dialog:
-        return Qt::Dialog;
-    case WindowRole::Tool:
-        return Qt::Tool;
-    case WindowRole::Splash:
-        return Qt::SplashScreen;
+    static const QList<Expected> windows = {
+        {"FrmMain", "sizeable, minimise, maximise, close box", Stands::Window, Opens::Maximised},
+        {"frmWelCome", "fixed, minimise, close box", Stands::Window, Opens::Centred},
+        {"frmSplash", "fixed, no caption", Stands::Splash, Opens::Centred},
+        {"frmAbout", "fixed, close box", Stands::Dialog, Opens::Centred},
+        {"frmPersonWh", "sizeable, minimise, maximise, close box", Stands::Child, Opens::Maximised},
+        {"frmUserUnitSet", "fixed", Stands::Window, Opens::AboveCentre},
+        {"frmZZStyle", "fixed", Stands::Window, Opens::Centred},
+        // Kept at the one size its list and buttons are laid out for.
+        {"frmPSTypeSet", "fixed, minimise, close box", Stands::Window, Opens::AboveCentre},
+        {"frmPersonOrder", "fixed, close box", Stands::Child, Opens::AboveCentre},
+        {"frmDataSend", "fixed", Stands::Dialog, Opens::Centred},
+        {"FrmDataBackUp", "fixed", Stands::Dialog, Opens::OnOwner},
+        {"frmDataEmport", "fixed, close box", Stands::Child, Opens::AboveCentre},
+        {"frmDataImport", "fixed, close box", Stands::Child, Opens::AboveCentre},
+        {"frmPersonApplyOut", "fixed, minimise, close box", Stands::Child, Opens::AboveCentre},
+        {"frmPlanApplyOut", "fixed, minimise, close box", Stands::Window, Opens::AboveCentre},
+        {"frmDevApplyOut", "fixed, minimise, close box", Stands::Window, Opens::AboveCentre},
+        {"frmListApplyOut", "fixed, minimise, close box", Stands::Window, Opens::Centred},
+        {"dlgPrintGoOn", "fixed, no caption", Stands::Tool, Opens::OnOwner},
+        {"frmAwoke", "fixed, minimise, close box", Stands::Window, Opens::Centred},
+        {"frmPSfilter", "fixed, minimise, close box", Stands::Window, Opens::Centred},
+        {"frmPSfilterResult", "fixed, minimise, close box", Stands::Window, Opens::Centred},
+        {"frmPersonTongji", "fixed, minimise, close box", Stands::Window, Opens::Centred},
+        // Kept at the one size its figures are laid out for.
+        {"frmGenZongTongji", "fixed, minimise, close box", Stands::Window, Opens::Centred},
+        // The code picker, built in from the pickers.
+        {"fmGrpCod", "fixed, close box", Stands::Dialog, Opens::OnOwner},
+    };
+    return windows;
+}
+
+const Expected* expectedWindow(const QString& windowClass)
+{
+    return fixtures::findExpected(expectedWindows(), windowClass);
+}
+
+Stands standsAs(Qt::WindowType type)
+{
+    switch (type) {
+    case Qt::Dialog:
+        return Stands::Dialog;
+    case Qt::Tool:
+        return Stands::Tool;
+    case Qt::SplashScreen:
+        return Stands::Splash;
+    default:
+        return Stands::Window;
     }
-    return Qt::Window;
+}
+
+// The bureau edition's own windows, which the other edition never reaches.
+bool bureauOnly(const QString& windowClass)
+{
+    const CommandRow* command = commandRowOfWindow(windowClass);
+    return command
+           && (command->item == QLatin1String("mnuDeptInfo") || command->item.startsWith(QLatin1String("MnuStat"))
+               || QStringList{"mnuAwoke", "mnuSelect", "mnuPSManage", "mnuOutPutList"}.contains(command->item));
 }
 
 // The frame the user sees around a window: its own for a window of its own,
@@ -76,8 +149,7 @@ void settle()
 struct Seen {
     bool shown = false;
     QString frame;
-    Qt::WindowType type = Qt::Widget;
-    bool child = false;
+    Stands stands = Stands::Window;
     bool maximisedAfterAsking = false;
 };
 
@@ -85,8 +157,7 @@ void look(QWidget* window, Seen& seen)
 {
     seen.shown = window->isVisible();
     seen.frame = fixtures::describeFrame(platform::shownFrame(window));
-    seen.child = !window->isWindow();
-    seen.type = window->isWindow() ? window->windowType() : Qt::Widget;
+    seen.stands = window->isWindow() ? standsAs(window->windowType()) : Stands::Child;
     // Asked to maximise, as a double click on its caption or a window
     // manager's key would.
     QPointer<QWidget> frame(outer(window));
@@ -95,70 +166,144 @@ void look(QWidget* window, Seen& seen)
     seen.maximisedAfterAsking = frame && frame->isMaximized();
 }
 
-// Opens a window of the program as the program opens it and looks at it.
-Seen openAndLook(FrmMain* main, const QString& windowClass)
+// Opens a window of the program as the program opens it, hands it to
+// `action` while it shows, and closes it again (the main window and the
+// record list stay).
+void openAnd(FrmMain* main, const QString& windowClass, const std::function<void(QWidget*)>& action)
 {
-    Seen seen;
-    const auto lookAtOwn = [&seen](QWidget* window) {
+    const auto lookAtOwn = [&action](QWidget* window) {
         window->show();
         waitExposed(window);
-        look(window, seen);
+        action(window);
         window->close();
     };
     if (windowClass == QLatin1String("FrmMain")) {
-        look(main, seen);
-        return seen;
+        action(main);
+        return;
     }
     if (windowClass == QLatin1String("frmWelCome")) {
         auto* welcome = new frmWelCome;
+        welcome->setAttribute(Qt::WA_DeleteOnClose);
         welcome->setUp();
         lookAtOwn(welcome);
-        return seen;
+        return;
     }
     if (windowClass == QLatin1String("frmSplash")) {
         lookAtOwn(frmSplash::instance());
-        return seen;
+        return;
     }
     if (windowClass == QLatin1String("frmZZStyle")) {
         auto* category = new frmZZStyle;
         category->setUp();
         lookAtOwn(category);
-        return seen;
+        return;
     }
     if (windowClass == QLatin1String("dlgPrintGoOn")) {
+        // Asked over the window the run was started from, as the output runs ask it.
         auto* question = new dlgPrintGoOn(main);
         question->setAttribute(Qt::WA_DeleteOnClose);
+        question->centreOn(main);
         lookAtOwn(question);
-        return seen;
+        return;
     }
     if (windowClass == QLatin1String("fmGrpCod")) {
-        auto* picker = new velmora::fmGrpCod;
-        picker->setAttribute(Qt::WA_DeleteOnClose);
-        lookAtOwn(picker);
-        return seen;
+        // The one picker, opened over the window it picks for.
+        main->activateWindow();
+        waitActive(main);
+        velmora::fmGrpCod& picker = velmora::fmGrpCod::instance();
+        picker.setModal(false);
+        lookAtOwn(&picker);
+        return;
     }
     // The record list: the one the start opened.
     const CommandRow* row = windowClass == QLatin1String("frmPersonWh") ? commandRow(QStringLiteral("MnuDataEdit"))
                                                                         : commandRowOfWindow(windowClass);
     if (!row)
-        return seen;
+        return;
     if (row->shownAs == ShownAs::Modal) {
         shelltest::whenModal([&](Form* window) {
-            look(window, seen);
+            if (!QTest::qWaitForWindowActive(window))
+                qWarning("%s not active", qPrintable(window->objectName()));
+            action(window);
             window->closeWindow();
         });
         main->runCommand(row->item);
-        return seen;
+        return;
     }
     if (row->kind != CommandKind::RecordList)
         main->runCommand(row->item);
     Form* window = shelltest::openForm(windowClass);
     if (!window || !QTest::qWaitForWindowExposed(window->window()))
-        return seen;
+        return;
     settle();
-    look(window, seen);
+    action(window);
+    if (row->kind != CommandKind::RecordList)
+        window->closeWindow();
+    settle();
+}
+
+Seen openAndLook(FrmMain* main, const QString& windowClass)
+{
+    Seen seen;
+    openAnd(main, windowClass, [&seen](QWidget* window) { look(window, seen); });
     return seen;
 }
+
+// Where a window opened and where it was to open, both in screen
+// coordinates (a child's in its main window's area), and whether its frame
+// (caption and buttons) lies on the screen, or in the area.
+struct Placed {
+    QRect at;
+    QRect expected;
+    QRect room;
+};
+
+QString describe(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// The rule of each place, worked out here for the window's size: the
+// middle, the middle less 1200 twips (80 pixels) of height halved, or the
+// owner's middle; then moved the least onto the room there is.
+QRect expectedRect(Opens opens, const QSize& size, const QRect& room, const QRect& owner)
+{
+    QPoint at;
+    switch (opens) {
+    case Opens::Centred:
+        at = room.topLeft() + QPoint((room.width() - size.width()) / 2, (room.height() - size.height()) / 2);
+        break;
+    case Opens::AboveCentre:
+        at = room.topLeft() + QPoint((room.width() - size.width()) / 2, (room.height() - size.height() - 80) / 2);
+        break;
+    case Opens::OnOwner:
+        at = owner.topLeft() + QPoint((owner.width() - size.width()) / 2, (owner.height() - size.height()) / 2);
+        break;
+    case Opens::Maximised:
+        return room;
+    }
+    at.setX(std::max(room.left(), std::min(at.x(), room.left() + room.width() - size.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.top() + room.height() - size.height())));
+    return QRect(at, size);
+}
+
+Placed placedOf(FrmMain* main, QWidget* window, Opens opens)
+{
+    Placed placed;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (window->isWindow()) {
+        placed.at = window->frameGeometry();
+        placed.room = available;
+    } else {
+        QWidget* area = main->mdiArea()->viewport();
+        QWidget* frame = outer(window);
+        placed.at = QRect(frame->mapTo(area, QPoint(0, 0)), frame->size());
+        placed.room = QRect(QPoint(0, 0), area->size());
+    }
+    placed.expected = expectedRect(opens, placed.at.size(), placed.room, main->frameGeometry());
+    return placed;
+}
+
 
 // What came of leaving a window: by its exit or cancel button, or by a close
 // from the window manager.
@@ -229,58 +374,97 @@ Case formByCommand(FrmMain* main, const QString& item, const QString& windowClas
 class TestWindowFrames : public QObject {
     Q_OBJECT
 
-private slots:
-    void cleanup() { shelltest::dropAllWindows(); }
-
-    // The table names every window a command opens.
-    void everyCommandWindowHasARow()
-    {
-        for (const QList<CommandRow>* table : {&commandTable(), &recordListCommandTable()}) {
-            for (const CommandRow& row : *table) {
-                if (!row.window.isEmpty())
-                    QVERIFY2(programWindow(row.window), qPrintable(row.window));
-            }
-        }
-    }
-
-    void frames_data()
+    // A row for every window in each edition that reaches it.
+    static void addWindowRows(bool maximisedToo)
     {
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<int>("edition");
-        for (const ProgramWindow& row : programWindows()) {
+        for (const Expected& window : expectedWindows()) {
+            if (!maximisedToo && window.opens == Opens::Maximised)
+                continue;
+            const QString windowClass = QString::fromLatin1(window.windowClass);
             for (const int edition : {1, 2}) {
-                // The bureau edition's own windows are not reached in the other.
-                const CommandRow* command = commandRowOfWindow(row.windowClass);
-                if (edition == 2 && command
-                    && (command->item == QLatin1String("mnuDeptInfo") || command->item.startsWith(QLatin1String("MnuStat"))
-                        || QStringList{"mnuAwoke", "mnuSelect", "mnuPSManage", "mnuOutPutList"}.contains(command->item)))
+                if (edition == 2 && bureauOnly(windowClass))
                     continue;
-                QTest::addRow("%s edition %d", qPrintable(row.windowClass), edition) << row.windowClass << edition;
+                QTest::addRow("%s edition %d", window.windowClass, edition) << windowClass << edition;
             }
         }
     }
 
-    // The window shows the frame of its kind (a drawn one for a window of
-    // its own that lacks any of the usual buttons, whatever the window
-    // manager does), stands among the windows as its role says, and stays
-    // as it is when asked to maximise without a maximise button.
+private slots:
+    void cleanup() { shelltest::dropAllWindows(); }
+
+    // The program's table of windows holds every window written out above
+    // (but the code picker, which gives its frame itself) and no other, and
+    // every window a command opens is one of them.
+    void everyWindowHasARow()
+    {
+        QCOMPARE(fixtures::classesOf(programWindows()), fixtures::classesInTable(expectedWindows()));
+        for (const QList<CommandRow>* table : {&commandTable(), &recordListCommandTable()}) {
+            for (const CommandRow& row : *table) {
+                if (!row.window.isEmpty())
+                    QVERIFY2(expectedWindow(row.window), qPrintable(row.window));
+            }
+        }
+    }
+
+    void frames_data() { addWindowRows(true); }
+
+    // The window shows its frame (a drawn one for a window of its own that
+    // lacks any of the usual buttons, whatever the window manager does),
+    // stands among the windows where it belongs, and stays as it is when
+    // asked to maximise without a maximise button.
     void frames()
     {
         QFETCH(QString, windowClass);
         QFETCH(int, edition);
-        const ProgramWindow* row = programWindow(windowClass);
-        QVERIFY(row);
+        const Expected* expected = expectedWindow(windowClass);
+        QVERIFY(expected);
         ProgramFolder folder;
         ui::ScopedScriptedUi scripted;
         FrmMain* main = shelltest::startMainWindow(folder, short(edition));
         QVERIFY(QTest::qWaitForWindowExposed(main));
         const Seen seen = openAndLook(main, windowClass);
         QVERIFY2(seen.shown, "the window did not show");
-        const WindowFrame expected = platform::frameOfKind(row->kind);
-        QCOMPARE(seen.frame, fixtures::describeFrame(expected));
-        if (!seen.child)
-            QCOMPARE(int(seen.type), int(typeOfRole(row->role)));
-        QCOMPARE(seen.maximisedAfterAsking, expected.maximise);
+        QCOMPARE(seen.frame, QString::fromLatin1(expected->frame));
+        QCOMPARE(int(seen.stands), int(expected->stands));
+        QCOMPARE(seen.maximisedAfterAsking, seen.frame.contains(QLatin1String("maximise")));
+    }
+
+    // The maximised ones place themselves (FrmMain).
+    void placement_data() { addWindowRows(false); }
+
+    // Where the window opens, the first time and again after the user moved
+    // it away and it was closed: its place each time, wholly on the screen
+    // (a child: in the main window's area). The main window maximised, as
+    // the program starts it; at its first-run size for a window centred on it.
+    void placement()
+    {
+        QFETCH(QString, windowClass);
+        QFETCH(int, edition);
+        const Expected* expected = expectedWindow(windowClass);
+        QVERIFY(expected);
+        ProgramFolder folder;
+        ui::ScopedScriptedUi scripted;
+        FrmMain* main = shelltest::startMainWindow(folder, short(edition));
+        if (expected->opens != Opens::OnOwner)
+            main->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        settle();
+        QList<Placed> openings;
+        for (int opening = 0; opening < 2; ++opening) {
+            openAnd(main, windowClass, [&](QWidget* window) {
+                openings.append(placedOf(main, window, expected->opens));
+                // Moved away by the user before it closes.
+                outer(window)->move(outer(window)->pos() + QPoint(37, 23));
+            });
+        }
+        QCOMPARE(openings.size(), 2);
+        for (const Placed& placed : std::as_const(openings)) {
+            QCOMPARE(describe(placed.at), describe(placed.expected));
+            QVERIFY2(placed.room.contains(placed.at),
+                     qPrintable(describe(placed.at) + QStringLiteral(" not within ") + describe(placed.room)));
+        }
     }
 
     void fixedChildStaysAsItIs_data()

@@ -169,10 +169,12 @@ const DrawnFrame* DrawnFrame::of(const QWidget* window)
     return window->findChild<DrawnFrame*>(QString::fromLatin1(kFrameName), Qt::FindDirectChildrenOnly);
 }
 
-DrawnFrame::DrawnFrame(QWidget* window, bool caption, bool minimise, bool closeBox) : QObject(window), m_window(window)
+DrawnFrame::DrawnFrame(QWidget* window, bool caption, bool minimise, bool closeBox)
+    : QObject(window), m_window(window),
+      m_margins(kBorder, kBorder + (caption ? captionHeight(window) : 0), kBorder, kBorder)
 {
     setObjectName(QString::fromLatin1(kFrameName));
-    const QMargins frame(kBorder, kBorder + (caption ? captionHeight(window) : 0), kBorder, kBorder);
+    const QMargins frame = m_margins;
 
     // The content moves inside the frame: what the window's layout holds
     // through the window's margins, the rest by itself.
@@ -223,6 +225,11 @@ DrawnFrame::DrawnFrame(QWidget* window, bool caption, bool minimise, bool closeB
     if (m_caption)
         m_caption->show();
     window->installEventFilter(this);
+}
+
+bool DrawnFrame::isPart(const QWidget* child) const
+{
+    return child == m_caption || std::find(std::begin(m_edges), std::end(m_edges), child) != std::end(m_edges);
 }
 
 void DrawnFrame::place()

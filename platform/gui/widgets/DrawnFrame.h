@@ -5,6 +5,7 @@
 // the border and below the caption, and the window grows by the frame, so
 // its content keeps its designed size. The caption moves the window when
 // dragged; its buttons minimise and close it (a close like the window's own).
+#include <QMargins>
 #include <QObject>
 
 class QAbstractButton;
@@ -26,6 +27,10 @@ public:
     QAbstractButton* closeButton() const { return m_close; }
     // The caption strip (nullptr without a caption).
     QWidget* caption() const { return m_caption; }
+    // What the frame takes at each side of the window.
+    QMargins margins() const { return m_margins; }
+    // Whether a child of the window is a piece of the frame.
+    bool isPart(const QWidget* child) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +40,7 @@ private:
     void place();
 
     QWidget* m_window;
+    QMargins m_margins;
     QWidget* m_caption = nullptr;
     QAbstractButton* m_minimise = nullptr;
     QAbstractButton* m_close = nullptr;

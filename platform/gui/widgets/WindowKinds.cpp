@@ -1,19 +1,23 @@
 #include "WindowKinds.h"
 
 #include "DrawnFrame.h"
+#include "WindowManagerHints.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
 namespace {
 
 const char* const kKindProperty = "corvWindowKind";
+const char* const kPlaceProperty = "corvWindowPlace";
 
 bool isFixed(const QWidget* window)
 {
@@ -49,11 +53,37 @@ bool framedByWindowManager(WindowKind kind)
     return kind == WindowKind::Sizeable;
 }
 
+// The top-level widget of a native window, if it is one of this program's.
+QWidget* widgetOf(const QWindow* window)
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* widget : windows) {
+        if (widget->windowHandle() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
+// The window a window belongs to: its parent's, else the one the window
+// system keeps it over.
+QWidget* ownerWindow(const QWidget* window)
+{
+    if (const QWidget* parent = window->parentWidget())
+        return parent->window();
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->transientParent() ? widgetOf(handle->transientParent()) : nullptr;
+}
+
+bool blocksOthers(const QWidget* window)
+{
+    return window->isModal() || window->windowModality() != Qt::NonModal;
+}
+
 // Keeps a window to its kind while it lives.
 class KindKeeper : public QObject {
 public:
-    KindKeeper(QWidget* window, WindowKind kind, std::function<QAbstractButton*()> cancel)
-        : QObject(window), m_window(window), m_kind(kind), m_cancel(std::move(cancel))
+    KindKeeper(QWidget* window, WindowKind kind, WindowPlace place, std::function<QAbstractButton*()> cancel)
+        : QObject(window), m_window(window), m_kind(kind), m_place(place), m_cancel(std::move(cancel))
     {
         window->installEventFilter(this);
     }
@@ -61,15 +91,31 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_window)
+        if (watched != m_window) {
+            // The native window shows: the widget and its own showing have
+            // settled their size (a message box sizes itself to its text).
+            if (event->type() == QEvent::Show && watched == m_window->windowHandle() && m_opening) {
+                m_opening = false;
+                place();
+            }
             return false;
+        }
         const WindowFrame frame = frameOfKind(m_kind);
         switch (event->type()) {
         case QEvent::Show:
             // Once it shows as a window of its own (a window shown inside an
-            // MDI area has its sub-window's frame).
-            if (m_window->isWindow() && !framedByWindowManager(m_kind))
-                DrawnFrame::add(m_window, frame.caption, frame.minimise, frame.closeBox);
+            // MDI area has its sub-window's frame and place), at every
+            // opening; not when the window manager shows it again.
+            if (!m_window->isWindow())
+                break;
+            if (m_hiddenByWindowManager) {
+                m_hiddenByWindowManager = false;
+                break;
+            }
+            opening();
+            break;
+        case QEvent::Hide:
+            m_hiddenByWindowManager = event->spontaneous();
             break;
         case QEvent::Close:
             if (!frame.closeBox && event->spontaneous() && m_window->isWindow()) {
@@ -79,8 +125,12 @@ protected:
             }
             break;
         case QEvent::WindowStateChange:
-            if (!frame.maximise && m_window->isWindow() && m_window->isMaximized())
+            if (!m_window->isWindow())
+                break;
+            if (!frame.maximise && m_window->isMaximized())
                 restoreLater(m_window);
+            if (!frame.minimise && m_window->isMinimized())
+                comeBackLater();
             break;
         default:
             break;
@@ -89,6 +139,30 @@ protected:
     }
 
 private:
+    void opening()
+    {
+        if (!framedByWindowManager(m_kind)) {
+            const WindowFrame frame = frameOfKind(m_kind);
+            DrawnFrame::add(m_window, frame.caption, frame.minimise, frame.closeBox);
+            setWindowManagerFunctions(m_window, functionsOfKind(m_kind));
+        }
+        // A window that places itself sizes itself as well (the main window).
+        if (m_place == WindowPlace::Own)
+            return;
+        if (QWindow* handle = m_window->windowHandle()) {
+            m_opening = true;
+            handle->installEventFilter(this);
+        } else {
+            place();
+        }
+    }
+
+    void place()
+    {
+        fitToScreen(m_window);
+        placeWindow(m_window, m_place);
+    }
+
     // The cancel button is pressed once the close event is over: its action
     // may close the window, which the window's own close handling refuses
     // while that event runs.
@@ -102,6 +176,39 @@ private:
             [button] {
                 if (button && button->isEnabled() && button->isVisible())
                     button->click();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // A window without a minimise button that was minimised all the same
+    // comes back once the window system has told the program all it changed:
+    // a window that blocks the others always, with the windows it blocks
+    // (a window manager may have hidden them with it, and nothing could
+    // bring them back); another one unless its owner went as well, when it
+    // comes back with its owner.
+    void comeBackLater()
+    {
+        QMetaObject::invokeMethod(
+            m_window,
+            [guard = QPointer<QWidget>(m_window)] {
+                if (!guard || !guard->isMinimized())
+                    return;
+                QList<QWidget*> back{guard};
+                const bool blocking = blocksOthers(guard);
+                for (QWidget* owner = ownerWindow(guard); owner; owner = ownerWindow(owner)) {
+                    if (!owner->isMinimized())
+                        break;
+                    if (!blocking)
+                        return;
+                    back.append(owner);
+                }
+                // Each as it was before (a maximised main window maximised).
+                for (auto it = back.crbegin(); it != back.crend(); ++it) {
+                    (*it)->setWindowState((*it)->windowState() & ~Qt::WindowMinimized);
+                    (*it)->show();
+                }
+                guard->raise();
+                guard->activateWindow();
             },
             Qt::QueuedConnection);
     }
@@ -121,7 +228,10 @@ public:
 private:
     QWidget* m_window;
     WindowKind m_kind;
+    WindowPlace m_place;
     std::function<QAbstractButton*()> m_cancel;
+    bool m_hiddenByWindowManager = false;
+    bool m_opening = false;
 };
 
 // Keeps a sub-window out of the maximised state its kind rules out.
@@ -177,6 +287,12 @@ WindowFrame shownFrame(const QWidget* window)
     return frameOfFlags(window->windowFlags(), !isFixed(window));
 }
 
+WindowFunctions functionsOfKind(WindowKind kind)
+{
+    const WindowFrame frame = frameOfKind(kind);
+    return {frame.caption, frame.sizeable, frame.minimise, frame.maximise, frame.closeBox};
+}
+
 Qt::WindowFlags windowFlags(WindowKind kind, WindowRole role)
 {
     Qt::WindowFlags flags;
@@ -223,11 +339,13 @@ Qt::WindowFlags subWindowFlags(WindowKind kind)
     return flags;
 }
 
-void giveWindowKind(QWidget* window, WindowKind kind, WindowRole role, std::function<QAbstractButton*()> cancel)
+void giveWindowKind(QWidget* window, WindowKind kind, WindowRole role, WindowPlace place,
+                    std::function<QAbstractButton*()> cancel)
 {
     window->setWindowFlags(windowFlags(kind, role));
     window->setProperty(kKindProperty, int(kind));
-    new KindKeeper(window, kind, std::move(cancel));
+    window->setProperty(kPlaceProperty, int(place));
+    new KindKeeper(window, kind, place, std::move(cancel));
 }
 
 const WindowKindRow* findWindowKind(const WindowKindTable& table, const QString& windowClass)
@@ -244,7 +362,7 @@ void giveWindowKind(QWidget* window, const WindowKindTable& table, const QString
 {
     const WindowKindRow* row = findWindowKind(table, windowClass);
     giveWindowKind(window, row ? row->kind : WindowKind::Sizeable, row ? row->role : WindowRole::Window,
-                   std::move(cancel));
+                   row ? row->place : WindowPlace::Own, std::move(cancel));
 }
 
 WindowKind windowKindOf(const QWidget* window)
@@ -253,6 +371,12 @@ WindowKind windowKindOf(const QWidget* window)
     if (!kind.isValid() && window->parentWidget())
         kind = window->parentWidget()->property(kKindProperty);
     return kind.isValid() ? WindowKind(kind.toInt()) : WindowKind::Sizeable;
+}
+
+WindowPlace windowPlaceOf(const QWidget* window)
+{
+    const QVariant place = window->property(kPlaceProperty);
+    return place.isValid() ? WindowPlace(place.toInt()) : WindowPlace::Own;
 }
 
 QMdiSubWindow* addSubWindow(QMdiArea* area, QWidget* window, WindowKind kind)

@@ -12,7 +12,16 @@
 //   (Alt+F4, a task bar's close) as a press of its cancel button, with that
 //   button's questions, and ignores it where it has no such button;
 // - a window without a maximise button never stays maximised, on its own or
-//   inside an MDI area.
+//   inside an MDI area;
+// - the window manager is told the functions of the kind (moving where there
+//   is a caption, resizing where the border is sizeable, minimising,
+//   maximising and closing where the caption has the button), and a window
+//   without a minimise button that is minimised all the same (a window
+//   manager that offers it regardless, another program) comes back at once,
+//   with the windows it blocks;
+// - each time it opens the window takes its place (WindowPlacement.h).
+#include "WindowPlacement.h"
+
 #include <QList>
 #include <QString>
 #include <Qt>
@@ -59,33 +68,48 @@ WindowFrame frameOfKind(WindowKind kind);
 // its sub-window's. A drawn frame is there once the window was first shown.
 WindowFrame shownFrame(const QWidget* window);
 
+// What the window manager may do with a window of a kind.
+struct WindowFunctions {
+    bool move = false;
+    bool resize = false;
+    bool minimise = false;
+    bool maximise = false;
+    bool close = false;
+    bool operator==(const WindowFunctions&) const = default;
+};
+WindowFunctions functionsOfKind(WindowKind kind);
+
 // The flags of a window of its own of that kind.
 Qt::WindowFlags windowFlags(WindowKind kind, WindowRole role);
 // The flags of the sub-window that holds a window of that kind in an MDI area.
 Qt::WindowFlags subWindowFlags(WindowKind kind);
 
-// Gives a window its kind: its flags and the behaviours above. `cancel`
-// names, when the window manager closes a window without a close box, the
-// button that close presses (none: the close is ignored); it is asked at that
-// moment, so a window with several pages can name the one shown.
-void giveWindowKind(QWidget* window, WindowKind kind, WindowRole role,
+// Gives a window its kind: its flags, its place and the behaviours above.
+// `cancel` names, when the window manager closes a window without a close
+// box, the button that close presses (none: the close is ignored); it is
+// asked at that moment, so a window with several pages can name the one shown.
+void giveWindowKind(QWidget* window, WindowKind kind, WindowRole role, WindowPlace place = WindowPlace::OnOwner,
                     std::function<QAbstractButton*()> cancel = {});
-// One window class of a binary and its frame: a row of the binary's table.
+// One window class of a binary, its frame and its place: a row of the
+// binary's table.
 struct WindowKindRow {
     QString windowClass;
     WindowKind kind;
     WindowRole role;
+    WindowPlace place;
 };
 using WindowKindTable = QList<WindowKindRow>;
 // The row of a window class; nullptr when the table has none.
 const WindowKindRow* findWindowKind(const WindowKindTable& table, const QString& windowClass);
-// Gives a window the kind its class's row names; a class without a row keeps
-// a sizeable frame of a window of its own.
+// Gives a window the kind and place its class's row names; a class without a
+// row keeps a sizeable frame of a window of its own and its own place.
 void giveWindowKind(QWidget* window, const WindowKindTable& table, const QString& windowClass,
                     std::function<QAbstractButton*()> cancel = {});
 
 // The kind given to a window or to its sub-window; Sizeable when none was.
 WindowKind windowKindOf(const QWidget* window);
+// The place given to a window; Own when none was.
+WindowPlace windowPlaceOf(const QWidget* window);
 
 // Shows a window inside an MDI area in a sub-window of its kind, which never
 // stays maximised when the kind has no maximise button (the area maximises a
