@@ -6,6 +6,7 @@
 #include "LibraryState.h"
 #include "widgets/CutTextTips.h"
 #include "widgets/EnterKey.h"
+#include "widgets/PopupKeys.h"
 #include "widgets/QtTranslations.h"
 
 namespace velmora {
@@ -28,6 +29,7 @@ bool IUserCtrl::ShowPersonWh()
         // they are in place already.
         platform::enterPressesFocusedButton();
         platform::showCutTextAsToolTip();
+        platform::escapeClosesPopupFirst();
         platform::installQtTranslations();
         DataEntryValues values;
         values.personID = m_personID;

@@ -11,6 +11,7 @@
 #include "base/SingleInstance.h"
 #include "widgets/CutTextTips.h"
 #include "widgets/EnterKey.h"
+#include "widgets/PopupKeys.h"
 #include "widgets/QtTranslations.h"
 #include "winkit/FileHelpers.h"
 #include "winkit/Globals.h"
@@ -150,10 +151,12 @@ bool StartUp(short editionFlag)
 {
     // Every window shows the program's icon, Enter presses the focused
     // button in every window, a list cell shown cut tells its whole text,
-    // and Qt's own dialogs and menus speak Chinese.
+    // Escape closes an open pop-up before its window, and Qt's own dialogs
+    // and menus speak Chinese.
     QApplication::setWindowIcon(ProgramIcon());
     platform::enterPressesFocusedButton();
     platform::showCutTextAsToolTip();
+    platform::escapeClosesPopupFirst();
     platform::installQtTranslations();
     releaseInstanceLock();
     // One program at a time works on the folder's database, whoever started

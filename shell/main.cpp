@@ -1,9 +1,8 @@
 // Entry point of one edition of the main program; the edition flag is fixed
 // here, at build time (1 bureau-level edition, 2 individuals' edition).
 #include "shell/MainModule.h"
+#include "ui/CommandApplication.h"
 #include "ui/UiServices.h"
-
-#include <QApplication>
 
 #ifndef QUENBY_EDITION
 #error "QUENBY_EDITION must be 1 or 2"
@@ -17,7 +16,8 @@ int main(int argc, char** argv)
     // The record list's rows take longest to read: reading starts before
     // anything else is set up.
     quenby::PrefetchRecordList();
-    QApplication app(argc, argv);
+    // Every command a person gives shows the wait cursor while it runs.
+    ui::CommandApplication app(argc, argv);
     constexpr short kEditionFlag = QUENBY_EDITION;
     static_assert(kEditionFlag == 1 || kEditionFlag == 2);
     return quenby::Main(kEditionFlag);

@@ -55,6 +55,8 @@ void runWhenFree(const QPointer<QObject>& guard, const std::function<void()>& st
         ui::whenNoModalCall(guard, [guard, step] { afterEvent(guard, step); });
         return;
     }
+    // A menu command a person chose, run as every command runs.
+    const ui::WaitCursor working;
     step();
 }
 

@@ -127,10 +127,18 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql)
     prepare(0);
 }
 
+StatementHook& statementHook()
+{
+    static StatementHook hook;
+    return hook;
+}
+
 Statement::Statement(const Connection& conn, const QString& sql) : m_db(conn.m_db), m_sql(sql)
 {
     if (!m_db)
         throw DbError(QStringLiteral("对象关闭时，不允许操作。"));
+    if (const StatementHook& hook = statementHook())
+        hook(sql);
     const std::shared_ptr<StatementCache>& cache = conn.m_statements;
     if (cache) {
         m_stmt = cache->take(sql, &m_generation);
@@ -297,6 +305,11 @@ void StatementCache::clear()
 }
 
 } // namespace detail
+
+void setStatementHook(StatementHook hook)
+{
+    detail::statementHook() = std::move(hook);
+}
 
 // ---------------------------------------------------------------- Connection
 

@@ -211,6 +211,11 @@ private:
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
+// Asked before each statement of any connection of the process is run, with
+// its text: what a test watches while a step works. Empty: none (the default).
+using StatementHook = std::function<void(const QString& sql)>;
+void setStatementHook(StatementHook hook);
+
 // Rolls back unless committed: every multi-statement change to the working
 // database runs inside one of these. Inside an open transaction it sets a
 // savepoint, so a failed inner part undoes only itself.

@@ -414,7 +414,9 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(PendingFiles::removeUnfinished(registerPath()), 0);
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        // Far from the half minute a register of 100,000 lines once took at
+        // every start, with room for a loaded machine and a sanitizer build.
+        QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
         const QByteArray kept = bytesOf(registerPath());
         QCOMPARE(kept.count('\n'), 256);
         QVERIFY(!kept.contains(encoded(gone).toHex()));
@@ -487,7 +489,9 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(PendingFiles::removeUnfinished(registerPath()), removed);
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        // Far from the half minute a register of 100,000 lines once took at
+        // every start, with room for a loaded machine and a sanitizer build.
+        QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(QFileInfo::exists(leftover), removed == 0);
         QCOMPARE(bytesOf(list), lines);
         QCOMPARE(present(registerPath()), registerStays);

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -38,17 +40,17 @@ class ModalState : public QObject {
 public:
     explicit ModalState(QObject* application) : QObject(application) { application->installEventFilter(this); }
 
-    void push()
+    // `arrow`: a box the person answers, with the arrow even inside a step
+    // that shows the wait cursor.
+    void push(bool arrow = true)
     {
         QList<QPointer<QWidget>> before;
         for (QWidget* window : QApplication::topLevelWidgets())
             before.append(QPointer<QWidget>(window));
         m_calls.append(before);
-        // A box is answered with the arrow, even inside a step that shows
-        // the wait cursor.
-        const bool waitCursor = QApplication::overrideCursor() != nullptr;
-        m_arrows.append(waitCursor);
-        if (waitCursor)
+        const bool arrowOverWait = arrow && m_waitCursors > 0;
+        m_arrows.append(arrowOverWait);
+        if (arrowOverWait)
             QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
 
@@ -64,6 +66,9 @@ public:
     }
 
     bool running() const { return !m_calls.isEmpty(); }
+
+    // Steps under the wait cursor running.
+    int m_waitCursors = 0;
 
     void holdStep(QObject* context, std::function<void()> step)
     {
@@ -191,6 +196,42 @@ ModalCall::ModalCall()
 {
     if (ModalState* modal = state(true))
         modal->push();
+}
+
+WaitCursor::WaitCursor()
+{
+    if (ModalState* modal = state(true))
+        ++modal->m_waitCursors;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+    if (ModalState* modal = state(false))
+        --modal->m_waitCursors;
+}
+
+bool waitCursorShown()
+{
+    const ModalState* modal = state(false);
+    return modal && modal->m_waitCursors > 0;
+}
+
+void settleScreen()
+{
+    ModalState* modal = state(true);
+    if (!modal)
+        return;
+    // What the person does meanwhile waits, as it does for a box.
+    modal->push(false);
+    // Long enough for the window manager to take the frame away, and for
+    // the windows below to repaint what it uncovered.
+    constexpr int kSettleMs = 80;
+    QEventLoop loop;
+    QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    modal->pop();
 }
 
 ModalCall::~ModalCall()

@@ -14,8 +14,13 @@
 // - a step queued for later (whenNoModalCall) runs once the last box is
 //   answered.
 // Windows that came up with or after the box (the box itself, the go-on
-// window, a dialog of the box) are not touched. While a box runs the mouse
-// shows the arrow, even during a step that shows the wait cursor.
+// window, a dialog of the box) are not touched.
+//
+// A step that may take more than a moment shows the wait cursor while it runs
+// (WaitCursor; every command a person gives does, ui/CommandApplication.h).
+// A box it shows is answered with the arrow, and once answered it leaves
+// nothing of itself drawn over the windows while the step works on: the
+// windows repaint before the step goes on (settleScreen).
 //
 // The program and the library each link this code; the state lives on the
 // application object, so both see one.
@@ -37,6 +42,24 @@ public:
 
 // Whether a message box, file dialog or go-on question is running.
 bool modalCallRunning();
+
+// Shows the wait cursor for its lifetime; they may nest.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Whether a step under the wait cursor is running (outside the boxes it shows).
+bool waitCursorShown();
+
+// Lets the windows repaint what a box or dialog that has just closed covered,
+// when a step under the wait cursor goes on after it: the events waiting are
+// handled for a moment (the window manager takes its time to remove the
+// frame), user input aside, while the windows wait as they do for a box.
+void settleScreen();
 
 // Runs `step` at once when no box runs, else once the last one is answered
 // (after the keys that waited for it); dropped when `context` is gone by then.

@@ -1,5 +1,6 @@
 #include "ui/QtUiServices.h"
 
+#include "ui/ModalCalls.h"
 #include "widgets/WindowKinds.h"
 
 #include <QApplication>
@@ -82,6 +83,14 @@ void makeRoomForTitle(QMessageBox& box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A step under the wait cursor goes on once the box or dialog is gone from
+// the screen.
+void settleAfterClosing()
+{
+    if (waitCursorShown())
+        settleScreen();
+}
+
 } // namespace
 
 Answer QtUiServices::showMessageBox(const MessageBoxRequest& request, QWidget* parent)
@@ -118,6 +127,8 @@ Answer QtUiServices::showMessageBox(const MessageBoxRequest& request, QWidget* p
 
     makeRoomForTitle(box);
     box.exec();
+    box.hide();
+    settleAfterClosing();
     const auto chosen = answerOf.constFind(box.clickedButton());
     if (chosen != answerOf.cend())
         return chosen.value();
@@ -126,18 +137,24 @@ Answer QtUiServices::showMessageBox(const MessageBoxRequest& request, QWidget* p
 
 QString QtUiServices::showOpenDialog(const FileDialogRequest& request, QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, request.title, request.initialPath(), request.filter);
+    const QString chosen = QFileDialog::getOpenFileName(parent, request.title, request.initialPath(), request.filter);
+    settleAfterClosing();
+    return chosen;
 }
 
 QString QtUiServices::showSaveDialog(const FileDialogRequest& request, QWidget* parent)
 {
-    return QFileDialog::getSaveFileName(parent, request.title, request.initialPath(), request.filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    const QString chosen = QFileDialog::getSaveFileName(parent, request.title, request.initialPath(), request.filter,
+                                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    settleAfterClosing();
+    return chosen;
 }
 
 QString QtUiServices::showFolderDialog(const FileDialogRequest& request, QWidget* parent)
 {
-    return QFileDialog::getExistingDirectory(parent, request.title, request.directory);
+    const QString chosen = QFileDialog::getExistingDirectory(parent, request.title, request.directory);
+    settleAfterClosing();
+    return chosen;
 }
 
 bool QtUiServices::openDocument(const QString& path)
@@ -181,7 +198,9 @@ void QtUiServices::endProgram(int exitCode)
 
 bool QtUiServices::askGoOn(const QString&, const std::function<bool()>& showWindow)
 {
-    return showWindow();
+    const bool goOn = showWindow();
+    settleAfterClosing();
+    return goOn;
 }
 
 } // namespace ui
