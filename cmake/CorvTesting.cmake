@@ -7,7 +7,8 @@
 # code, "Velmora" for the library's).
 function(corv_add_test)
   cmake_parse_arguments(T "" "NAME;TITLE" "SOURCES;LIBS;LABELS;SPLIT" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  # User folders of its own for every test process (tests/fixtures/OwnUserFolders.cpp).
+  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fixtures/OwnUserFolders.cpp)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   # Tests of the widget-free code take the Qt Core header, the others Qt Widgets.
   set(kind core)
