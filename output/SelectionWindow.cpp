@@ -154,8 +154,8 @@ void SelectionWindow::print()
     // the run stops there, and the window is not touched afterwards.
     const QPointer<SelectionWindow> self(this);
     const corv::output::RunHooks hooks = runHooks(this);
-    if (gConn)
-        run->PrinterOut(*gConn, hooks);
+    if (sharedConnectionOpen())
+        run->PrinterOut(sharedConnection(), hooks);
     else
         hooks.tell(run->runFailureMessage(), run->ClsName, ui::Icon::Information);
     run.reset();

@@ -734,7 +734,7 @@ bool frmPersonWh::ShowPersonEditor()
         userCtrl.setZZtype(category);
         userCtrl.setUnitCode(gUnitCode);
         userCtrl.setSkinPath(gSkinPathNoFrame);
-        userCtrl.setConnection(gConn);
+        userCtrl.setConnection(sharedConnectionHandle());
         // Whether anything was saved does not matter: the list is refilled anyway.
         userCtrl.ShowPersonWh();
     } catch (const velmora::UserCtrlError& error) {

@@ -21,11 +21,21 @@ QString g_programFolder;
 bool g_ending = false;
 } // namespace
 
+bool sharedConnectionOpen()
+{
+    return gConn && gConn->isOpen();
+}
+
 db::Connection& sharedConnection()
 {
-    if (!gConn || !gConn->isOpen())
+    return *sharedConnectionHandle();
+}
+
+std::shared_ptr<db::Connection> sharedConnectionHandle()
+{
+    if (!sharedConnectionOpen())
         throw db::DbError(QStringLiteral("数据库连接未打开。"));
-    return *gConn;
+    return gConn;
 }
 
 QString programFolder()

@@ -16,6 +16,10 @@ namespace quenby {
 extern std::shared_ptr<db::Connection> gConn;
 // The shared connection when it is open; db::DbError otherwise.
 db::Connection& sharedConnection();
+// The same, to be shared with the library's data-entry window.
+std::shared_ptr<db::Connection> sharedConnectionHandle();
+// Whether the shared connection is open.
+bool sharedConnectionOpen();
 // Edition flag: 1 bureau-level edition (Ostrel), 2 individuals' edition (Pimsey).
 extern short gEditionType;
 // Current funding category 1 to 7 (6: collective projects, whose records are units).

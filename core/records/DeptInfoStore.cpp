@@ -101,14 +101,4 @@ DeptInfoStore::SaveResult DeptInfoStore::saveRow(const QStringList& names, QVari
     return SaveResult::Saved;
 }
 
-QList<QPair<QString, QString>> DeptInfoStore::unitCodes() const
-{
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select DmCod, dmcpt from RZQ94 order by DmCod"), m_conn);
-    QList<QPair<QString, QString>> codes;
-    for (; !rs.Eof(); rs.MoveNext())
-        codes.append({rs.value(QStringLiteral("DmCod")).toString(), rs.value(QStringLiteral("dmcpt")).toString()});
-    return codes;
-}
-
 } // namespace corv

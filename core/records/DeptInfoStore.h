@@ -44,8 +44,6 @@ public:
     // The columns of the row other than its key DeptID, in table order.
     static const QStringList& columns();
 
-    // The bureau-level units to choose from: code and caption, by code.
-    QList<QPair<QString, QString>> unitCodes() const;
 
 private:
     int rowCount() const;

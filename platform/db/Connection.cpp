@@ -536,12 +536,6 @@ void Connection::executeScript(const QString& sql)
     }
 }
 
-qint64 Connection::lastInsertRowId() const
-{
-    requireOpen();
-    return sqlite3_last_insert_rowid(m_db);
-}
-
 // SQLite ends a transaction by itself after some failures; our depth follows.
 void Connection::syncTransactionDepth()
 {

@@ -141,7 +141,6 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Runs several statements without parameters (schema and seed scripts).
     void executeScript(const QString& sql);
-    qint64 lastInsertRowId() const;
     // The current stamp (one cheap pragma); a closed connection gives the
     // stamp of no database, unequal to any taken while open.
     ChangeStamp changeStamp() const;

@@ -98,8 +98,6 @@ QVariant typedColumn(sqlite3_stmt* stmt, int col, DataType type);
 // Parses a date from UTF-8 bytes; see parseDateText.
 bool parseDateUtf8(const char* s, int len, QDate* date, QTime* time, bool* hasTime);
 
-// Kind of an expression column without declared type, from a storage class.
-DataType typeFromStorageClass(int storageClass);
 
 // Registers the SQL helpers (FORMAT_DATE, NOW_DATE) on a connection.
 void registerFunctions(sqlite3* db);

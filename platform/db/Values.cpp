@@ -796,16 +796,6 @@ bool parseDateUtf8(const char* s, int len, QDate* date, QTime* time, bool* hasTi
     return true;
 }
 
-DataType typeFromStorageClass(int storageClass)
-{
-    switch (storageClass) {
-    case SQLITE_INTEGER: return DataType::Integer;
-    case SQLITE_FLOAT: return DataType::Double;
-    case SQLITE_BLOB: return DataType::LongVarBinary;
-    default: return DataType::VarWChar;
-    }
-}
-
 QVariant typedColumn(sqlite3_stmt* stmt, int col, DataType type)
 {
     switch (sqlite3_column_type(stmt, col)) {
