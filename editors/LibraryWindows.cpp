@@ -19,11 +19,6 @@ const platform::WindowKindTable& libraryWindows()
     return table;
 }
 
-const LibraryWindow* libraryWindow(const QString& windowClass)
-{
-    return platform::findWindowKind(libraryWindows(), windowClass);
-}
-
 void giveLibraryWindowKind(QWidget* window, const QString& windowClass, std::function<QAbstractButton*()> cancel)
 {
     platform::giveWindowKind(window, libraryWindows(), windowClass, std::move(cancel));

@@ -16,7 +16,6 @@ namespace velmora {
 using LibraryWindow = platform::WindowKindRow;
 // Every window of the library.
 const platform::WindowKindTable& libraryWindows();
-const LibraryWindow* libraryWindow(const QString& windowClass);
 // Gives a window of the library the frame its row names. `cancel`: the button
 // a close from the window manager presses when the frame has no close box.
 void giveLibraryWindowKind(QWidget* window, const QString& windowClass,

@@ -38,23 +38,4 @@ void setObjectEnabled(QObject* object, const QVariant& value)
     object->setProperty("enabled", on);
 }
 
-QPoint centeredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight,
-                        bool nearCentre)
-{
-    return platform::centredTwips(screenWidth, screenHeight, windowWidth, windowHeight, nearCentre);
-}
-
-void CenterForm(QWidget* window, bool nearCentre)
-{
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : QSize(0, 0);
-    const QSize windowSize = window->frameGeometry().size();
-    const QPoint twips = centeredPosition(platform::pixelsToTwips(screenSize.width()),
-                                          platform::pixelsToTwips(screenSize.height()),
-                                          platform::pixelsToTwips(windowSize.width()),
-                                          platform::pixelsToTwips(windowSize.height()), nearCentre);
-    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    window->move(origin + QPoint(platform::twipsToPixels(twips.x()), platform::twipsToPixels(twips.y())));
-}
-
 } // namespace quenby

@@ -47,13 +47,4 @@ void SetControlsEnabled(QObject* object, V value, Rest&&... rest)
     SetControlsEnabled(std::forward<Rest>(rest)...);
 }
 
-// Where CenterForm puts a window, all in twips: horizontally centred; with
-// the flag, vertically centred in the height less 1200, else at the top
-// (the rule by which windows open above the middle, widgets/WindowPlacement.h;
-// a window opening takes its place there by itself).
-QPoint centeredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight,
-                        bool nearCentre);
-// Moves a window there on its screen.
-void CenterForm(QWidget* window, bool nearCentre);
-
 } // namespace quenby

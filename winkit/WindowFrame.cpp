@@ -54,11 +54,6 @@ const platform::WindowKindTable& programWindows()
     return table;
 }
 
-const ProgramWindow* programWindow(const QString& windowClass)
-{
-    return platform::findWindowKind(programWindows(), windowClass);
-}
-
 void giveProgramWindowKind(QWidget* window, const QString& windowClass, std::function<QAbstractButton*()> cancel)
 {
     platform::giveWindowKind(window, programWindows(), windowClass, std::move(cancel));

@@ -21,8 +21,6 @@ using ProgramWindow = platform::WindowKindRow;
 // Every window of the program, the main window and the question windows
 // included (the code picker gives its own frame and place).
 const platform::WindowKindTable& programWindows();
-// The row of a window class; nullptr when the table has none.
-const ProgramWindow* programWindow(const QString& windowClass);
 // Gives a window of the program the frame its row names (a class without a
 // row keeps the window manager's sizeable frame). `cancel`: the button a
 // close from the window manager presses when the frame has no close box.

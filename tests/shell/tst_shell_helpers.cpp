@@ -2,6 +2,7 @@
 // switching, window placing, files and folders, list views and key lists,
 // the flex grid, and the funding category row.
 #include "ShellFixture.h"
+#include "widgets/WindowPlacement.h"
 
 #include "core/KeyLists.h"
 #include "db/Recordset.h"
@@ -117,7 +118,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SetControlsEnabled(&noEnabled, true));
     }
 
-    void centerForm_data()
+    // The rule by which windows open above the middle: horizontally centred,
+    // vertically centred in the height less 1200 twips.
+    void aboveTheMiddle_data()
     {
         QTest::addColumn<double>("screenW");
         QTest::addColumn<double>("screenH");
@@ -134,7 +137,7 @@ private slots:
                                                << QPoint(-300, -600);
     }
 
-    void centerForm()
+    void aboveTheMiddle()
     {
         QFETCH(double, screenW);
         QFETCH(double, screenH);
@@ -142,18 +145,7 @@ private slots:
         QFETCH(double, windowH);
         QFETCH(bool, flag);
         QFETCH(QPoint, expected);
-        QCOMPARE(centeredPosition(screenW, screenH, windowW, windowH, flag), expected);
-    }
-
-    void centerFormMovesTheWindow()
-    {
-        QWidget window;
-        window.resize(300, 200);
-        CenterForm(&window, false);
-        const QSize screen = window.screen()->geometry().size();
-        QCOMPARE(window.pos().x(), (screen.width() - window.frameGeometry().width()) / 2);
-        QCOMPARE(window.pos().y(), window.screen()->geometry().top());
-        QCOMPARE(window.size(), QSize(300, 200));
+        QCOMPARE(platform::centredTwips(screenW, screenH, windowW, windowH, flag), expected);
     }
 
     void splitFilePath_data()
