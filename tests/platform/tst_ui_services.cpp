@@ -514,6 +514,42 @@ private slots:
         QCOMPARE(path, folder.filePath(chosen));
         QCOMPARE(QFile(path).size(), qint64(7)); // the dialog leaves the file alone
     }
+
+    // A message naming hundreds of persons: the box shows as much as fits on
+    // the screen, ending in "……", and the whole text under its details.
+    void desktopMessageBoxTallerThanTheScreen()
+    {
+        QStringList names;
+        for (int i = 0; i < 700; ++i)
+            names << QStringLiteral("人员%1").arg(i);
+        const QString text = QStringLiteral("人员 ") + names.join(QLatin1Char(',')) + QStringLiteral(" “项目基本信息”尚未填写，不允许上报。");
+        QRect shownAt;
+        QRect screen;
+        QString shownText, details;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            shownAt = box->frameGeometry();
+            screen = box->screen()->availableGeometry();
+            shownText = box->text();
+            details = box->detailedText();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start();
+        ui::MessageBoxRequest request;
+        request.text = text;
+        request.title = QStringLiteral("选择人员");
+        QCOMPARE(ui::QtUiServices().messageBox(request), Answer::OK);
+        QVERIFY2(screen.contains(shownAt), qPrintable(QStringLiteral("%1 px high on a screen of %2")
+                                                           .arg(shownAt.height()).arg(screen.height())));
+        QVERIFY(shownText.endsWith(QStringLiteral("……")));
+        QVERIFY(text.startsWith(shownText.chopped(2)));
+        QCOMPARE(details, text);
+    }
 };
 
 CORV_PLATFORM_TEST_MAIN(TestUiServices)

@@ -6,15 +6,19 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHash>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSpacerItem>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -83,6 +87,39 @@ void makeRoomForTitle(QMessageBox& box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A text too long for the screen (a message naming hundreds of persons): the
+// box shows as much of it as fits, and the whole under its details button.
+void fitTextToScreen(QMessageBox& box, const QString& text)
+{
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The box wraps its text at about half the screen's width, at most 500
+    // pixels; its caption, icon rows and buttons take about 160 besides,
+    // the window manager's frame a little more, and the details, once
+    // shown, a fifth of the screen.
+    const int width = std::min(screen->availableGeometry().width() / 2, 500);
+    const int room = screen->availableGeometry().height() * 3 / 5 - 160;
+    const QFontMetrics metrics(box.font());
+    const auto heightOf = [&](const QString& shown) {
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, shown).height();
+    };
+    if (heightOf(text) <= room)
+        return;
+    box.setDetailedText(text);
+    const QString more = QStringLiteral("……");
+    qsizetype shown = 0;
+    qsizetype tooMuch = text.size();
+    while (tooMuch - shown > 1) {
+        const qsizetype middle = (shown + tooMuch) / 2;
+        if (heightOf(text.left(middle) + more) <= room)
+            shown = middle;
+        else
+            tooMuch = middle;
+    }
+    box.setText(text.left(shown) + more);
+}
+
 // A step under the wait cursor goes on once the box or dialog is gone from
 // the screen.
 void settleAfterClosing()
@@ -126,6 +163,7 @@ Answer QtUiServices::showMessageBox(const MessageBoxRequest& request, QWidget* p
                              platform::WindowRole::Dialog);
 
     makeRoomForTitle(box);
+    fitTextToScreen(box, text);
     box.exec();
     box.hide();
     settleAfterClosing();

@@ -210,6 +210,10 @@ void fitToScreen(QWidget* window)
         return;
     const QSize room = screen->availableGeometry().size();
     const QMargins frame = frameOf(window);
+    // A message box lays itself out anew whenever its text changes, through
+    // the layout it keeps: its text is made to fit instead (ui/QtUiServices).
+    if (window->inherits("QMessageBox"))
+        return;
     auto* fit = window->findChild<ScreenFit*>(QString::fromLatin1(kFitName), Qt::FindDirectChildrenOnly);
     if (!fit && !isFixedSize(window)) {
         const QSize least = window->minimumSize();
