@@ -122,8 +122,15 @@ void layoutFigureGrid(QGridLayout* grid, QWidget* parent, const QList<corv::revi
 void showFigures(QWidget* window, const QList<corv::review::Figure>& figures)
 {
     for (const corv::review::Figure& figure : figures) {
-        if (auto* box = window->findChild<QLineEdit*>(figure.box))
-            box->setText(figure.text);
+        auto* box = window->findChild<QLineEdit*>(figure.box);
+        if (!box)
+            continue;
+        box->setText(figure.text);
+        // A sum wider than its box shows from its first digit, and whole
+        // when pointed at.
+        box->setCursorPosition(0);
+        const int room = box->contentsRect().width() - 8;
+        box->setToolTip(box->fontMetrics().horizontalAdvance(figure.text) > room ? figure.text : QString());
     }
 }
 

@@ -258,6 +258,11 @@ private slots:
                  QStringList{exclamation(QStringLiteral("人员统计报表"),
                                          QStringLiteral("人员“丙”（%1）的申请资助金额（P01.P0102）不是数字：“12万”，未计入合计。").arg(c))});
         QCOMPARE(boxText(window, "txtStat25"), QStringLiteral("1920000000000000"));
+        // Wider than its box: shown from its first digit, and whole when pointed at.
+        auto* total = child<QLineEdit>(window, "txtStat25");
+        QCOMPARE(total->cursorPosition(), 0);
+        if (total->fontMetrics().horizontalAdvance(total->text()) > total->contentsRect().width() - 8)
+            QCOMPARE(total->toolTip(), total->text());
         const auto boxes = window->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txtStat\\d\\d$")));
         QCOMPARE(boxes.size(), 49);
         for (QLineEdit* box : boxes)
