@@ -92,25 +92,11 @@ FrmMain* startMain(const ProgramFolder& folder, short edition = 1, int persons =
     return main;
 }
 
-// The edition started as a person starts it (the program's start-up, then
-// "进入系统" on the welcome window), with its own unit, so that it opens the
-// record list and nothing else.
+// The edition started as a person starts it, over a filled folder.
 FrmMain* enterProgram(const ProgramFolder& folder, short edition, int persons = 40, int units = 8)
 {
     fill(folder, persons, units);
-    {
-        auto conn = shelltest::openDatabase(folder);
-        conn->Execute(QStringLiteral("DELETE FROM TS_DeptInfo"));
-        conn->Execute(QStringLiteral("INSERT INTO TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
-                                     "SELECT 'x', min(DmCod), '某路1号', '100000' FROM RZQ94"));
-    }
-    if (!StartUp(edition))
-        return nullptr;
-    auto* welcome = qobject_cast<frmWelCome*>(shelltest::openForm(QStringLiteral("frmWelCome")));
-    if (!welcome)
-        return nullptr;
-    welcome->cmdEnter_Click();
-    return gMainForm.data();
+    return shelltest::enterProgram(folder, edition);
 }
 
 // The export wizard moved on to its lists: applications of the year that

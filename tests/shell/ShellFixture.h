@@ -9,6 +9,7 @@
 #include "winkit/Globals.h"
 #include "shell/MainModule.h"
 #include "shell/WindowFactory.h"
+#include "shell/frmWelCome.h"
 #include "winkit/Session.h"
 #include "ui/ScriptedUiServices.h"
 
@@ -23,6 +24,21 @@
 #include <memory>
 
 namespace shelltest {
+
+// Before the application object is made: the offscreen platform shows a
+// screen of a clerk's desktop (1280×1024), not its small default. The
+// screen's description is written into `config`.
+inline void onAClerksScreen(const QTemporaryDir& config)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    const QString file = config.filePath(QStringLiteral("screen.json"));
+    QFile json(file);
+    if (json.open(QIODevice::WriteOnly))
+        json.write(R"({"screens":[{"name":"screen","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96}]})");
+    json.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
+}
 
 inline QString seedDatabase()
 {
@@ -138,6 +154,26 @@ inline quenby::Form* openForm(const QString& className)
 {
     const QList<quenby::Form*> forms = openForms(className);
     return forms.isEmpty() ? nullptr : forms.first();
+}
+
+// The edition started as a person starts it (the program's start-up, then
+// "进入系统" on the welcome window), with its own unit, so that it opens the
+// record list and nothing else; the program folder's records as they are.
+inline quenby::FrmMain* enterProgram(const ProgramFolder& folder, short edition)
+{
+    {
+        auto conn = openDatabase(folder);
+        conn->Execute(QStringLiteral("DELETE FROM TS_DeptInfo"));
+        conn->Execute(QStringLiteral("INSERT INTO TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
+                                     "SELECT 'x', min(DmCod), '某路1号', '100000' FROM RZQ94"));
+    }
+    if (!quenby::StartUp(edition))
+        return nullptr;
+    auto* welcome = qobject_cast<quenby::frmWelCome*>(openForm(QStringLiteral("frmWelCome")));
+    if (!welcome)
+        return nullptr;
+    welcome->cmdEnter_Click();
+    return quenby::gMainForm.data();
 }
 
 // The individuals' edition over the open gConn: the main window opens the

@@ -244,14 +244,7 @@ private slots:
 int main(int argc, char** argv)
 {
     QTemporaryDir config;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        const QString file = config.filePath(QStringLiteral("screen.json"));
-        QFile json(file);
-        if (json.open(QIODevice::WriteOnly))
-            json.write(R"({"screens":[{"name":"screen","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96}]})");
-        json.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
-    }
+    shelltest::onAClerksScreen(config);
     QApplication app(argc, argv);
     TestCommandWindows test;
     return QTest::qExec(&test, argc, argv);

@@ -38,11 +38,6 @@ struct Work {
     bool closesItself = false; // its work ends by closing it
 };
 
-QString executable(int edition)
-{
-    return edition == 1 ? QStringLiteral(QUENBY_OSTREL_EXE) : QStringLiteral(QUENBY_PIMSEY_EXE);
-}
-
 // Persons of every category and funding state, and for the bureau edition
 // its own unit and a few units.
 void fill(const DrivenProgram& program, int edition)
@@ -52,14 +47,8 @@ void fill(const DrivenProgram& program, int edition)
     options.units = edition == 1 ? 2 : 0;
     options.seed = 7;
     fixtures::FixtureGenerator(program.database()).generate(options);
-    if (edition != 1)
-        return;
-    db::Connection conn;
-    conn.Open(program.database());
-    const QString unit = conn.scalar(QStringLiteral("select min(DmCod) from RZQ94 where DmAttr = 1")).toString();
-    conn.Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
-                                "values ('x', ?, '某路1号', '100000')"),
-                 {unit});
+    if (edition == 1)
+        program.addOwnUnit();
 }
 
 // The files a work writes go into `folder`; the steps are those of the
@@ -172,8 +161,8 @@ class TestKeysDuringWorkBinary : public QObject {
     {
         QFETCH(int, index);
         const int edition = works().at(index).edition;
-        DrivenProgram program(executable(edition));
-        const QString editionFolder = QFileInfo(executable(edition)).absolutePath();
+        DrivenProgram program(DrivenProgram::editionExecutable(edition));
+        const QString editionFolder = QFileInfo(DrivenProgram::editionExecutable(edition)).absolutePath();
         QVERIFY(program.copyFrom(editionFolder, QStringLiteral("WordMod")));
         QVERIFY(program.copyFrom(editionFolder, QStringLiteral("StatX.xlsx")));
         fill(program, edition);
@@ -221,8 +210,8 @@ private slots:
         const QString valgrind = qEnvironmentVariable("CORV_VALGRIND");
         if (valgrind.isEmpty())
             QSKIP("CORV_VALGRIND names no valgrind program");
-        DrivenProgram program(executable(1));
-        const QString editionFolder = QFileInfo(executable(1)).absolutePath();
+        DrivenProgram program(DrivenProgram::editionExecutable(1));
+        const QString editionFolder = QFileInfo(DrivenProgram::editionExecutable(1)).absolutePath();
         QVERIFY(program.copyFrom(editionFolder, QStringLiteral("WordMod")));
         fill(program, 1);
         QVERIFY(QFile::copy(program.database(), program.file(QStringLiteral("备份.mdb"))));

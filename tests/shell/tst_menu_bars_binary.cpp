@@ -171,11 +171,6 @@ QStringList mainBarSteps(int edition, bool listShown)
     return steps;
 }
 
-QString executable(int edition)
-{
-    return QString::fromUtf8(edition == 1 ? QUENBY_OSTREL_EXE : QUENBY_PIMSEY_EXE);
-}
-
 } // namespace
 
 class TestMenuBarsBinary : public QObject {
@@ -212,7 +207,7 @@ private slots:
     void everyItem()
     {
         QFETCH(int, edition);
-        DrivenProgram program(executable(edition));
+        DrivenProgram program(DrivenProgram::editionExecutable(edition));
         addRecords(program, edition);
         const QStringList steps = startSteps() + listBarSteps(edition) + mainBarSteps(edition, true)
             + QStringList{"click\tfrmPersonWh/Close", "gone\tfrmPersonWh", "menu\tMnuSystemExit"};
@@ -236,7 +231,7 @@ private slots:
     void listExit()
     {
         QFETCH(int, edition);
-        DrivenProgram program(executable(edition));
+        DrivenProgram program(DrivenProgram::editionExecutable(edition));
         addRecords(program, edition);
         const QStringList steps = startSteps()
             + QStringList{"key\tfrmMain\tAlt+S", "wait\tfrmPersonWh/MnuSystem", "key\tfrmPersonWh/MnuSystem\tX"};
@@ -254,7 +249,7 @@ private slots:
         const QString valgrind = qEnvironmentVariable("CORV_VALGRIND");
         if (valgrind.isEmpty())
             QSKIP("CORV_VALGRIND names no valgrind program");
-        DrivenProgram program(executable(1));
+        DrivenProgram program(DrivenProgram::editionExecutable(1));
         addRecords(program, 1);
         QStringList steps = startSteps();
         int driven = 0;

@@ -5,7 +5,6 @@
 #include "ShellFixture.h"
 
 #include "FixtureGenerator.h"
-#include "shell/frmWelCome.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -19,28 +18,15 @@ using shelltest::ProgramFolder;
 
 namespace {
 
-// The edition started as a person starts it, with its own unit and a few
-// persons, so that it opens the record list.
-FrmMain* enterProgram(const ProgramFolder& folder, short edition)
+// The edition started as a person starts it, with a few persons.
+FrmMain* enterFilledProgram(const ProgramFolder& folder, short edition)
 {
     fixtures::FixtureOptions options;
     options.persons = 12;
     options.units = edition == 1 ? 3 : 0;
     options.seed = 5;
     fixtures::FixtureGenerator(folder.file(QStringLiteral("ExpertKemb.mdb"))).generate(options);
-    {
-        auto conn = shelltest::openDatabase(folder);
-        conn->Execute(QStringLiteral("DELETE FROM TS_DeptInfo"));
-        conn->Execute(QStringLiteral("INSERT INTO TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
-                                     "SELECT 'x', min(DmCod), '某路1号', '100000' FROM RZQ94"));
-    }
-    if (!StartUp(edition))
-        return nullptr;
-    auto* welcome = qobject_cast<frmWelCome*>(shelltest::openForm(QStringLiteral("frmWelCome")));
-    if (!welcome)
-        return nullptr;
-    welcome->cmdEnter_Click();
-    return gMainForm.data();
+    return shelltest::enterProgram(folder, edition);
 }
 
 // What the window shows a person has chosen: the ticked rows of its lists
@@ -141,7 +127,7 @@ private slots:
         QFETCH(QString, exitButton);
         ProgramFolder folder;
         ui::ScopedScriptedUi scripted;
-        FrmMain* main = enterProgram(folder, short(edition));
+        FrmMain* main = enterFilledProgram(folder, short(edition));
         QVERIFY(main);
         QVERIFY(QTest::qWaitForWindowExposed(main));
         QStringList faults;

@@ -6,7 +6,6 @@
 // person gives under the wait cursor.
 #include "ShellFixture.h"
 
-#include "../platform/CoreTestMain.h"
 #include "FixtureGenerator.h"
 #include "base/FileWriting.h"
 #include "ui/CommandApplication.h"
@@ -250,21 +249,11 @@ private slots:
     }
 };
 
-// The program's own application object, on a clerk's screen, with user
-// folders of the test's own (documents are written).
+// The program's own application object, on a clerk's screen.
 int main(int argc, char** argv)
 {
-    QTemporaryDir userFolders;
-    platform_test::isolateUserFolders(userFolders.path());
     QTemporaryDir config;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        const QString file = config.filePath(QStringLiteral("screen.json"));
-        QFile json(file);
-        if (json.open(QIODevice::WriteOnly))
-            json.write(R"({"screens":[{"name":"screen","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96}]})");
-        json.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
-    }
+    shelltest::onAClerksScreen(config);
     ui::CommandApplication app(argc, argv);
     TestWaitCursor test;
     return QTest::qExec(&test, argc, argv);

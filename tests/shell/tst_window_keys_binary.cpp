@@ -16,22 +16,6 @@ namespace {
 const QString kList = QStringLiteral("frmPersonWh/lstvPerson");
 const QString kStartQuestion = QStringLiteral("Ostrel必须设置局级单位信息！否则，不能进入该系统。放弃进入吗？");
 
-// The bureau edition's own unit, so that it starts with the record list.
-void addOwnUnit(const DrivenProgram& program)
-{
-    db::Connection conn;
-    conn.Open(program.database());
-    const QString unit = conn.scalar(QStringLiteral("select min(DmCod) from RZQ94 where DmAttr = 1")).toString();
-    conn.Execute(QStringLiteral("insert into TS_DeptInfo (DeptID, DeptName, DeptAddr, PostNo) "
-                                "values ('x', ?, '某路1号', '100000')"),
-                 {unit});
-}
-
-QString executable(int edition)
-{
-    return edition == 1 ? QStringLiteral(QUENBY_OSTREL_EXE) : QStringLiteral(QUENBY_PIMSEY_EXE);
-}
-
 } // namespace
 
 class TestWindowKeysBinary : public QObject {
@@ -62,9 +46,9 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, window);
         QFETCH(QString, key);
-        DrivenProgram program(executable(edition));
+        DrivenProgram program(DrivenProgram::editionExecutable(edition));
         if (edition == 1)
-            addOwnUnit(program);
+            program.addOwnUnit();
         const QStringList steps{
             "wait\tcmdEnter",
             "click\tcmdEnter",
@@ -89,7 +73,7 @@ private slots:
     // program and no record list opens.
     void firstRunWindowManagerClose()
     {
-        DrivenProgram program(executable(1));
+        DrivenProgram program(DrivenProgram::editionExecutable(1));
         const QStringList steps{
             "wait\tcmdEnter",
             "click\tcmdEnter",
