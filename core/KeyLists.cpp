@@ -35,10 +35,8 @@ int ExecuteForKeys(db::Connection& conn, const QString& sql, const QStringList& 
 void RecordChoice::add(const QVariant& key, const QString& name, qint64 row)
 {
     m_rows.append({IsKeyless(key) ? QVariant() : QVariant(key.toString()), name, row});
-    if (IsKeyless(key)) {
-        m_keyless.append(m_rows.constLast());
+    if (IsKeyless(key))
         return;
-    }
     const QString text = key.toString();
     const QString folded = KeyFold(text);
     if (const auto at = m_index.constFind(folded); at != m_index.constEnd()) {
@@ -68,14 +66,17 @@ QStringList RecordChoice::takeOut(const std::function<bool(const QString& key)>&
     m_index.clear();
     for (qsizetype i = 0; i < m_keys.size(); ++i)
         m_index.insert(KeyFold(m_keys.at(i)), i);
+    // The rows of the keys taken out go with them.
+    m_rows.removeIf([this](const Row& row) { return !row.key.isNull() && !m_index.contains(KeyFold(row.key.toString())); });
     return names;
 }
 
 QStringList RecordChoice::setAside(db::Connection& conn, ListKind kind, const QString& action)
 {
     QStringList notices;
-    if (!m_keyless.isEmpty())
-        notices << KeylessNotice(kind, keylessNames(), action);
+    const QStringList keyless = keylessNames();
+    if (!keyless.isEmpty())
+        notices << KeylessNotice(kind, keyless, action);
     const QStringList repeated = RepeatedKeys(conn, m_keys);
     if (!repeated.isEmpty()) {
         const QSet<QString> shared(repeated.cbegin(), repeated.cend());
@@ -88,16 +89,20 @@ QStringList RecordChoice::setAside(db::Connection& conn, ListKind kind, const QS
 QStringList RecordChoice::keylessNames() const
 {
     QStringList names;
-    for (const Keyless& row : m_keyless)
-        names << row.name;
+    for (const Row& row : m_rows) {
+        if (row.key.isNull())
+            names << row.name;
+    }
     return names;
 }
 
 QList<qint64> RecordChoice::keylessRows() const
 {
     QList<qint64> rows;
-    for (const Keyless& row : m_keyless)
-        rows << row.row;
+    for (const Row& row : m_rows) {
+        if (row.key.isNull())
+            rows << row.row;
+    }
     return rows;
 }
 

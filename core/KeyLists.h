@@ -53,7 +53,6 @@ public:
         QString name;
         qint64 row = 0;
     };
-    using Keyless = Row;
 
     void add(const QVariant& key, const QString& name, qint64 row = 0);
     // Takes the keys that `fits` refuses out of the choice; returns the
@@ -67,7 +66,6 @@ public:
     QStringList setAside(db::Connection& conn, ListKind kind, const QString& action);
 
     const QStringList& keys() const { return m_keys; }
-    const QList<Row>& keyless() const { return m_keyless; }
     QStringList keylessNames() const;
     QList<qint64> keylessRows() const;
     // Every chosen row in list order, also those of a key chosen twice.
@@ -78,7 +76,6 @@ private:
     QStringList m_keys;
     QList<QStringList> m_names; // per key, of its chosen rows
     QHash<QString, qsizetype> m_index; // folded key -> place in m_keys
-    QList<Row> m_keyless;
     QList<Row> m_rows;
 };
 

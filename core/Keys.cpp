@@ -86,8 +86,9 @@ QString SoleKeySql(ListKind kind)
     // The row itself is the one of its own table that may hold the key.
     const bool units = kind == ListKind::Units;
     const QString table = units ? SetCode::Unit : SetCode::Person;
-    return QStringLiteral("(NOT EXISTS (SELECT 1 FROM A01 AS twin WHERE twin.A00 = %1.A00%2) "
-                          "AND NOT EXISTS (SELECT 1 FROM B01 AS twin WHERE twin.A00 = %1.A00%3))")
+    // A row without a key (NULL, or the empty text) shares none.
+    return QStringLiteral("(%1.A00 = '' OR (NOT EXISTS (SELECT 1 FROM A01 AS twin WHERE twin.A00 = %1.A00%2) "
+                          "AND NOT EXISTS (SELECT 1 FROM B01 AS twin WHERE twin.A00 = %1.A00%3)))")
         .arg(table, units ? QString() : QStringLiteral(" AND twin.rowid <> %1.rowid").arg(table),
              units ? QStringLiteral(" AND twin.rowid <> %1.rowid").arg(table) : QString());
 }

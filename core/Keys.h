@@ -49,7 +49,7 @@ QStringList RepeatedKeys(db::Connection& conn, const QStringList& keys);
 
 // An SQL condition on the statement's row of A01 (persons) or B01 (units)
 // that holds when no other record row shares its key; a row without a key
-// shares none. Lists over every record (yearly lists, reminders, the review
+// (NULL, or the empty text) shares none. Lists over every record (yearly lists, reminders, the review
 // results) leave the others out with it.
 QString SoleKeySql(ListKind kind);
 

@@ -143,7 +143,7 @@ bool frmDataEmport::nextFromKinds()
     return passed;
 }
 
-KeyCollection frmDataEmport::exportable(QTreeWidget* list, corv::ListKind kind, bool tell)
+std::optional<KeyCollection> frmDataEmport::exportable(QTreeWidget* list, corv::ListKind kind, bool tell)
 {
     const QString title = kind == corv::ListKind::Units ? QStringLiteral("选择单位") : QStringLiteral("选择人员");
     corv::RecordChoice ticked = CheckedRecords(list);
@@ -156,9 +156,10 @@ KeyCollection frmDataEmport::exportable(QTreeWidget* list, corv::ListKind kind, 
             return notices;
         },
         QStringList());
-    // Without the check no key is known to name one record alone.
+    // Without the check no key is known to name one record alone: the step
+    // stops there (the failure was shown).
     if (!checked)
-        return {};
+        return std::nullopt;
     for (const QString& notice : setAside) {
         if (tell)
             message(notice, title, kExclamation);
@@ -174,7 +175,10 @@ KeyCollection frmDataEmport::exportable(QTreeWidget* list, corv::ListKind kind, 
 bool frmDataEmport::nextFromPersons()
 {
     // Records the package cannot carry are named here and left out.
-    PersonCollection = exportable(lvPerson, corv::ListKind::Persons, true);
+    const std::optional<KeyCollection> persons = exportable(lvPerson, corv::ListKind::Persons, true);
+    if (!persons)
+        return false;
+    PersonCollection = *persons;
     bool passed = true;
     if (!PersonCollection.isEmpty()) {
         const QStringList keys = PersonCollection.elements();
@@ -201,7 +205,10 @@ bool frmDataEmport::nextFromPersons()
 
 bool frmDataEmport::nextFromUnits()
 {
-    UnitCollection = exportable(lvDept, corv::ListKind::Units, true);
+    const std::optional<KeyCollection> units = exportable(lvDept, corv::ListKind::Units, true);
+    if (!units)
+        return false;
+    UnitCollection = *units;
     if (UnitCollection.isEmpty())
         return true;
     const QStringList keys = UnitCollection.elements();
@@ -279,9 +286,14 @@ bool frmDataEmport::ValidateExportPath()
 void frmDataEmport::finishClicked()
 {
     const ex::Kinds kinds = tickedKinds();
-    // Those left out were named when the lists were left.
-    PersonCollection = exportable(lvPerson, corv::ListKind::Persons, false);
-    UnitCollection = exportable(lvDept, corv::ListKind::Units, false);
+    // Those left out were named when the lists were left; a check that
+    // fails now (shown) writes nothing.
+    const std::optional<KeyCollection> persons = exportable(lvPerson, corv::ListKind::Persons, false);
+    const std::optional<KeyCollection> units = persons ? exportable(lvDept, corv::ListKind::Units, false) : std::nullopt;
+    if (!persons || !units)
+        return;
+    PersonCollection = *persons;
+    UnitCollection = *units;
     // The path checked is the trimmed one, and the trimmed one is used.
     m_filePath = txtFileDir->text().trimmed();
     const QString year = selectedYear();

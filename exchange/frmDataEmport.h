@@ -4,6 +4,8 @@
 #include "core/Domain.h"
 #include "exchange/ExchangeWizard.h"
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 
@@ -33,7 +35,7 @@ private:
     bool askReplace();
     // The ticked records a package can carry (a key of the minted shape);
     // with `tell`, those left out are named (no key, a key of another shape).
-    KeyCollection exportable(QTreeWidget* list, corv::ListKind kind, bool tell);
+    std::optional<KeyCollection> exportable(QTreeWidget* list, corv::ListKind kind, bool tell);
     bool nextFromKinds();
     bool nextFromPersons();
     bool nextFromUnits();

@@ -177,9 +177,13 @@ bool StartUp(short editionFlag)
     // What a write cut short by a crash or power cut left behind; only the
     // holder of the folder's lock may clear it: no other program's write
     // can be under way. A lock held elsewhere (a folder where nothing can be
-    // written) leaves nothing to clear there.
+    // written) leaves nothing to clear there, but the user's own register
+    // still names what the user's writes left elsewhere (a backup to a
+    // memory stick).
     if (lock->heldBeside())
         corv::removeLeftovers(programFile(kDatabaseFile));
+    else
+        platform::PendingFiles::removeUnfinished(platform::PendingFiles::registerFor(programFile(kDatabaseFile)));
     if (!OpenDbConnection())
         return false;
     instanceLock() = std::move(lock);

@@ -91,11 +91,12 @@ struct JournalRemover {
     throw error;
 }
 
+// A prepared database file that is not put in place after all.
 void removeDatabaseFile(const QString& path)
 {
     if (path.isEmpty())
         return;
-    QFile::remove(path);
+    platform::removeKeptFile(path);
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
@@ -288,11 +289,6 @@ QString prepareRestoreOf(const db::Connection& running, const QString& database,
 }
 
 } // namespace
-
-QString prepareRestore(const db::Connection& running, const QString& chosen, bool* upgraded)
-{
-    return prepareRestoreOf(running, restoredDatabase(running.path()), chosen, upgraded);
-}
 
 void replaceDatabaseFile(const QString& prepared, const QString& working)
 {

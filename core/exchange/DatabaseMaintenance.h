@@ -38,17 +38,6 @@ const QStringList& requiredTables();
 // what is wrong; the file is only read.
 void checkRestoreFile(const QString& path);
 
-// Prepares a restore: copies the chosen file (never changed itself) to a
-// hidden work file next to the database file (the working file, or the file
-// a link at its name points to) and, when its layout is not
-// the current one, upgrades that copy in one transaction with the unit code
-// tables and code map of the running database. Returns the prepared file,
-// which the caller moves over the working file once the shared connection is
-// closed. On failure nothing is left behind and an Error is thrown: a fault
-// of the chosen file names that file; a failure of the copy itself (a full
-// disk in the program folder) names the program folder, never the chosen file.
-QString prepareRestore(const db::Connection& running, const QString& chosen, bool* upgraded = nullptr);
-
 // Upgrades an open older database to the current layout, in one transaction.
 void upgradeDatabase(db::Connection& file, const QString& runningPath);
 
@@ -74,8 +63,12 @@ private:
     QString m_reopenFailure;
 };
 
-// The restore once the user has confirmed it: prepares the chosen file
-// (prepareRestore), closes `shared` (the program's connection to the working
+// The restore once the user has confirmed it: prepares the chosen file (a
+// copy of it, never changed itself, in a hidden work file next to the
+// database file, upgraded in one transaction with the running database's
+// unit code tables and code map when its layout is not the current one; a
+// fault of the chosen file names that file, a failure of the copy itself the
+// program folder, never the chosen file), closes `shared` (the program's connection to the working
 // database), puts the prepared file in place of the working file (where a
 // link stands at its name: of the file it points to, resolved once; a link
 // to nothing refuses the restore in words) and leaves

@@ -510,7 +510,7 @@ private:
 // The photo moves an earlier import still owes and could not make now.
 struct OwedPhotos {
     QStringList failures; // why, one line a photo
-    QSet<QString> owed;   // their keys
+    QSet<QString> owed;   // their keys, folded as the key columns compare them
     Notice notice() const
     {
         return photoNotice(QStringLiteral("上次导入的人员照片没有全部放入照片文件夹！\n") + failures.join(QLatin1Char('\n')));
@@ -545,7 +545,7 @@ OwedPhotos placeOwedPhotos(db::Connection& conn, const QString& photoFolder)
                 ++placed;
             } else {
                 result.failures << failure;
-                result.owed.insert(key);
+                result.owed.insert(KeyFold(key));
             }
         }
         WaitingPhotos::forgetMoves(conn, done);
@@ -556,7 +556,7 @@ OwedPhotos placeOwedPhotos(db::Connection& conn, const QString& photoFolder)
     if (!photoFolder.isEmpty())
         platform::removeOwnFiles(photoFolder, [&result](const QString& name) {
             const QString key = waitingPhotoKey(name);
-            return !key.isEmpty() && !result.owed.contains(key);
+            return !key.isEmpty() && !result.owed.contains(KeyFold(key));
         });
     return result;
 }
@@ -888,7 +888,7 @@ Outcome ImportPersonData(db::Connection& conn, const QString& folder, const QStr
             const QString photo = dir.filePath(Member::photoOf(key));
             if (!isRegularFile(photo))
                 continue;
-            if (earlier.owed.contains(key))
+            if (earlier.owed.contains(KeyFold(key)))
                 return Outcome::failure(earlier.notice());
             const Notice failure = photos.add(photo, key);
             if (!failure.isEmpty())

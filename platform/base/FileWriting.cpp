@@ -883,8 +883,14 @@ void HiddenFile::setMode(unsigned mode)
 {
     if (m_fd < 0)
         fail(EBADF);
-    if (::fchmod(m_fd, mode_t(mode) & ~currentUmask()) != 0)
-        fail(errno);
+    if (::fchmod(m_fd, mode_t(mode) & ~currentUmask()) == 0)
+        return;
+    // A disk that keeps no modes (a memory stick's) refuses the change: the
+    // file is whole all the same.
+    const int error = errno;
+    if (error != EPERM && error != EOPNOTSUPP)
+        fail(error);
+    qCWarning(lcFileWriting).noquote() << "the mode of" << m_path << "cannot be set:" << fileFailureCause(error);
 }
 
 void HiddenFile::close()
@@ -986,6 +992,13 @@ void readFile(const QString& source, const QString& sourceShown,
 void copyInto(const QString& source, const QString& sourceShown, HiddenFile& into)
 {
     readFile(source, sourceShown, [&into](const char* data, qint64 size) { into.write(data, size); });
+}
+
+void removeKeptFile(const QString& file)
+{
+    const QByteArray name = encoded(file);
+    ::unlink(name.constData());
+    recordFinished(name);
 }
 
 void replaceFile(const QString& file, const QString& target, const QString& targetShown)

@@ -229,4 +229,8 @@ void copyInto(const QString& source, const QString& sourceShown, HiddenFile& int
 // finished once it is in place.
 void replaceFile(const QString& file, const QString& target, const QString& targetShown);
 
+// Removes a hidden file kept for later (HiddenFile::keep) that will not be
+// put in place after all; a recorded one is finished.
+void removeKeptFile(const QString& file);
+
 } // namespace platform

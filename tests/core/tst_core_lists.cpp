@@ -1,5 +1,6 @@
 // The list model over a query and the key lists bound into statements.
 #include "core/KeyLists.h"
+#include "core/Keys.h"
 #include "core/RecordsetModel.h"
 #include "db/Recordset.h"
 
@@ -164,6 +165,31 @@ private slots:
         // Keys compare as the database compares them (letter case aside).
         QCOMPARE(d.conn.scalar(QStringLiteral("select count(*) from A01 where A00 in ") + corv::keyListSql(),
                                {corv::keyListParameter({kK3.toUpper(), kK2})}).toInt(), 2);
+    }
+
+    // Lists over every record leave out the rows whose key another record
+    // row shares (letter case aside); rows without a key share none, however
+    // many there are, whether the key is NULL or the empty text.
+    void soleKeysOnly()
+    {
+        QTemporaryDir dir;
+        db::Connection conn;
+        conn.Open(dir.filePath(QStringLiteral("t.mdb")), false);
+        conn.executeScript(QStringLiteral(
+            "CREATE TABLE A01 (A00 VARCHAR(36) COLLATE NOCASE, A0101 VARCHAR(20));"
+            "CREATE TABLE B01 (A00 VARCHAR(36) COLLATE NOCASE, B0101 VARCHAR(20));"
+            "INSERT INTO A01 VALUES ('abc', '甲'), ('ABC', '乙'), ('', '丙'), ('', '丁'), (NULL, '戊'), (NULL, '己'),"
+            " ('solo', '庚'), ('unit', '辛');"
+            "INSERT INTO B01 VALUES ('unit', '单位'), ('', '无编号单位');"));
+        const auto names = [&conn](const QString& table, corv::ListKind kind) {
+            return conn
+                .scalar(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT %2 AS name FROM %1 WHERE %3 ORDER BY rowid)")
+                            .arg(table, table == QLatin1String("A01") ? QStringLiteral("A0101") : QStringLiteral("B0101"),
+                                 corv::SoleKeySql(kind)))
+                .toString();
+        };
+        QCOMPARE(names(QStringLiteral("A01"), corv::ListKind::Persons), QStringLiteral("丙,丁,戊,己,庚"));
+        QCOMPARE(names(QStringLiteral("B01"), corv::ListKind::Units), QStringLiteral("无编号单位"));
     }
 
     void executeForKeysBindsTheListAmongTheOtherParameters()

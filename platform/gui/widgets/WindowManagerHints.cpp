@@ -5,10 +5,19 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#ifdef CORV_HAVE_XCB
+// The hints are written through xcb where both libxcb and Qt's own X11
+// platform are there (the native interface comes with the latter).
+#if defined(CORV_HAVE_XCB) && QT_CONFIG(xcb)
+#define CORV_X11_HINTS 1
+#endif
+
+#ifdef CORV_X11_HINTS
 #include <xcb/xcb.h>
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPair>
 
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +25,7 @@
 
 namespace platform {
 
-#ifdef CORV_HAVE_XCB
+#ifdef CORV_X11_HINTS
 namespace {
 
 // The Motif hints as the window managers read them: flags, functions,
@@ -31,12 +40,20 @@ enum : quint32 {
     kFunctionClose = 1u << 5,
 };
 
+// An atom of the X server, asked once per connection and name (each asking
+// waits for the server).
 xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name)
 {
+    static QHash<QPair<const void*, QByteArray>, xcb_atom_t> known;
+    const QPair<const void*, QByteArray> key(connection, QByteArray(name));
+    if (const auto found = known.constFind(key); found != known.cend())
+        return found.value();
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
+    if (atom != XCB_ATOM_NONE)
+        known.insert(key, atom);
     return atom;
 }
 
@@ -76,7 +93,7 @@ void dropOverrideType(xcb_connection_t* connection, xcb_window_t window)
 
 void setWindowManagerFunctions(QWidget* window, const WindowFunctions& functions)
 {
-#ifdef CORV_HAVE_XCB
+#ifdef CORV_X11_HINTS
     // Only on X11 itself: the offscreen platform answers as X11 too, without a connection.
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->testAttribute(Qt::WA_WState_Created))
         return;
