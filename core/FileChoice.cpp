@@ -20,4 +20,17 @@ QString FolderNotTargetText(const QString& path, const QString& what)
     return QStringLiteral("您所选择的“%1”是文件夹，不能保存为%2，请另选文件名！").arg(QDir::toNativeSeparators(path), what);
 }
 
+QString DatabaseTarget(const QString& chosen, const QString& what, QString* refusal)
+{
+    const QString path = chosen.endsWith(QLatin1String(".mdb")) ? chosen : chosen + QStringLiteral(".mdb");
+    refusal->clear();
+    for (const QString& folder : {chosen, path}) {
+        if (IsFolder(folder)) {
+            *refusal = FolderNotTargetText(folder, what);
+            break;
+        }
+    }
+    return path;
+}
+
 } // namespace corv

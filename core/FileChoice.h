@@ -17,4 +17,10 @@ QString FolderNotFileText(const QString& path, const QString& what);
 // "您所选择的“<path>”是文件夹，不能保存为<what>，请另选文件名！"
 QString FolderNotTargetText(const QString& path, const QString& what);
 
+// A database file chosen to be written (a backup, a one-person copy): the
+// path with the ending ".mdb" added where it lacks it. `refusal` is set to
+// the text that refuses it where a folder stands at the path as chosen or
+// with the ending added (`what` as above), and left empty otherwise.
+QString DatabaseTarget(const QString& chosen, const QString& what, QString* refusal);
+
 } // namespace corv

@@ -115,16 +115,12 @@ void FrmDataBackUp::cmdBackUp_Click()
         return;
     }
     // A folder is no backup file, whether chosen as it is or with the ending added.
-    const QString chosen = path;
-    if (!path.endsWith(QLatin1String(".mdb")))
-        path += QStringLiteral(".mdb");
-    for (const QString& folder : {chosen, path}) {
-        if (corv::IsFolder(folder)) {
-            ui::msgBox(corv::FolderNotTargetText(folder, QStringLiteral("备份文件")), ui::Buttons::OK,
-                       ui::Icon::Exclamation, kBackup, this);
-            cmdBackUp->setEnabled(true);
-            return;
-        }
+    QString refusal;
+    path = corv::DatabaseTarget(path, QStringLiteral("备份文件"), &refusal);
+    if (!refusal.isEmpty()) {
+        ui::msgBox(refusal, ui::Buttons::OK, ui::Icon::Exclamation, kBackup, this);
+        cmdBackUp->setEnabled(true);
+        return;
     }
     const bool exists = QFileInfo::exists(path);
     if (exists && ui::msgBox(QStringLiteral("该文件已存在，覆盖原文件吗？"), ui::Buttons::YesNo, ui::Icon::Question,

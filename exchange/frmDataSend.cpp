@@ -132,15 +132,11 @@ void frmDataSend::issueCopy()
     if (path.isEmpty())
         return;
     // A folder is no copy, whether chosen as it is or with the ending added.
-    const QString chosen = path;
-    if (!path.endsWith(QLatin1String(".mdb")))
-        path += QStringLiteral(".mdb");
-    for (const QString& folder : {chosen, path}) {
-        if (corv::IsFolder(folder)) {
-            ui::msgBox(corv::FolderNotTargetText(folder, QStringLiteral("下发文件")), ui::Buttons::OK,
-                       ui::Icon::Exclamation, kCaption, this);
-            return;
-        }
+    QString refusal;
+    path = corv::DatabaseTarget(path, QStringLiteral("下发文件"), &refusal);
+    if (!refusal.isEmpty()) {
+        ui::msgBox(refusal, ui::Buttons::OK, ui::Icon::Exclamation, kCaption, this);
+        return;
     }
     const bool exists = QFileInfo::exists(path);
     if (exists

@@ -349,12 +349,8 @@ void FrmMain::CloseOtherWindows(bool extraYield)
     // is left, so that list is closed as well.
     QList<QPointer<Form>> attempted;
     const ClosePass pass;
-    ++m_passesRunning;
-    const auto done = qScopeGuard([this] {
-        --m_passesRunning;
-        // Returns asked for by the closings of the pass (or before) are spent.
-        ++m_closePasses;
-    });
+    // Returns asked for by the closings of the pass (or before) are spent.
+    const auto done = qScopeGuard([this] { ++m_closePasses; });
     for (;;) {
         Form* next = nullptr;
         for (Form* form : Form::openForms()) {
@@ -428,7 +424,7 @@ void FrmMain::requestReturnToPersonWh()
 {
     if (m_closing || programEnding())
         return;
-    if (m_passesRunning > 0) {
+    if (ClosePass::running()) {
         ReturnToPersonWh();
         return;
     }

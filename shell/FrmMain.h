@@ -100,9 +100,8 @@ private:
     QHash<QString, QPointer<Form>> m_single;
     bool m_closing = false;
     // Close passes finished so far (a requested return is dropped once it
-    // moved), and those running.
+    // moved).
     quint64 m_closePasses = 0;
-    int m_passesRunning = 0;
 };
 
 // The one main window; the windows reach it as mainWindow() (MainWindowRequests.h).

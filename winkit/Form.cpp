@@ -74,6 +74,11 @@ void afterEvent(QObject* context, std::function<void()> step)
         Qt::QueuedConnection);
 }
 
+bool ClosePass::running()
+{
+    return g_closePasses > 0;
+}
+
 ClosePass::ClosePass()
 {
     ++g_closePasses;

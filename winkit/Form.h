@@ -124,6 +124,8 @@ public:
     ~ClosePass();
     ClosePass(const ClosePass&) = delete;
     ClosePass& operator=(const ClosePass&) = delete;
+    // Whether a close pass is under way.
+    static bool running();
 };
 
 } // namespace quenby

@@ -137,9 +137,11 @@ private:
         return keys;
     }
 
-    // Posted in the order they came, once the command that showed the last
-    // box has finished, and behind what it queued itself (its window's
-    // closing and the return to the record list, say).
+    // Posted in the order they came, behind what the command that showed the
+    // last box queued itself (its window's closing, the return to the record
+    // list): they arrive once the command has finished, or at the next
+    // moment it hands out events itself (an output run between documents,
+    // where a close stops the run).
     void release()
     {
         QMetaObject::invokeMethod(this, [this] { postWaiting(); }, Qt::QueuedConnection);

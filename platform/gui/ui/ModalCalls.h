@@ -6,7 +6,8 @@
 // - a close (the frame's close box, Alt+F4, another command's closing step)
 //   is refused;
 // - a key (an exit key, a menu's access key, a shortcut, typing) waits and
-//   reaches its window once the last box is answered, in the order typed;
+//   reaches its window once the last box is answered and the command that
+//   showed it has finished (or hands out events itself), in the order typed;
 //   a key typed while the work before the box ran arrives only now, before
 //   the window manager has made the box the active window, and would else be
 //   taken by the window's own exit key;

@@ -29,7 +29,7 @@ public:
     QWidget* caption() const { return m_caption; }
     // What the frame takes at each side of the window.
     QMargins margins() const { return m_margins; }
-    // Whether a child of the window is a piece of the frame.
+    // Whether a child of the window belongs to the frame.
     bool isPart(const QWidget* child) const;
 
 protected:
